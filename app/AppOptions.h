@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Everything the command line can set.
+struct AppOptions {
+    bool Headless = false;
+    std::string DataDir;
+    std::string AssetsDir;
+    std::uint64_t Seed = 0;
+    bool SeedGiven = false;
+    std::string LogFile;
+    std::string BuildId = "dev";
+    std::string Now;  // YYYY-MM-DDTHH:MM:SS, empty for the machine's clock
+    double MaxSimSeconds = 0.0;  // 0: no limit
+};
+
+// Parses argv. Returns an exit code when the program should stop at once (0 after --help or
+// --version, 2 after a bad option or value, with a one-line message), or nothing to run on.
+std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut);

@@ -1,0 +1,39 @@
+#include "Startup.h"
+
+#include <iostream>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
+#include "game/content/GameContent.h"
+
+bool StartEngine(const AppOptions& pOptions) {
+    if (!pOptions.LogFile.empty() && !eng::Log::OpenFile(pOptions.LogFile)) {
+        std::cerr << "gridlegion: cannot write the log file " << pOptions.LogFile << "\n";
+        return false;
+    }
+    eng::Random::Seed(pOptions.SeedGiven ? pOptions.Seed : 1);
+    if (!pOptions.Now.empty())
+        eng::LocalClock::SetStart(*eng::DateTime::Parse(pOptions.Now));
+    else
+        eng::LocalClock::StartFromSystemClock();
+    eng::Device::SetHeadless(pOptions.Headless);
+    eng::Device::SetBuildId(pOptions.BuildId);
+    eng::Device::SetDataDirectory(pOptions.DataDir);
+    eng::Resources::SetAssetDirectory(pOptions.AssetsDir);
+    eng::Preferences::Open(pOptions.DataDir);
+    game::GameContent::RegisterAll();
+    return true;
+}
+
+void StopEngine() {
+    eng::Runtime::Reset();
+    eng::Preferences::Save();
+    eng::Preferences::Close();
+    eng::Log::CloseFile();
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+class Routine;
+
+// A behaviour attached to a GameObject. Lifecycle: Awake (when it first comes to life on an active
+// object), OnEnable, Start (before its first FixedUpdate or Update), FixedUpdate, Update,
+// LateUpdate, OnDisable, OnDestroy. Nothing is called on a component of a switched-off object.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *mGameObject; }
+    Transform& GetTransform() const;
+
+    bool IsEnabled() const { return mEnabled; }
+    void SetEnabled(bool pEnabled);
+    // Enabled and its object active in the hierarchy, and not destroyed.
+    bool IsActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Timed waiting routines owned by this component; they stop when it is switched off or destroyed.
+    void StartRoutine(Routine pRoutine);
+    void StopAllRoutines();
+
+    // Delayed calls by name, counted in game time (Invoke("DelayWin", 0.5f, ...)).
+    void Invoke(const std::string& pName, float pDelay, std::function<void()> pCall);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& pName);
+    bool IsInvoking(const std::string& pName) const;
+
+    // The dynamic class name of this component ("TimerManager").
+    std::string ClassName() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics events, delivered after each fixed step to the components of both objects.
+    virtual void OnCollisionEnter(Collider& /*pOther*/) {}
+    virtual void OnCollisionExit(Collider& /*pOther*/) {}
+    virtual void OnTriggerEnter(Collider& /*pOther*/) {}
+    virtual void OnTriggerExit(Collider& /*pOther*/) {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* mGameObject = nullptr;
+    bool mEnabled = true;
+    bool mAwoken = false;
+    bool mEnabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool mStarted = false;
+    bool mStartQueued = false;
+    bool mDestroyCalled = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Runtime.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string pName) : mName(std::move(pName)) {}
+
+GameObject::~GameObject() {
+    // Components go first, while the object they point to still exists.
+    mComponents.clear();
+}
+
+Ref<GameObject> GameObject::Create(const std::string& pName, Transform* pParent) {
+    GameObject* go = Runtime::Adopt(std::unique_ptr<GameObject>(new GameObject(pName)));
+    if (pParent) go->mTransform.SetParent(pParent, false);
+    return Ref<GameObject>(go);
+}
+
+void GameObject::SetLayer(int pLayer) {
+    if (pLayer >= 0 && pLayer < 32) mLayer = pLayer;
+}
+
+void GameObject::SetLayerRecursively(int pLayer) {
+    Visit(true, [pLayer](GameObject& pObject) {
+        pObject.SetLayer(pLayer);
+        return true;
+    });
+}
+
+int GameObject::GetScene() const {
+    const Transform* t = &mTransform;
+    while (t->GetParent()) t = t->GetParent();
+    return t->GetGameObject().mScene;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> pComponent) {
+    Component& c = *pComponent;
+    c.mGameObject = this;
+    mComponents.push_back(std::move(pComponent));
+    if (IsDestroyed()) {
+        c.MarkDestroyed();
+        return;
+    }
+    Runtime::OnComponentAdded(c);
+}
+
+void GameObject::SetActive(bool pActive) {
+    if (mActiveSelf == pActive || IsDestroyed()) return;
+    mActiveSelf = pActive;
+    const Transform* parent = mTransform.GetParent();
+    RefreshActive(parent ? parent->GetGameObject().IsActiveInHierarchy() : true);
+}
+
+void GameObject::OnParentChanged() {
+    const Transform* parent = mTransform.GetParent();
+    RefreshActive(parent ? parent->GetGameObject().IsActiveInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool pParentActive) {
+    const bool now = pParentActive && mActiveSelf;
+    if (now == mActiveInHierarchy) return;
+    mActiveInHierarchy = now;
+    if (now) {
+        for (size_t i = 0; i < mComponents.size(); ++i) Runtime::OnComponentWoken(*mComponents[i]);
+    } else {
+        for (size_t i = 0; i < mComponents.size(); ++i) Runtime::Disable(*mComponents[i]);
+    }
+    for (Transform* child : std::vector<Transform*>(mTransform.Children()))
+        child->GetGameObject().RefreshActive(now);
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#include "engine/core/Random.h"
+
+#include <random>
+
+namespace eng {
+namespace {
+
+struct RandomState {
+    std::uint64_t Seed = 1;
+    std::mt19937_64 Engine{1};
+};
+
+RandomState& State() {
+    static RandomState sState;
+    return sState;
+}
+
+// Uniform in [0, pBound) without modulo bias; the mapping is ours, so it is the same everywhere.
+std::uint64_t Below(std::uint64_t pBound) {
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % pBound;
+    std::uint64_t x;
+    do {
+        x = State().Engine();
+    } while (x >= limit);
+    return x % pBound;
+}
+
+}  // namespace
+
+void Random::Seed(std::uint64_t pSeed) {
+    State().Seed = pSeed;
+    State().Engine.seed(pSeed);
+}
+
+std::uint64_t Random::GetSeed() { return State().Seed; }
+std::uint64_t Random::NextBits() { return State().Engine(); }
+
+int Random::Range(int pMin, int pMaxExclusive) {
+    if (pMaxExclusive <= pMin) return pMin;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pMaxExclusive) - pMin);
+    return static_cast<int>(pMin + static_cast<std::int64_t>(Below(span)));
+}
+
+int Random::RangeInclusive(int pMin, int pMax) {
+    if (pMax < pMin) return pMin;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pMax) - pMin) + 1;
+    return static_cast<int>(pMin + static_cast<std::int64_t>(Below(span)));
+}
+
+float Random::Value() {
+    // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
+    const std::uint64_t bits = State().Engine() >> 40;
+    return static_cast<float>(static_cast<double>(bits) / 16777215.0);
+}
+
+float Random::Range(float pMin, float pMax) {
+    return pMin + (pMax - pMin) * Value();
+}
+
+}  // namespace eng

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+// The one seeded generator behind every random draw of the game, so that a run repeats exactly.
+class Random {
+public:
+    static void Seed(std::uint64_t pSeed);
+    static std::uint64_t GetSeed();
+    // Uniform integer in [pMin, pMaxExclusive); pMin when the range is empty.
+    static int Range(int pMin, int pMaxExclusive);
+    // Uniform integer in [pMin, pMax].
+    static int RangeInclusive(int pMin, int pMax);
+    // Uniform float on the closed range [pMin, pMax].
+    static float Range(float pMin, float pMax);
+    // Uniform float on [0, 1].
+    static float Value();
+    static std::uint64_t NextBits();
+};
+
+}  // namespace eng

@@ -1,0 +1,288 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/TweenPlayer.h"
+
+namespace eng {
+namespace {
+
+struct RuntimeState {
+    std::vector<std::unique_ptr<GameObject>> Objects;
+    std::vector<Component*> Components;
+    std::vector<Component*> PendingStart;
+    std::vector<Component*> DeferredAwake;
+    std::vector<Object*> DestroyQueue;  // roots and components destroyed this frame
+    std::vector<EngineSystem*> Systems;
+    std::vector<Component*> Snapshot;
+    int ConstructionDepth = 0;
+    double Accumulator = 0.0;
+};
+
+RuntimeState& State() {
+    static RuntimeState sState;
+    return sState;
+}
+
+bool Runnable(const Component* pComponent) {
+    return pComponent->IsActiveAndEnabled();
+}
+
+template <typename F>
+void ForEachRunnable(F&& pCall) {
+    RuntimeState& s = State();
+    // Components added during the pass wait for the next one; destroyed ones are skipped by the
+    // callers' checks and freed only at the end of the frame, so the pointers stay valid.
+    s.Snapshot.assign(s.Components.begin(), s.Components.end());
+    for (size_t i = 0; i < s.Snapshot.size(); ++i) pCall(s.Snapshot[i]);
+}
+
+}  // namespace
+
+GameObject* Runtime::Adopt(std::unique_ptr<GameObject> pObject) {
+    GameObject* raw = pObject.get();
+    raw->mScene = SceneManager::GetActiveSceneIndex();
+    State().Objects.push_back(std::move(pObject));
+    return raw;
+}
+
+void Runtime::OnComponentAdded(Component& pComponent) {
+    State().Components.push_back(&pComponent);
+    if (pComponent.GetGameObject().IsActiveInHierarchy()) OnComponentWoken(pComponent);
+}
+
+void Runtime::OnComponentWoken(Component& pComponent) {
+    if (State().ConstructionDepth > 0 && !pComponent.mAwoken) {
+        State().DeferredAwake.push_back(&pComponent);
+        return;
+    }
+    ComeAlive(pComponent);
+}
+
+void Runtime::ComeAlive(Component& pComponent) {
+    if (pComponent.IsDestroyed() || !pComponent.GetGameObject().IsActiveInHierarchy()) return;
+    if (!pComponent.mAwoken) {
+        pComponent.mAwoken = true;
+        pComponent.Awake();
+    }
+    if (pComponent.mEnabled) Enable(pComponent);
+}
+
+void Runtime::Enable(Component& pComponent) {
+    if (pComponent.IsDestroyed() || pComponent.mEnabledCalled || !pComponent.mAwoken) return;
+    if (!pComponent.GetGameObject().IsActiveInHierarchy()) return;
+    pComponent.mEnabledCalled = true;
+    pComponent.OnEnable();
+    QueueStart(pComponent);
+}
+
+void Runtime::Disable(Component& pComponent) {
+    if (!pComponent.mEnabledCalled) return;
+    pComponent.mEnabledCalled = false;
+    pComponent.OnDisable();
+}
+
+void Runtime::QueueStart(Component& pComponent) {
+    if (pComponent.mStarted || pComponent.mStartQueued) return;
+    pComponent.mStartQueued = true;
+    State().PendingStart.push_back(&pComponent);
+}
+
+void Runtime::RunPendingStarts() {
+    RuntimeState& s = State();
+    while (!s.PendingStart.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(s.PendingStart);
+        for (Component* c : batch) {
+            c->mStartQueued = false;
+            if (c->IsDestroyed() || c->mStarted) continue;
+            if (!Runnable(c)) continue;  // queued again when it is switched on
+            c->mStarted = true;
+            c->Start();
+        }
+    }
+}
+
+void Runtime::BeginConstruction() { ++State().ConstructionDepth; }
+
+void Runtime::EndConstruction() {
+    RuntimeState& s = State();
+    if (s.ConstructionDepth == 0 || --s.ConstructionDepth > 0) return;
+    while (!s.DeferredAwake.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(s.DeferredAwake);
+        for (Component* c : batch) ComeAlive(*c);
+    }
+}
+
+void Runtime::Frame(float pRealDelta) {
+    RuntimeState& s = State();
+    Time::BeginFrame(pRealDelta);
+    RunPendingStarts();
+
+    s.Accumulator += Time::DeltaTime();
+    int steps = 0;
+    constexpr double EPSILON = 1e-6;
+    while (s.Accumulator + EPSILON >= Time::FIXED_DELTA_TIME && steps < MAX_FIXED_STEPS_PER_FRAME) {
+        s.Accumulator -= Time::FIXED_DELTA_TIME;
+        ++steps;
+        Time::SetInFixedStep(true);
+        ForEachRunnable([](Component* c) {
+            if (c->mStarted && Runnable(c)) c->FixedUpdate();
+        });
+        for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems)) sys->FixedStep(Time::FIXED_DELTA_TIME);
+        Time::SetInFixedStep(false);
+        RunPendingStarts();
+    }
+    // A long stall does not make physics spiral: the time past the step budget is dropped.
+    if (steps == MAX_FIXED_STEPS_PER_FRAME) s.Accumulator = std::min(s.Accumulator, 0.0);
+    if (s.Accumulator < 0.0) s.Accumulator = std::max(s.Accumulator, 0.0);
+
+    ForEachRunnable([](Component* c) {
+        if (c->mStarted && Runnable(c)) c->Update();
+    });
+    TweenPlayer::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems))
+        sys->AfterUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+
+    Scheduler::RunFrame();
+    RunPendingStarts();
+
+    ForEachRunnable([](Component* c) {
+        if (c->mStarted && Runnable(c)) c->LateUpdate();
+    });
+    for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems)) sys->AfterLateUpdate();
+
+    FlushDestroyed();
+    SceneManager::ApplyPendingLoad();
+}
+
+void Runtime::MarkDestroyed(GameObject& pObject) {
+    // Switch off first, children before their parent is marked, so OnDisable sees a live object.
+    if (pObject.IsActiveInHierarchy())
+        for (auto& c : pObject.mComponents) Disable(*c);
+    for (Transform* child : pObject.mTransform.Children()) MarkDestroyed(child->GetGameObject());
+    for (auto& c : pObject.mComponents) c->MarkDestroyed();
+    pObject.MarkDestroyed();
+}
+
+void Runtime::Destroy(Object* pObject) {
+    if (!pObject || pObject->IsDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(pObject)) {
+        MarkDestroyed(*go);
+    } else if (auto* c = dynamic_cast<Component*>(pObject)) {
+        Disable(*c);
+        c->MarkDestroyed();
+    }
+    State().DestroyQueue.push_back(pObject);
+}
+
+void Runtime::Destroy(Object* pObject, float pDelay) {
+    if (!pObject) return;
+    if (pDelay <= 0.0f) {
+        Destroy(pObject);
+        return;
+    }
+    Scheduler::DestroyLater(*pObject, pDelay);
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& pObject) {
+    pObject.GetTransform().Root()->GetGameObject().mScene = GameObject::PERSISTENT_SCENE;
+}
+
+void Runtime::FlushDestroyed() {
+    RuntimeState& s = State();
+    if (s.DestroyQueue.empty()) return;
+    while (!s.DestroyQueue.empty()) {
+        std::vector<Object*> queue;
+        queue.swap(s.DestroyQueue);
+        // OnDestroy may destroy more; those join the next round of this loop.
+        for (Object* o : queue) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                std::vector<GameObject*> subtree;
+                std::vector<GameObject*> stack{go};
+                while (!stack.empty()) {
+                    GameObject* g = stack.back();
+                    stack.pop_back();
+                    subtree.push_back(g);
+                    for (Transform* t : g->mTransform.Children()) stack.push_back(&t->GetGameObject());
+                }
+                for (GameObject* g : subtree)
+                    for (auto& c : g->mComponents)
+                        if (c->mAwoken && !c->mDestroyCalled) {
+                            c->mDestroyCalled = true;
+                            c->OnDestroy();
+                        }
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (c->mAwoken && !c->mDestroyCalled) {
+                    c->mDestroyCalled = true;
+                    c->OnDestroy();
+                }
+            }
+        }
+    }
+    // Now drop dead components and objects in one pass each.
+    std::erase_if(s.Components, [](Component* c) { return c->IsDestroyed(); });
+    std::erase_if(s.PendingStart, [](Component* c) { return c->IsDestroyed(); });
+    std::erase_if(s.DeferredAwake, [](Component* c) { return c->IsDestroyed(); });
+    for (auto& o : s.Objects) {
+        if (o->IsDestroyed()) {
+            if (Transform* p = o->mTransform.GetParent(); p && !p->GetGameObject().IsDestroyed())
+                p->DetachChild(&o->mTransform);
+        } else {
+            std::erase_if(o->mComponents, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
+        }
+    }
+    std::erase_if(s.Objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+}
+
+void Runtime::DestroySceneObjects() {
+    for (auto& o : std::vector<GameObject*>(Objects()))
+        if (o->GetTransform().GetParent() == nullptr && o->GetScene() != GameObject::PERSISTENT_SCENE) Destroy(o);
+    FlushDestroyed();
+}
+
+void Runtime::Reset() {
+    RuntimeState& s = State();
+    for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems)) sys->OnReset();
+    TweenPlayer::Reset();
+    Scheduler::Reset();
+    for (GameObject* o : Objects())
+        if (o->GetTransform().GetParent() == nullptr) Destroy(o);
+    FlushDestroyed();
+    s.Objects.clear();
+    s.Components.clear();
+    s.PendingStart.clear();
+    s.DeferredAwake.clear();
+    s.ConstructionDepth = 0;
+    s.Accumulator = 0.0;
+    Time::Reset();
+    SceneManager::ResetLoaded();
+}
+
+void Runtime::AddSystem(EngineSystem* pSystem) {
+    auto& v = State().Systems;
+    if (std::find(v.begin(), v.end(), pSystem) == v.end()) v.push_back(pSystem);
+}
+
+void Runtime::RemoveSystem(EngineSystem* pSystem) { std::erase(State().Systems, pSystem); }
+
+std::vector<GameObject*> Runtime::Objects() {
+    std::vector<GameObject*> out;
+    out.reserve(State().Objects.size());
+    for (auto& o : State().Objects)
+        if (!o->IsDestroyed()) out.push_back(o.get());
+    return out;
+}
+
+size_t Runtime::ObjectCount() {
+    size_t n = 0;
+    for (auto& o : State().Objects)
+        if (!o->IsDestroyed()) ++n;
+    return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+// A part of the engine that runs inside the frame: physics steps after FixedUpdate, the tween
+// player after Update. Systems are called in the order they were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void FixedStep(float /*pFixedDelta*/) {}
+    virtual void AfterUpdate(float /*pDelta*/, float /*pUnscaledDelta*/) {}
+    virtual void AfterLateUpdate() {}
+    // Every object is about to be dropped (tests, shutdown).
+    virtual void OnReset() {}
+};
+
+// Owns every GameObject and runs the frame:
+//   fixed steps of 0.02 s from an accumulator (FixedUpdate, then each system's FixedStep),
+//   Update, then each system's AfterUpdate (tweens), then routines, delayed calls and delayed
+//   destruction, then LateUpdate, then the freeing of destroyed objects and a pending scene load.
+class Runtime {
+public:
+    static constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+
+    static void Frame(float pRealDelta);
+    // Drops every object and all scheduled work and restarts the clocks; registered scenes,
+    // templates and systems stay.
+    static void Reset();
+
+    static void AddSystem(EngineSystem* pSystem);
+    static void RemoveSystem(EngineSystem* pSystem);
+
+    // Switches the object (or component) off at once and frees it at the end of the frame.
+    static void Destroy(Object* pObject);
+    static void Destroy(Object* pObject, float pDelay);
+    // Keeps a root object (and its subtree) alive across scene loads.
+    static void DontDestroyOnLoad(GameObject& pObject);
+
+    // While construction is open, components added to active objects wait for their Awake until
+    // the outermost EndConstruction, so a template or scene is wired before it comes to life.
+    static void BeginConstruction();
+    static void EndConstruction();
+
+    // Live objects (not destroyed), in creation order.
+    static std::vector<GameObject*> Objects();
+    static size_t ObjectCount();
+
+    template <typename T>
+    static T* FindObjectOfType(bool pIncludeInactive = false) {
+        for (GameObject* o : Objects())
+            if (pIncludeInactive || o->IsActiveInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    static std::vector<T*> FindObjectsOfType(bool pIncludeInactive = false) {
+        std::vector<T*> out;
+        for (GameObject* o : Objects())
+            if (pIncludeInactive || o->IsActiveInHierarchy())
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+
+    // Frees destroyed objects now (used by scene loads and Reset).
+    static void FlushDestroyed();
+    // Destroys every object that does not persist across scene loads and frees it at once.
+    static void DestroySceneObjects();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    static GameObject* Adopt(std::unique_ptr<GameObject> pObject);
+    static void OnComponentAdded(Component& pComponent);
+    static void OnComponentWoken(Component& pComponent);
+    static void ComeAlive(Component& pComponent);
+    static void Enable(Component& pComponent);
+    static void Disable(Component& pComponent);
+    static void QueueStart(Component& pComponent);
+    static void RunPendingStarts();
+    static void MarkDestroyed(GameObject& pObject);
+};
+
+// Shorthands.
+inline void Destroy(Object* pObject) { Runtime::Destroy(pObject); }
+inline void Destroy(Object* pObject, float pDelay) { Runtime::Destroy(pObject, pDelay); }
+template <typename T>
+void Destroy(const Ref<T>& pRef, float pDelay = 0.0f) {
+    if (T* t = pRef.Get()) Runtime::Destroy(t, pDelay);
+}
+
+}  // namespace eng

@@ -1,0 +1,197 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+namespace {
+
+float Wrap360(float pDegrees) {
+    float d = std::fmod(pDegrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f - 1e-4f) d = 0.0f;
+    return d;
+}
+
+}  // namespace
+
+glm::quat EulerToQuat(const glm::vec3& pDegrees) {
+    const glm::vec3 r = glm::radians(pDegrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 QuatToEuler(const glm::quat& pRotation) {
+    // m = Ry * Rx * Rz; glm matrices are column-major, so m[c][r].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(pRotation));
+    const float m12 = m[2][1];
+    float x, y, z;
+    if (std::fabs(m12) < 0.99999f) {
+        x = std::asin(-m12);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        x = m12 < 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+void Transform::SetLocalPosition(const glm::vec3& pValue) {
+    mLocalPosition = pValue;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(const glm::quat& pValue) {
+    mLocalRotation = glm::normalize(pValue);
+    Invalidate();
+}
+
+void Transform::SetLocalScale(const glm::vec3& pValue) {
+    mLocalScale = pValue;
+    Invalidate();
+}
+
+void Transform::Invalidate() const {
+    if (mDirty) return;  // a dirty node's subtree is dirty already
+    mDirty = true;
+    for (Transform* c : mChildren) c->Invalidate();
+}
+
+const glm::mat4& Transform::GetLocalToWorldMatrix() const {
+    if (mDirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), mLocalPosition) * glm::mat4_cast(mLocalRotation) *
+                          glm::scale(glm::mat4(1.0f), mLocalScale);
+        if (mParent) {
+            mWorld = mParent->GetLocalToWorldMatrix() * local;
+            mWorldRotation = mParent->GetRotation() * mLocalRotation;
+        } else {
+            mWorld = local;
+            mWorldRotation = mLocalRotation;
+        }
+        mDirty = false;
+    }
+    return mWorld;
+}
+
+glm::vec3 Transform::GetPosition() const { return glm::vec3(GetLocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const glm::vec3& pWorld) {
+    SetLocalPosition(mParent ? mParent->InverseTransformPoint(pWorld) : pWorld);
+}
+
+glm::quat Transform::GetRotation() const {
+    GetLocalToWorldMatrix();
+    return mWorldRotation;
+}
+
+void Transform::SetRotation(const glm::quat& pWorld) {
+    SetLocalRotation(mParent ? glm::inverse(mParent->GetRotation()) * pWorld : pWorld);
+}
+
+glm::vec3 Transform::GetLossyScale() const {
+    return mParent ? mParent->GetLossyScale() * mLocalScale : mLocalScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& pLocal) const {
+    return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(pLocal, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& pWorld) const {
+    return glm::vec3(glm::inverse(GetLocalToWorldMatrix()) * glm::vec4(pWorld, 1.0f));
+}
+
+void Transform::LookAt(const glm::vec3& pWorldPoint) {
+    glm::vec3 dir = pWorldPoint - GetPosition();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    dir = glm::normalize(dir);
+    glm::vec3 up(0, 1, 0);
+    if (std::fabs(glm::dot(dir, up)) > 0.9999f) up = glm::vec3(0, 0, 1);
+    const glm::vec3 right = glm::normalize(glm::cross(up, dir));
+    const glm::vec3 realUp = glm::cross(dir, right);
+    SetRotation(glm::quat_cast(glm::mat3(right, realUp, dir)));
+}
+
+void Transform::SetParent(Transform* pParent, bool pWorldPositionStays) {
+    if (pParent == mParent || pParent == this) return;
+    if (pParent && pParent->IsChildOf(*this)) return;  // would make a cycle
+    const glm::vec3 worldPos = GetPosition();
+    const glm::quat worldRot = GetRotation();
+    const glm::vec3 worldScale = GetLossyScale();
+    if (mParent) mParent->DetachChild(this);
+    mParent = pParent;
+    if (mParent) mParent->mChildren.push_back(this);
+    mDirty = false;
+    Invalidate();
+    if (pWorldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const glm::vec3 parentScale = mParent ? mParent->GetLossyScale() : glm::vec3(1.0f);
+        SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
+                                parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f));
+    }
+    mOwner->OnParentChanged();
+}
+
+void Transform::DetachChild(Transform* pChild) {
+    auto it = std::find(mChildren.begin(), mChildren.end(), pChild);
+    if (it != mChildren.end()) mChildren.erase(it);
+}
+
+Transform* Transform::GetChild(int pIndex) const {
+    if (pIndex < 0 || pIndex >= GetChildCount()) return nullptr;
+    return mChildren[static_cast<size_t>(pIndex)];
+}
+
+Transform* Transform::Find(std::string_view pPath) const {
+    const Transform* node = this;
+    while (!pPath.empty()) {
+        const size_t slash = pPath.find('/');
+        const std::string_view name = pPath.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : node->mChildren) {
+            if (!c->mOwner->IsDestroyed() && c->mOwner->GetName() == name) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        node = next;
+        pPath = slash == std::string_view::npos ? std::string_view() : pPath.substr(slash + 1);
+    }
+    return const_cast<Transform*>(node);
+}
+
+bool Transform::IsChildOf(const Transform& pAncestor) const {
+    for (const Transform* t = this; t; t = t->mParent)
+        if (t == &pAncestor) return true;
+    return false;
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->mParent) t = t->mParent;
+    return t;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!mParent) return 0;
+    const auto& sib = mParent->mChildren;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetAsLastSibling() {
+    if (!mParent) return;
+    mParent->DetachChild(this);
+    mParent->mChildren.push_back(this);
+}
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. Usage: scripts/test.sh [--sanitize]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+BUILD=build
+OPTS=()
+if [ "${1:-}" = "--sanitize" ]; then
+  BUILD=build-sanitize
+  OPTS=(-DGL_SANITIZE=ON -DGL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+fi
+JOBS=$(nproc)
+cmake -S . -B "$BUILD" -G Ninja "${OPTS[@]}" >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+export SDL_AUDIODRIVER=dummy
+if [ "$BUILD" = build-sanitize ]; then
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
