@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +40,27 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         });
     app.add_option("--max-sim-seconds", pOut.MaxSimSeconds, "Give up after this many seconds of game time")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--bot", pOut.Bot, "A player that plays by itself")->check(CLI::IsMember({"greedy", "random"}));
+    app.add_option("--levels", pOut.Levels, "Stop after this many levels have ended")->check(CLI::PositiveNumber);
+    app.add_option("--script", pOut.ScriptFile, "Take input from a script file")->check(CLI::ExistingFile);
+    app.add_option("--lang", pOut.Lang, "The system language (zh, zh-Hans, zh-Hant, en, ja, fr, ...)");
+    app.add_flag("--offline", pOut.Offline, "No network reachability");
+    app.add_option("--ad-fill", pOut.AdFill, "Share of ad loads that succeed (0 to 1)")->check(CLI::Range(0.0, 1.0));
+    app.add_option("--balance", pOut.BalanceSeeds, "Play levels 1 to 25 with the greedy bot on seeds 1..SEEDS")
+        ->check(CLI::PositiveNumber);
+    std::string window;
+    app.add_option("--window", window, "Window size WxH (default 540x960)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 200 &&
+                           h >= 200
+                       ? std::string()
+                       : std::string("expected WxH, each at least 200");
+        });
+    app.add_option("--screenshot", pOut.Screenshot, "After --frames frames, write the picture as PNG and quit");
+    app.add_option("--frames", pOut.Frames, "Frames to run before the screenshot (or quitting)")
+        ->check(CLI::PositiveNumber);
     app.remove_option(app.get_option("--version"));
     app.add_flag("--version", version, "Print the version and the build identifier");
     try {
@@ -51,6 +73,10 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         return 2;
     }
     pOut.SeedGiven = app.count("--seed") > 0;
+    if (!window.empty()) {
+        char x = 0;
+        std::sscanf(window.c_str(), "%d%c%d", &pOut.WindowWidth, &x, &pOut.WindowHeight);
+    }
     if (version) {
         std::cout << "gridlegion " << GL_VERSION << " (build " << pOut.BuildId << ")\n";
         return 0;

@@ -14,6 +14,19 @@ struct AppOptions {
     std::string BuildId = "dev";
     std::string Now;  // YYYY-MM-DDTHH:MM:SS, empty for the machine's clock
     double MaxSimSeconds = 0.0;  // 0: no limit
+    // Automation and platform options (see --help).
+    std::string Bot;             // "greedy" or "random"
+    int Levels = 0;              // stop after this many ended levels; 0: no limit
+    std::string ScriptFile;
+    std::string Lang;            // system language; empty: from the environment
+    bool Offline = false;
+    double AdFill = -1.0;        // share of ad loads that succeed; < 0: the settings' value
+    int BalanceSeeds = 0;        // --balance SEEDS
+    // Window options.
+    int WindowWidth = 540;
+    int WindowHeight = 960;
+    std::string Screenshot;
+    int Frames = 0;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (0 after --help or

@@ -1,12 +1,17 @@
 #include "game/content/GameContent.h"
 
-#include "engine/core/SceneManager.h"
+#include "game/content/BattleScene.h"
+#include "game/content/BattleTemplates.h"
+#include "game/content/BoardTemplates.h"
+#include "game/content/StartupScene.h"
 
 namespace game {
 
 void GameContent::RegisterAll() {
-    eng::SceneManager::Register(0, "Start", [] {});
-    eng::SceneManager::Register(1, "Battle", [] {});
+    StartupScene::Register();
+    BattleScene::Register();
+    BattleTemplates::Register();
+    BoardTemplates::Register();
 }
 
 }  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game {
+
+class BattleScene {
+public:
+    static void Register();
+};
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/content/BattleTemplates.h"
+
+namespace game {
+
+void BattleTemplates::Register() {}
+
+}  // namespace game

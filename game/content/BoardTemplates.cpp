@@ -1,0 +1,7 @@
+#include "game/content/BoardTemplates.h"
+
+namespace game {
+
+void BoardTemplates::Register() {}
+
+}  // namespace game

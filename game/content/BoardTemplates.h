@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game {
+
+class BoardTemplates {
+public:
+    static void Register();
+};
+
+}  // namespace game

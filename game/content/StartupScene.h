@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game {
+
+class StartupScene {
+public:
+    static void Register();
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include "support/EngineTest.h"
+
+#include <filesystem>
+
+#include "engine/core/Time.h"
+
+namespace testsupport {
+
+void EngineTest::SetUp() {
+    eng::Runtime::Reset();
+    eng::Preferences::ResetMemory();
+    eng::Log::SetEnabled(true);
+    eng::Log::SetConsoleEnabled(false);
+    eng::Log::StartCapture();
+    eng::Random::Seed(1);
+}
+
+void EngineTest::TearDown() {
+    eng::Runtime::Reset();
+    eng::Preferences::ResetMemory();
+    eng::Log::StopCapture();
+}
+
+void EngineTest::RunFrames(int pCount, float pFrame) {
+    for (int i = 0; i < pCount; ++i) eng::Runtime::Frame(pFrame);
+}
+
+void EngineTest::RunSeconds(double pSeconds, float pFrame) {
+    const double end = eng::Time::GameTime() + pSeconds - 1e-6;
+    while (eng::Time::GameTime() < end) eng::Runtime::Frame(pFrame);
+}
+
+std::string EngineTest::TempDir() const {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::path(GL_TEST_TMP) / info->test_suite_name() / info->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace testsupport
