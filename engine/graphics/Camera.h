@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/graphics/Color.h"
+
+namespace eng {
+
+// The view the renderer draws from: the object's position, looking along its forward (+Z).
+class Camera : public Component {
+public:
+    float mFieldOfView = 60.0f;  // vertical, degrees
+    float mNear = 0.1f;
+    float mFar = 200.0f;
+    Color mBackground = Color::Rgb(120, 180, 230);
+
+    // The camera the renderer uses: the first active one that was enabled.
+    static Camera* Main();
+};
+
+}  // namespace eng
