@@ -11,7 +11,8 @@ namespace game {
 template <typename T>
 class ZelkoSingleton {
 public:
-    static T& GetInstance() {
+    // Never null.
+    static T* GetInstance() {
         // A weak handle: an instance whose object was destroyed reads empty and is looked up anew.
         if (!_instance) _instance = eng::Runtime::FindObjectOfType<T>();
         if (!_instance) {
@@ -19,7 +20,7 @@ public:
             _instance = obj->AddComponent<T>();
             eng::Runtime::DontDestroyOnLoad(*obj);
         }
-        return *_instance;
+        return _instance.Get();
     }
 
 private:

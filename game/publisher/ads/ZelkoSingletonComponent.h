@@ -8,8 +8,8 @@ namespace game {
 template <typename T>
 class ZelkoSingletonComponent : public eng::Component {
 public:
-    static T& Instance() { return ZelkoSingleton<T>::GetInstance(); }
-    static T& GetInstance() { return ZelkoSingleton<T>::GetInstance(); }
+    static T* Instance() { return ZelkoSingleton<T>::GetInstance(); }
+    static T* GetInstance() { return ZelkoSingleton<T>::GetInstance(); }
 
     virtual void Dispose() {}
 

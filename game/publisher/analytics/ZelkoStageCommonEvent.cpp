@@ -12,7 +12,7 @@ namespace game {
 
 void ZelkoStageCommonEvent::StageStartEvent(int _levelId) {
     stageStartedTime = static_cast<float>(eng::Time::GameTime());
-    ZelkoSDKManager::Instance().LogEventByUmeng(StaticStringsEvent::Event_Sort_stage_start,
+    ZelkoSDKManager::Instance()->LogEventByUmeng(StaticStringsEvent::Event_Sort_stage_start,
                                                 StaticStringsEvent::Event_Sort_stage_level,
                                                 std::to_string(_levelId));
 }
@@ -25,19 +25,19 @@ int ZelkoStageCommonEvent::GetStageDeltaTime() {
 
 void ZelkoStageCommonEvent::StageTimeEvent(int _levelId) {
     const int t = GetStageDeltaTime();
-    ZelkoSDKManager::Instance().LogEventByUmeng(StaticStringsEvent::Event_Sort_stage_time,
+    ZelkoSDKManager::Instance()->LogEventByUmeng(StaticStringsEvent::Event_Sort_stage_time,
                                                 StaticStringsEvent::Event_Sort_stage_level, std::to_string(_levelId),
                                                 StaticStringsEvent::Event_Sort_time_long, std::to_string(t));
 }
 
 void ZelkoStageCommonEvent::StageFailureEvent(int _levelId) {
-    ZelkoSDKManager::Instance().LogEventByUmeng(StaticStringsEvent::Event_Sort_stage_failure,
+    ZelkoSDKManager::Instance()->LogEventByUmeng(StaticStringsEvent::Event_Sort_stage_failure,
                                                 StaticStringsEvent::Event_Sort_stage_level,
                                                 std::to_string(_levelId));
 }
 
 void ZelkoStageCommonEvent::StageSuccessEvent(int _levelId) {
-    ZelkoSDKManager::Instance().LogEventByUmeng(StaticStringsEvent::Event_Sort_stage_success,
+    ZelkoSDKManager::Instance()->LogEventByUmeng(StaticStringsEvent::Event_Sort_stage_success,
                                                 StaticStringsEvent::Event_Sort_stage_level,
                                                 std::to_string(_levelId));
 }
