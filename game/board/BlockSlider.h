@@ -1,0 +1,92 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/board/BlockCoord.h"
+#include "game/board/BlockTypes.h"
+#include "game/board/SlideDirection.h"
+
+namespace game {
+
+class BlockUnit;
+
+// The merge board: a Row x Column grid of blocks under the container mConBlock. Swipes slide and
+// merge blocks at once in mBlockDic; the blocks animate on their own; a settling routine then adds
+// a block, reopens the board 0.55 s after the swipe and reports to the level flow.
+class BlockSlider : public eng::Component {
+public:
+    static constexpr float BLOCK_UNIT = 1.0f;
+    static constexpr int BLOCK_MAX_LV = BlockRules::BLOCK_MAX_LV;
+    static constexpr int BLOCK_STYLE = 0;
+    static constexpr float TILT_TIME = 0.099f;
+    static constexpr float TILT_BACK_TIME = 0.051f;
+    static constexpr float SETTLE_ADD_DELAY = 0.25f;
+    static constexpr float SETTLE_OPEN_DELAY = 0.3f;
+
+    // Set by the level flow; empty means nobody listens.
+    std::function<void()> DelSlideStuck;
+    std::function<void()> DelSlideOver;
+
+    int Row = 0;
+    int Column = 0;
+
+    // Set by the scene; when left empty, Init makes a child "ConBlock".
+    eng::Ref<eng::GameObject> mConBlock;
+    eng::Ref<eng::GameObject> mTrans;
+    glm::vec3 mBLAnchor{0.0f};
+    std::vector<glm::vec3> mBlockGridPos;
+    // The occupied cells; a cell is empty exactly when its coordinate is absent.
+    std::unordered_map<BlockCoord, eng::Ref<BlockUnit>> mBlockDic;
+    bool mIsOperating = false;
+    // Whether swipes are taken; the level flow writes it.
+    bool mIsActive = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Init();
+    void Active(bool pActive) { mIsActive = pActive; }
+    glm::vec3 GetPosByCord(const BlockCoord& pCoord) const;
+    void ClearBlocks();
+    void GoThroughGrid(const std::function<void(int, int)>& pDelHandle);
+    void LocateCoord(int pRowIdx, int pColIdx);
+    void RandomAddBlocks(int pCount, float pWeaponChance);
+    std::optional<std::vector<BlockCoord>> GetRandomCoordList(int pRowCount, int pColCount, int pListCount);
+    void AddBlock(const BlockCoord& pCoord, float pWeaponChance);
+    bool CheckMergable(const BlockUnit& pBlockA, const BlockUnit& pBlockB) const;
+    bool CheckSlicable() const;
+    static bool IsBaseSoldierType(int pSoldierType) { return BlockRules::IsBaseSoldierType(pSoldierType); }
+
+    // The block on a cell, or null.
+    BlockUnit* GetBlock(const BlockCoord& pCoord) const;
+
+    // A recognised swipe direction turned into the slide and the tilt (degrees) it gets.
+    struct SwipeChoice {
+        SlideDirection Direction = SlideDirection::Up;
+        glm::vec3 Tilt{0.0f};
+    };
+    // Takes the swipe when the gate is open: tilts the board and slides it.
+    void OnSwipe(SwipeChoice pChoice);
+    void SlideBlocks(SlideDirection pDir);
+    void SlideOnce(int pFixedIdx, bool pFixRow, int pTotalCount, int pDelta);
+    void MoveBlock(const BlockCoord& pSrcCoord, const BlockCoord& pDstCoord);
+    void MergeBlock(const BlockCoord& pSrcCoord, const BlockCoord& pDstCoord);
+    void RemoveBlock(const BlockCoord& pCoord);
+
+    eng::Routine CheckEliminable();
+    void ReleaseAllSoldiers();
+    void Crumble();
+
+private:
+    BlockUnit* BlockAt(const BlockCoord& pCoord) const { return GetBlock(pCoord); }
+};
+
+}  // namespace game
