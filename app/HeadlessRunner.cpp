@@ -7,6 +7,7 @@
 int HeadlessRunner::Run() {
     eng::SceneManager::LoadSceneNow(0);
     const double limit = mOptions.MaxSimSeconds > 0 ? mOptions.MaxSimSeconds : 1e18;
-    while (eng::Time::GameTime() < limit && eng::Time::UnscaledTime() < limit) eng::Runtime::Frame(FRAME_SECONDS);
-    return 0;
+    while (!eng::Runtime::IsQuitRequested() && eng::Time::GameTime() < limit && eng::Time::UnscaledTime() < limit)
+        eng::Runtime::Frame(FRAME_SECONDS);
+    return eng::Runtime::IsQuitRequested() ? eng::Runtime::QuitCode() : 0;
 }

@@ -11,11 +11,12 @@ if [ "${1:-}" = "--sanitize" ]; then
   OPTS=(-DGL_SANITIZE=ON -DGL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 JOBS=$(nproc)
-cmake -S . -B "$BUILD" -G Ninja "${OPTS[@]}" >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
 export SDL_AUDIODRIVER=dummy
+# Set before the build too: test discovery runs the instrumented programs.
 if [ "$BUILD" = build-sanitize ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
+cmake -S . -B "$BUILD" -G Ninja "${OPTS[@]}" >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"

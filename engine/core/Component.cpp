@@ -14,7 +14,7 @@ void Component::SetEnabled(bool pEnabled) {
     mEnabled = pEnabled;
     if (IsDestroyed() || !mGameObject->IsActiveInHierarchy()) return;
     if (pEnabled)
-        Runtime::ComeAlive(*this);
+        Runtime::OnComponentWoken(*this);  // still waits for its Awake while a construction is open
     else
         Runtime::Disable(*this);
 }

@@ -76,6 +76,9 @@ std::string DateTime::Format() const {
 
 std::optional<DateTime> DateTime::Parse(const std::string& pText) {
     if (pText.size() != 19) return std::nullopt;
+    // Exactly "dddd-dd-dd?dd:dd:dd": scanf alone would also take signs and blanks.
+    for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
+        if (pText[i] < '0' || pText[i] > '9') return std::nullopt;
     DateTime t;
     char sep = 0;
     int used = 0;

@@ -64,7 +64,7 @@ void GameObject::RefreshActive(bool pParentActive) {
     if (now) {
         for (size_t i = 0; i < mComponents.size(); ++i) Runtime::OnComponentWoken(*mComponents[i]);
     } else {
-        for (size_t i = 0; i < mComponents.size(); ++i) Runtime::Disable(*mComponents[i]);
+        for (size_t i = 0; i < mComponents.size(); ++i) Runtime::SwitchOff(*mComponents[i]);
     }
     for (Transform* child : std::vector<Transform*>(mTransform.Children()))
         child->GetGameObject().RefreshActive(now);

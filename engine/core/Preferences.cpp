@@ -65,22 +65,43 @@ bool LoadAll(sqlite3* pDb, std::map<std::string, Value>& pOut) {
     return ok;
 }
 
-bool HasOurTable(sqlite3* pDb) {
+// True when the integrity check passes (it answers one row "ok", else a list of problems).
+bool IntegrityOk(sqlite3* pDb) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(pDb, "SELECT sql FROM sqlite_master WHERE type='table' AND name='prefs'", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return false;
-    const int rc = sqlite3_step(st);
-    bool exists = rc == SQLITE_ROW;
+    if (sqlite3_prepare_v2(pDb, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
+    bool ok = sqlite3_step(st) == SQLITE_ROW;
+    if (ok) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        ok = text && std::string(text) == "ok";
+    }
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
-    if (!exists) return true;  // an empty database: the table is made below
-    // The table must have our three columns.
-    sqlite3_stmt* cols = nullptr;
-    if (sqlite3_prepare_v2(pDb, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &cols, nullptr) != SQLITE_OK)
+    return ok;
+}
+
+// A database is ours when it is empty (a new file) or holds a prefs table with exactly our
+// columns; a database of anything else is foreign and is not written into.
+bool IsOurs(sqlite3* pDb) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(pDb, "SELECT count(*), sum(name = 'prefs') FROM sqlite_master WHERE type = 'table'", -1,
+                           &st, nullptr) != SQLITE_OK)
         return false;
-    sqlite3_finalize(cols);
-    return true;
+    bool ok = sqlite3_step(st) == SQLITE_ROW;
+    const int tables = ok ? sqlite3_column_int(st, 0) : 0;
+    const int prefs = ok ? sqlite3_column_int(st, 1) : 0;
+    sqlite3_finalize(st);
+    if (!ok) return false;
+    if (tables == 0) return true;
+    if (prefs != 1) return false;
+    if (sqlite3_prepare_v2(pDb, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return false;
+    std::string columns;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        columns += std::string(name ? name : "") + ",";
+    }
+    sqlite3_finalize(st);
+    return columns == "key,kind,value,";
 }
 
 sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues) {
@@ -91,15 +112,31 @@ sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues)
     }
     sqlite3_busy_timeout(db, 2000);
     std::map<std::string, Value> values;
-    const bool ok = Exec(db, "PRAGMA quick_check") && HasOurTable(db) && Exec(db, SCHEMA) && LoadAll(db, values);
+    // Nothing is changed in a file before it is known to be ours. A commit is on disk when it
+    // returns: rollback journal, full sync.
+    const bool ok = IntegrityOk(db) && IsOurs(db) && Exec(db, "PRAGMA journal_mode=DELETE") &&
+                    Exec(db, "PRAGMA synchronous=FULL") && Exec(db, SCHEMA) && LoadAll(db, values);
     if (!ok) {
         sqlite3_close(db);
         return nullptr;
     }
-    Exec(db, "PRAGMA journal_mode=DELETE");
-    Exec(db, "PRAGMA synchronous=FULL");
     pValues = std::move(values);
     return db;
+}
+
+// Moves the file and any journal of it out of the way under one new name.
+std::string MoveAside(const std::string& pPath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string aside;
+    for (int n = 0;; ++n) {
+        aside = pPath + ".damaged-" + std::to_string(std::time(nullptr)) + (n ? "-" + std::to_string(n) : "");
+        if (!fs::exists(aside, ec)) break;
+    }
+    fs::rename(pPath, aside, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (fs::exists(pPath + suffix, ec)) fs::rename(pPath + suffix, aside + suffix, ec);
+    return aside;
 }
 
 bool BindAndStep(sqlite3_stmt* pSt) {
@@ -120,8 +157,7 @@ bool Preferences::Open(const std::string& pDirectory) {
     std::map<std::string, Value> values;
     s.Db = OpenDb(s.Path, values);
     if (!s.Db && std::filesystem::exists(s.Path)) {
-        const std::string aside = s.Path + ".damaged-" + std::to_string(std::time(nullptr));
-        std::filesystem::rename(s.Path, aside, ec);
+        const std::string aside = MoveAside(s.Path);
         Log::Warning("Preferences: " + s.Path + " is damaged or not a preference store; moved aside to " + aside +
                      ", starting a fresh store");
         s.Db = OpenDb(s.Path, values);
@@ -130,7 +166,9 @@ bool Preferences::Open(const std::string& pDirectory) {
         Log::Error("Preferences: cannot create " + s.Path + "; settings live in memory only");
         return false;
     }
-    // What was written before Open stays (in memory and in the next Save) over what the file held.
+    // What was written or deleted before Open wins (in memory and in the next Save) over the file.
+    if (s.DeletedAll) values.clear();
+    for (const std::string& k : s.Deleted) values.erase(k);
     for (auto& [k, v] : s.Values) values[k] = v;
     s.Values = std::move(values);
     return true;

@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <random>
 
 namespace eng {
@@ -54,7 +55,10 @@ float Random::Value() {
 }
 
 float Random::Range(float pMin, float pMax) {
-    return pMin + (pMax - pMin) * Value();
+    const float v = Value();
+    if (v >= 1.0f) return pMax;  // the sum below may round past either end
+    const float r = pMin + (pMax - pMin) * v;
+    return std::clamp(r, std::min(pMin, pMax), std::max(pMin, pMax));
 }
 
 }  // namespace eng

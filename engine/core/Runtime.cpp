@@ -20,6 +20,9 @@ struct RuntimeState {
     std::vector<Component*> Snapshot;
     int ConstructionDepth = 0;
     double Accumulator = 0.0;
+    bool InFrame = false;
+    bool QuitRequested = false;
+    int QuitCode = 0;
 };
 
 RuntimeState& State() {
@@ -55,7 +58,10 @@ void Runtime::OnComponentAdded(Component& pComponent) {
 }
 
 void Runtime::OnComponentWoken(Component& pComponent) {
-    if (State().ConstructionDepth > 0 && !pComponent.mAwoken) {
+    // A persistent object is never part of a template or scene being built (a service made on
+    // demand), so it comes to life inside the add even while a construction is open.
+    if (State().ConstructionDepth > 0 && !pComponent.mAwoken &&
+        pComponent.GetGameObject().GetScene() != GameObject::PERSISTENT_SCENE) {
         State().DeferredAwake.push_back(&pComponent);
         return;
     }
@@ -120,6 +126,7 @@ void Runtime::EndConstruction() {
 
 void Runtime::Frame(float pRealDelta) {
     RuntimeState& s = State();
+    s.InFrame = true;
     Time::BeginFrame(pRealDelta);
     RunPendingStarts();
 
@@ -148,8 +155,9 @@ void Runtime::Frame(float pRealDelta) {
     for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems))
         sys->AfterUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime());
 
+    // Components made from here on start at the beginning of the next frame, so none of them sees
+    // a LateUpdate before its first Update.
     Scheduler::RunFrame();
-    RunPendingStarts();
 
     ForEachRunnable([](Component* c) {
         if (c->mStarted && Runnable(c)) c->LateUpdate();
@@ -157,14 +165,35 @@ void Runtime::Frame(float pRealDelta) {
     for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems)) sys->AfterLateUpdate();
 
     FlushDestroyed();
+    s.InFrame = false;
     SceneManager::ApplyPendingLoad();
+}
+
+bool Runtime::InFrame() { return State().InFrame; }
+
+void Runtime::RequestQuit(int pExitCode) {
+    State().QuitRequested = true;
+    State().QuitCode = pExitCode;
+}
+bool Runtime::IsQuitRequested() { return State().QuitRequested; }
+int Runtime::QuitCode() { return State().QuitCode; }
+
+void Runtime::SwitchOff(Component& pComponent) {
+    Scheduler::StopAll(pComponent);
+    Disable(pComponent);
 }
 
 void Runtime::MarkDestroyed(GameObject& pObject) {
     // Switch off first, children before their parent is marked, so OnDisable sees a live object.
-    if (pObject.IsActiveInHierarchy())
-        for (auto& c : pObject.mComponents) Disable(*c);
-    for (Transform* child : pObject.mTransform.Children()) MarkDestroyed(child->GetGameObject());
+    // Handlers may add components or re-parent, so walk by index and over a copy of the children.
+    const bool active = pObject.IsActiveInHierarchy();
+    for (size_t i = 0; i < pObject.mComponents.size(); ++i) {
+        Component& c = *pObject.mComponents[i];
+        Scheduler::StopAll(c);
+        if (active) Disable(c);
+    }
+    for (Transform* child : std::vector<Transform*>(pObject.mTransform.Children()))
+        if (!child->GetGameObject().IsDestroyed()) MarkDestroyed(child->GetGameObject());
     for (auto& c : pObject.mComponents) c->MarkDestroyed();
     pObject.MarkDestroyed();
 }
@@ -174,7 +203,7 @@ void Runtime::Destroy(Object* pObject) {
     if (auto* go = dynamic_cast<GameObject*>(pObject)) {
         MarkDestroyed(*go);
     } else if (auto* c = dynamic_cast<Component*>(pObject)) {
-        Disable(*c);
+        SwitchOff(*c);
         c->MarkDestroyed();
     }
     State().DestroyQueue.push_back(pObject);
@@ -190,7 +219,18 @@ void Runtime::Destroy(Object* pObject, float pDelay) {
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& pObject) {
-    pObject.GetTransform().Root()->GetGameObject().mScene = GameObject::PERSISTENT_SCENE;
+    GameObject& root = pObject.GetTransform().Root()->GetGameObject();
+    root.mScene = GameObject::PERSISTENT_SCENE;
+    // A service marked persistent right after its add comes to life now, as if never deferred.
+    RuntimeState& s = State();
+    if (s.ConstructionDepth == 0 || s.DeferredAwake.empty()) return;
+    std::vector<Component*> now;
+    std::erase_if(s.DeferredAwake, [&](Component* c) {
+        if (c->mAwoken || !c->GetGameObject().GetTransform().IsChildOf(root.GetTransform())) return false;
+        now.push_back(c);
+        return true;
+    });
+    for (Component* c : now) ComeAlive(*c);
 }
 
 void Runtime::FlushDestroyed() {
@@ -259,6 +299,9 @@ void Runtime::Reset() {
     s.DeferredAwake.clear();
     s.ConstructionDepth = 0;
     s.Accumulator = 0.0;
+    s.InFrame = false;
+    s.QuitRequested = false;
+    s.QuitCode = 0;
     Time::Reset();
     SceneManager::ResetLoaded();
 }

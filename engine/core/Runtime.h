@@ -27,6 +27,12 @@ public:
     static constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 
     static void Frame(float pRealDelta);
+    // True while Frame runs (scene loads asked for then wait for the end of the frame).
+    static bool InFrame();
+    // Asks the program to end after the current frame; the runner reads it.
+    static void RequestQuit(int pExitCode = 0);
+    static bool IsQuitRequested();
+    static int QuitCode();
     // Drops every object and all scheduled work and restarts the clocks; registered scenes,
     // templates and systems stay.
     static void Reset();
@@ -37,7 +43,8 @@ public:
     // Switches the object (or component) off at once and frees it at the end of the frame.
     static void Destroy(Object* pObject);
     static void Destroy(Object* pObject, float pDelay);
-    // Keeps a root object (and its subtree) alive across scene loads.
+    // Keeps a root object (and its subtree) alive across scene loads. Components of a persistent
+    // object come to life at once even while a construction is open (services made on demand).
     static void DontDestroyOnLoad(GameObject& pObject);
 
     // While construction is open, components added to active objects wait for their Awake until
@@ -79,6 +86,8 @@ private:
     static void ComeAlive(Component& pComponent);
     static void Enable(Component& pComponent);
     static void Disable(Component& pComponent);
+    // Disable plus the end of the component's routines: its object was switched off or destroyed.
+    static void SwitchOff(Component& pComponent);
     static void QueueStart(Component& pComponent);
     static void RunPendingStarts();
     static void MarkDestroyed(GameObject& pObject);

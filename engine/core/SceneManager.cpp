@@ -44,7 +44,8 @@ bool SceneManager::LoadScene(int pBuildIndex) {
 
 bool SceneManager::LoadSceneNow(int pBuildIndex) {
     if (!LoadScene(pBuildIndex)) return false;
-    ApplyPendingLoad();
+    // Inside a frame the objects being walked must stay valid: the load waits for the frame's end.
+    if (!Runtime::InFrame()) ApplyPendingLoad();
     return true;
 }
 

@@ -15,6 +15,7 @@ public:
     // Asks for a load at the end of this frame; false (with an error line) for an unknown index.
     static bool LoadScene(int pBuildIndex);
     // Loads at once (start-up, tests): the old scene's objects are freed before the new one is built.
+    // Called during a frame it acts as LoadScene.
     static bool LoadSceneNow(int pBuildIndex);
     static int GetActiveSceneIndex();
     static std::string GetActiveSceneName();

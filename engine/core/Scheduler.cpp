@@ -42,6 +42,7 @@ void Scheduler::Step(RoutineEntry& pEntry) {
     const auto& promise = pEntry.Handle.promise();
     pEntry.Realtime = promise.Realtime;
     pEntry.ResumeAt = Now(promise.Realtime) + promise.WaitSeconds;
+    pEntry.SuspendFrame = Time::FrameCount();
 }
 
 void Scheduler::Start(Component& pOwner, Routine pRoutine) {
@@ -60,6 +61,7 @@ void Scheduler::Start(Component& pOwner, Routine pRoutine) {
 }
 
 void Scheduler::StopAll(const Component& pOwner) {
+    // Stopped entries are only marked: one of them may be the routine that is running now.
     for (auto& r : Data().Routines)
         if (r->Owner == pOwner.Block()) r->Dead = true;
 }
@@ -69,6 +71,7 @@ void Scheduler::Invoke(Component& pOwner, const std::string& pName, float pDelay
     e->Owner = pOwner.Block();
     e->Name = pName;
     e->Due = Time::GameTime() + std::max(0.0f, pDelay);
+    e->Frame = Time::FrameCount();
     e->Call = std::move(pCall);
     Data().Calls.push_back(std::move(e));
 }
@@ -104,7 +107,7 @@ void Scheduler::RunFrame() {
             r->Dead = true;
             continue;
         }
-        if (Now(r->Realtime) + DUE_EPSILON >= r->ResumeAt) Step(*r);
+        if (Time::FrameCount() > r->SuspendFrame && Now(r->Realtime) + DUE_EPSILON >= r->ResumeAt) Step(*r);
     }
     std::erase_if(d.Routines, [](const std::unique_ptr<RoutineEntry>& r) {
         if (!r->Dead) return false;
@@ -120,7 +123,7 @@ void Scheduler::RunFrame() {
             c->Dead = true;
             continue;
         }
-        if (Time::GameTime() + DUE_EPSILON >= c->Due) {
+        if (Time::FrameCount() > c->Frame && Time::GameTime() + DUE_EPSILON >= c->Due) {
             c->Dead = true;
             std::function<void()> call = std::move(c->Call);
             if (call) call();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ public:
         std::shared_ptr<RefBlock> Owner;
         Routine::Handle Handle;
         double ResumeAt = 0.0;
+        std::int64_t SuspendFrame = 0;  // a wait never ends in the frame it began
         bool Realtime = false;
         bool Dead = false;
     };
@@ -38,6 +40,7 @@ public:
         std::shared_ptr<RefBlock> Owner;
         std::string Name;
         double Due = 0.0;
+        std::int64_t Frame = 0;  // the frame it was asked in; it runs in a later one
         std::function<void()> Call;
         bool Dead = false;
     };

@@ -122,6 +122,8 @@ void Transform::LookAt(const glm::vec3& pWorldPoint) {
 void Transform::SetParent(Transform* pParent, bool pWorldPositionStays) {
     if (pParent == mParent || pParent == this) return;
     if (pParent && pParent->IsChildOf(*this)) return;  // would make a cycle
+    // A destroyed parent is freed at the end of the frame; a live child under it would dangle.
+    if (pParent && pParent->mOwner->IsDestroyed()) return;
     const glm::vec3 worldPos = GetPosition();
     const glm::quat worldRot = GetRotation();
     const glm::vec3 worldScale = GetLossyScale();

@@ -4,6 +4,10 @@
 
 namespace eng {
 
+namespace {
+constexpr float FOREVER = 1e9f;
+}  // namespace
+
 bool TweenCore::Goto(float pTime) {
     if (Killed || Complete) return true;
     if (TargetGone()) {
@@ -17,11 +21,14 @@ bool TweenCore::Goto(float pTime) {
         if (OnStart) OnStart();
     }
     if (IsSequence) {
+        // Once the sequence is over every child is driven past its end, so none is left a
+        // rounding error short of its final value and completion.
+        const bool finishing = t >= Duration;
         for (size_t i = 0; i < Steps.size(); ++i) {
             Step& s = Steps[i];
-            if (t < s.At) continue;
+            if (t < s.At && !finishing) continue;
             if (s.Child) {
-                s.Child->Goto(t - s.At);
+                s.Child->Goto(finishing ? FOREVER : t - s.At);
             } else if (!s.Fired) {
                 s.Fired = true;
                 if (s.Callback) s.Callback();

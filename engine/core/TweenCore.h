@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ struct TweenCore {
     bool Complete = false;
     bool Killed = false;
     bool Owned = false;  // part of a sequence, driven by it rather than by the player
+    std::int64_t CreatedFrame = 0;  // played from the frame after this one
 
     std::function<void()> OnStart;       // captures the start values
     std::function<void(float)> Apply;    // eased progress 0..1

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 namespace {
@@ -15,17 +16,21 @@ std::vector<std::shared_ptr<TweenCore>>& Playing() {
 
 }  // namespace
 
-void TweenPlayer::Add(const std::shared_ptr<TweenCore>& pCore) { Playing().push_back(pCore); }
+void TweenPlayer::Add(const std::shared_ptr<TweenCore>& pCore) {
+    pCore->CreatedFrame = Time::FrameCount();
+    Playing().push_back(pCore);
+}
 
 void TweenPlayer::Remove(const std::shared_ptr<TweenCore>& pCore) { std::erase(Playing(), pCore); }
 
 void TweenPlayer::Update(float pDelta, float pUnscaledDelta) {
     auto& playing = Playing();
-    // Tweens started during this pass are first played next frame.
-    const size_t count = playing.size();
-    for (size_t i = 0; i < count && i < playing.size(); ++i) {
+    // A tween made during this frame (in Update, or in a callback of this pass) is first played next
+    // frame, so its start value is read after this frame's moves.
+    const std::int64_t frame = Time::FrameCount();
+    for (size_t i = 0; i < playing.size(); ++i) {
         std::shared_ptr<TweenCore> t = playing[i];
-        if (t->Owned || t->Killed || t->Complete) continue;
+        if (t->Owned || t->Killed || t->Complete || t->CreatedFrame == frame) continue;
         t->Elapsed += t->IgnoreTimeScale ? pUnscaledDelta : pDelta;
         t->Goto(t->Elapsed);
     }
