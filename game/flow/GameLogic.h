@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Camera;
+}
+
+namespace game {
+
+class BlockSlider;
+class Door;
+class LevelData;
+class PanelGame;
+class TimerUnit;
+
+// The controller of one level, placed in the battle scene: prepares the board and both groups,
+// waits on the main panel, runs the merge phase and the fight, and ends the level.
+class GameLogic : public eng::Component {
+public:
+    void Start() override;
+
+    void StartGame();
+    void StartSlide();
+    void OnSlideStuck();
+    void RefreshArmy();
+    void Fight();
+    void StartFight();
+    void GenerateEnemy();
+    void ArmySoldierDone();
+    void EnemySoldierDone();
+    void WinGame();
+    void LoseGame();
+    void DelayWin();
+    void DelayLose();
+
+    bool IsEnd = false;
+    bool IsWin = false;
+
+    eng::Ref<eng::Camera> mCam;
+    eng::Ref<BlockSlider> mSlider;
+    eng::Ref<Door> mDoor;
+    std::shared_ptr<TimerUnit> mEnemyTimer;
+    eng::Ref<PanelGame> mUIGame;
+    std::shared_ptr<LevelData> mCurLevelData;
+    int mWaveCount = 0;
+    int mNumPerWave = 0;
+    float mWaveDelta = 0.0f;
+    int mCurWave = 0;
+    bool mEnemyInitFreeze = false;
+};
+
+}  // namespace game
