@@ -25,6 +25,8 @@ bool StartEngine(const AppOptions& pOptions) {
     eng::Device::SetHeadless(pOptions.Headless);
     eng::Device::SetBuildId(pOptions.BuildId);
     eng::Device::SetDataDirectory(pOptions.DataDir);
+    eng::Device::SetLanguageCode(pOptions.Lang);
+    eng::Device::SetOffline(pOptions.Offline);
     eng::Resources::SetAssetDirectory(pOptions.AssetsDir);
     eng::Preferences::Open(pOptions.DataDir);
     game::GameContent::RegisterAll();

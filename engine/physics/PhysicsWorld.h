@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Runtime.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+
+// The Bullet world, one per run. It registers itself with the Runtime the first time it is used
+// (any collider or rigid body does) and starts empty again on Runtime::Reset.
+//
+// Each fixed step, after the components' FixedUpdate: bodies are made or rebuilt for colliders and
+// rigid bodies that changed, kinematic bodies and static colliders take their transforms, the world
+// steps once by 0.02 s, dynamic bodies write their transforms, and then the contact and trigger
+// events of the step are delivered, in the order of the pairs' collider ids (lower id first), to the
+// components of both objects. A handler may destroy or switch off anything; every delivery re-checks
+// both sides first.
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr int LAYER_COUNT = 32;
+
+    static PhysicsWorld& Instance();
+
+    // Whether colliders on layers a and b meet (both ways). Every pair meets by default.
+    void SetLayerCollision(int pLayerA, int pLayerB, bool pCollide);
+    bool GetLayerCollision(int pLayerA, int pLayerB) const;
+
+    glm::vec3 GetGravity() const;
+    void SetGravity(const glm::vec3& pGravity);
+
+    // Collision objects in the Bullet world (bodies, static colliders and triggers).
+    int BodyCount() const;
+    // Pairs of colliders touching after the last step (contacts, not triggers).
+    int ContactCount() const;
+
+    void FixedStep(float pFixedDelta) override;
+    void OnReset() override;
+
+    // Used by colliders and rigid bodies.
+    void Register(Collider& pCollider);
+    void Unregister(Collider& pCollider);
+    void Register(Rigidbody& pBody);
+    void Unregister(Rigidbody& pBody);
+    void MarkDirty(Collider& pCollider);
+    void MarkDirty(Rigidbody& pBody);
+    // The collider or body leaves the world now; its open contacts end with the next delivery.
+    void Remove(Collider& pCollider);
+    void Remove(Rigidbody& pBody);
+    // Delivers, at once, the pending events that involve this collider (it is about to be freed).
+    void FlushEventsOf(Collider& pCollider);
+    int NextColliderId();
+
+    struct Impl;
+
+private:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace eng

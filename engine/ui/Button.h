@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UIEvent.h"
+
+namespace eng {
+
+// A clickable element: the pointer pressed and released over it (or a Graphic below it in its
+// hierarchy), or Click() from code. Clicks reach the listeners only while the button is active,
+// enabled and interactable.
+class Button : public Component {
+public:
+    bool mInteractable = true;
+
+    int AddListener(std::function<void()> pListener) { return mOnClick.AddListener(std::move(pListener)); }
+    void RemoveListener(int pId) { mOnClick.RemoveListener(pId); }
+    void RemoveAllListeners() { mOnClick.RemoveAllListeners(); }
+    UIEvent<>& OnClick() { return mOnClick; }
+
+    // Clicks the button as the pointer would; false when it takes no input now.
+    bool Click();
+    bool IsInteractable() const { return mInteractable && IsActiveAndEnabled(); }
+
+private:
+    UIEvent<> mOnClick;
+};
+
+}  // namespace eng

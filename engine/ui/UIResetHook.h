@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+
+// Makes sure the pointer state and swipe listeners are dropped on Runtime::Reset.
+void EnsureUIResetHook();
+
+}  // namespace eng
