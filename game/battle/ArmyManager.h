@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Ref.h"
+#include "game/battle/GroupManager.h"
+
+namespace game {
+
+class ArmyManager : public GroupManager {
+public:
+    static ArmyManager* Instance() { return mInstance.Get(); }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Init(std::int32_t pBaseHp) override;
+    // A frozen-or-active friendly soldier, kinematic while frozen; placed by the caller.
+    SoldierUnit* CreateSoldier(std::int32_t pUnitType, std::int32_t pGrade, bool pInitFreeze = false,
+                               std::int32_t pSkin = 0);
+
+private:
+    static inline eng::Ref<ArmyManager> mInstance;
+};
+
+}  // namespace game

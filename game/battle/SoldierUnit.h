@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "game/battle/AvatarGroup.h"
+#include "game/battle/SoldierACTrigger.h"
+#include "game/battle/WarUnit.h"
+#include "game/foundation/FSM.h"
+
+namespace eng {
+class Rigidbody;
+class CapsuleCollider;
+class GameObject;
+}  // namespace eng
+
+namespace game {
+
+class ParticleForceField;
+
+// A soldier of either army: body, capsule, avatar and the state machine that drives it.
+class SoldierUnit : public WarUnit {
+public:
+    SoldierUnit();
+    ~SoldierUnit() override;
+
+    std::string CurrentState = "None";
+    eng::Ref<WarUnit> MoveTarget;
+    eng::Ref<WarUnit> ShootTarget;
+    std::vector<eng::Ref<WarUnit>> AttackTarget;
+
+    eng::Ref<eng::GameObject> mAvatarTrans;
+    eng::Ref<eng::Rigidbody> mBody;
+    eng::Ref<eng::CapsuleCollider> mCollider;
+    eng::Ref<ParticleForceField> mSpawnFF;
+    std::unique_ptr<FSM<SoldierUnit>> mFSM;
+    eng::Ref<AvatarGroup> mAvatar;
+    bool mInitClosePhysics = false;
+    glm::vec3 mMovePos{0.0f};
+    glm::vec3 mVelocity{0.0f};
+    bool mHasAssemblePos = false;
+    std::shared_ptr<const eng::Template> mDeadFx;
+
+    bool HasAssemblePos() const { return mHasAssemblePos; }
+
+    void AwakeInit() override;
+    void InitAttr(const UnitAttributes& pAttrs) override;
+    void HandleDie() override;
+
+    void SetAvatar(AvatarGroup* pAvatar);
+    void SpawnDirectly(bool pInitFreeze = false, bool pClosePhysics = false);
+    void Active();
+    void Freeze();
+    void Win();
+    void SetACTrigger(SoldierACTrigger pTrigger, float pSpeed = 1.0f);
+    void SetAssemblePos(const glm::vec3& pMovePos);
+    void CancelAssemble();
+    void LookToTarget(const glm::vec3& pTargetPos);
+    void MoveToTarget(float pDeltaTime);
+    void MoveToPos(float pDeltaTime);
+    void StopMoving() { mVelocity = glm::vec3(0.0f); }
+
+    // The seconds between attacks the rhythms run on: AtkInterval, or one physics step when the
+    // record gives none (a zero period would restart its timer inside its own completion forever).
+    float AttackPeriod();
+
+    void FixedUpdate() override;
+    void OnCollisionEnter(eng::Collider& pOther) override;
+    void OnCollisionExit(eng::Collider& pOther) override;
+
+private:
+    bool mWarnedPeriod = false;
+    const void* mNamedState = nullptr;
+};
+
+}  // namespace game
