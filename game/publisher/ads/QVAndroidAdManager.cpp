@@ -1,0 +1,142 @@
+#include "game/publisher/ads/QVAndroidAdManager.h"
+
+#include "engine/core/Log.h"
+#include "game/publisher/ads/QVUniversalFunc.h"
+#include "game/publisher/ads/StaticStringsKey.h"
+
+namespace game {
+
+namespace {
+
+template <typename Slot, typename... Args>
+void Raise(const Slot& pSlot, Args&&... pArgs) {
+    if (pSlot.HasListeners()) pSlot.Invoke(std::forward<Args>(pArgs)...);
+}
+
+}  // namespace
+
+void QVAndroidAdManager::InitSDK(const std::string& /*appID*/, const std::string& /*appKey*/) {
+    platform::AdNetwork& sdk = platform::AdNetwork::Get();
+    // Handlers reach this component through a weak handle: the SDK outlives scene objects.
+    eng::Ref<QVAndroidAdManager> self(this);
+    auto bind = [self](auto pMember) {
+        return [self, pMember](const auto&... pArgs) {
+            if (QVAndroidAdManager* m = self.Get()) (m->*pMember)(pArgs...);
+        };
+    };
+    sdk.OnInterstitialLoadedEvent += bind(&QVAndroidAdManager::OnInterstitialLoadedEvent);
+    sdk.OnInterstitialLoadFailedEvent += bind(&QVAndroidAdManager::OnInterstitialLoadFailEvent);
+    sdk.OnInterstitialAdFailedToDisplayEvent += bind(&QVAndroidAdManager::InterstitialFailedToDisplayEvent);
+    sdk.OnInterstitialHiddenEvent += bind(&QVAndroidAdManager::OnInterstitialDismissedEvent);
+    sdk.OnInterstitialDisplayedEvent += bind(&QVAndroidAdManager::OnInterstitialDisplayedEvent);
+    sdk.OnRewardedAdLoadedEvent += bind(&QVAndroidAdManager::OnRewardedAdLoadedEvent);
+    sdk.OnRewardedAdLoadFailedEvent += bind(&QVAndroidAdManager::OnRewardedAdLoadFailEvent);
+    sdk.OnRewardedAdFailedToDisplayEvent += bind(&QVAndroidAdManager::OnRewardedAdFailedToDisplayEvent);
+    sdk.OnRewardedAdDisplayedEvent += bind(&QVAndroidAdManager::OnRewardedAdDisplayedEvent);
+    sdk.OnRewardedAdClickedEvent += bind(&QVAndroidAdManager::OnRewardedAdClickedEvent);
+    sdk.OnRewardedAdHiddenEvent += bind(&QVAndroidAdManager::OnRewardedAdDismissedEvent);
+    sdk.OnRewardedAdReceivedRewardEvent += bind(&QVAndroidAdManager::OnRewardedAdReceivedRewardEvent);
+    sdk.OnBannerAdLoadedEvent += bind(&QVAndroidAdManager::OnBannerLoadedEvent);
+    sdk.OnBannerAdLoadFailedEvent += bind(&QVAndroidAdManager::OnBannerLoadFailEvent);
+    sdk.SetSdkKey(StaticStringsKey::MediationSdkKey());
+    sdk.InitializeSdk();
+    eng::Log::Info("[QVAndroidAdManager] InitSDK done");
+}
+
+void QVAndroidAdManager::Loadinterstitial(const std::string& unitId) { platform::AdNetwork::Get().LoadInterstitial(unitId); }
+
+bool QVAndroidAdManager::IsReadyinterstitial(const std::string& unitId) {
+    return platform::AdNetwork::Get().IsInterstitialReady(unitId);
+}
+
+void QVAndroidAdManager::Showinterstitial(const std::string& unitId) { platform::AdNetwork::Get().ShowInterstitial(unitId); }
+
+void QVAndroidAdManager::LoadVideo(const std::string& unitId) {
+    eng::Log::Info("[QVAndroidAdManager] LoadVideo");
+    platform::AdNetwork::Get().LoadRewardedAd(unitId);
+}
+
+bool QVAndroidAdManager::IsReadyVideo(const std::string& unitId) {
+    eng::Log::Info("[QVAndroidAdManager] IsReadyVideo");
+    return platform::AdNetwork::Get().IsRewardedAdReady(unitId);
+}
+
+void QVAndroidAdManager::ShowVideo(const std::string& unitId) {
+    eng::Log::Info("[QVAndroidAdManager] ShowVideo");
+    platform::AdNetwork::Get().ShowRewardedAd(unitId);
+}
+
+void QVAndroidAdManager::LoadBannerWithUnitId(const std::string& /*unitId*/) {}
+void QVAndroidAdManager::ShowBannerWithUnitId(const std::string& /*unitId*/) {}
+void QVAndroidAdManager::HideBanner() {}
+void QVAndroidAdManager::RemoveBanner() {}
+bool QVAndroidAdManager::IsReadyBannerWithUnitId(const std::string& /*unitId*/) { return false; }
+void QVAndroidAdManager::LoadNative(const std::string& /*unitId*/, float /*width*/, float /*height*/) {}
+void QVAndroidAdManager::ShowNative(float /*x*/, float /*y*/, float /*width*/, float /*height*/,
+                                    const std::string& /*unitId*/) {}
+void QVAndroidAdManager::RemoveNative() {}
+bool QVAndroidAdManager::IsReadNative(const std::string& /*unitId*/) { return false; }
+
+void QVAndroidAdManager::OnInterstitialLoadedEvent(const std::string&, const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetInterstitialListener_onAdLoaded);
+}
+
+void QVAndroidAdManager::OnInterstitialLoadFailEvent(const std::string&, const platform::AdErrorInfo&) {
+    Raise(QVUniversalFunc::onSetInterstitialListener_onAdFailedToLoad);
+}
+
+void QVAndroidAdManager::InterstitialFailedToDisplayEvent(const std::string&, const platform::AdErrorInfo&,
+                                                          const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetInterstitialListener_onShowFailed);
+    Raise(QVUniversalFunc::onSetInterstitialListener_onFailedToPlay);
+}
+
+void QVAndroidAdManager::OnInterstitialDismissedEvent(const std::string&, const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetInterstitialListener_onAdClosed);
+}
+
+void QVAndroidAdManager::OnInterstitialDisplayedEvent(const std::string&, const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetInterstitialListener_onShowSuccess);
+}
+
+void QVAndroidAdManager::OnRewardedAdLoadedEvent(const std::string&, const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetRewardListener_onRewardedVideoAdLoaded);
+}
+
+void QVAndroidAdManager::OnRewardedAdLoadFailEvent(const std::string&, const platform::AdErrorInfo&) {
+    Raise(QVUniversalFunc::onSetRewardListener_onRewardedVideoAdFailedToLoad);
+}
+
+void QVAndroidAdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const platform::AdErrorInfo&,
+                                                          const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetRewardListener_onRewardedVideoAdPlayFail);
+}
+
+void QVAndroidAdManager::OnRewardedAdDisplayedEvent(const std::string&, const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetRewardListener_onRewardedVideoStarted);
+}
+
+void QVAndroidAdManager::OnRewardedAdClickedEvent(const std::string&, const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetRewardListener_onRewardedVideoClickAd);
+}
+
+void QVAndroidAdManager::OnRewardedAdDismissedEvent(const std::string&, const platform::AdInfo&) {
+    const std::string earned = isReward;
+    Raise(QVUniversalFunc::onSetRewardListener_onRewardedVideoAdClosed, earned);
+    isReward = "False";
+}
+
+void QVAndroidAdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const platform::AdReward&,
+                                                         const platform::AdInfo&) {
+    isReward = "True";
+}
+
+void QVAndroidAdManager::OnBannerLoadedEvent(const std::string&, const platform::AdInfo&) {
+    Raise(QVUniversalFunc::onSetBannerListener_onAdLoaded);
+}
+
+void QVAndroidAdManager::OnBannerLoadFailEvent(const std::string&, const platform::AdErrorInfo&) {
+    Raise(QVUniversalFunc::onSetBannerListener_onAdFailedToLoad);
+}
+
+}  // namespace game
