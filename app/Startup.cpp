@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "game/content/GameContent.h"
+#include "platform/Settings.h"
 
 bool StartEngine(const AppOptions& pOptions) {
     if (!pOptions.LogFile.empty() && !eng::Log::OpenFile(pOptions.LogFile)) {
@@ -27,6 +28,7 @@ bool StartEngine(const AppOptions& pOptions) {
     eng::Device::SetDataDirectory(pOptions.DataDir);
     eng::Device::SetLanguageCode(pOptions.Lang);
     eng::Device::SetOffline(pOptions.Offline);
+    platform::Settings::SetAdFillOverride(pOptions.AdFill);
     eng::Resources::SetAssetDirectory(pOptions.AssetsDir);
     eng::Preferences::Open(pOptions.DataDir);
     game::GameContent::RegisterAll();

@@ -2,12 +2,13 @@
 
 #include "engine/core/Time.h"
 #include "game/foundation/GameManager.h"
+#include "game/publisher/ads/ZelkoSDKManager.h"
 
 namespace game {
 
 void InitLogic::Start() {
-    // PUBLISHER START-UP: the ad facade's initAnalytics() and then initAdsSDK() belong here, in
-    // that order, before anything below.
+    ZelkoSDKManager::Instance()->initAnalytics();
+    ZelkoSDKManager::Instance()->initAdsSDK();
 
     eng::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     GameManager* gm = GameManager::Instance();
