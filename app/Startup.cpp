@@ -12,6 +12,7 @@
 #include "engine/device/Device.h"
 #include "game/content/GameContent.h"
 #include "platform/Settings.h"
+#include "game/foundation/GameConfig.h"
 
 bool StartEngine(const AppOptions& pOptions) {
     if (!pOptions.LogFile.empty() && !eng::Log::OpenFile(pOptions.LogFile)) {
@@ -30,6 +31,11 @@ bool StartEngine(const AppOptions& pOptions) {
     eng::Device::SetOffline(pOptions.Offline);
     platform::Settings::SetAdFillOverride(pOptions.AdFill);
     eng::Resources::SetAssetDirectory(pOptions.AssetsDir);
+    // Broken configuration data would play as silently wrong levels: refuse to start instead.
+    if (!game::GameConfig::Load()) {
+        std::cerr << "gridlegion: " << game::GameConfig::LoadError() << "\n";
+        return false;
+    }
     eng::Preferences::Open(pOptions.DataDir);
     game::GameContent::RegisterAll();
     return true;

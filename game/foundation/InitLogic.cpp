@@ -7,6 +7,7 @@
 namespace game {
 
 void InitLogic::Start() {
+    // Analytics first: the ads' start-up reads online parameters that analytics loads.
     ZelkoSDKManager::Instance()->initAnalytics();
     ZelkoSDKManager::Instance()->initAdsSDK();
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 
 namespace testsupport {
@@ -13,6 +14,7 @@ void EngineTest::SetUp() {
     eng::Log::SetConsoleEnabled(false);
     eng::Log::StartCapture();
     eng::Random::Seed(1);
+    eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
 }
 
 void EngineTest::TearDown() {

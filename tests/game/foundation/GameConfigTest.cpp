@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "game/foundation/GameConfig.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using game::GameConfig;
+using nlohmann::json;
+
+json ShippedJson() {
+    std::ifstream in(std::string(GL_SOURCE_ASSETS) + "/GameConfig.json");
+    return json::parse(in);
+}
+
+class GameConfigTest : public testsupport::EngineTest {
+protected:
+    void TearDown() override {
+        GameConfig::Unload();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(GameConfigTest, LevelLookupUsesTheAssetUpToTwentyAndTheDefaultAfter) {
+    GameConfig* config = GameConfig::Instance();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->GetLevelData(20), config->Levels[19]);
+    EXPECT_EQ(config->GetLevelData(20), config->GetLevelData(20));
+    for (int level : {21, 500}) {
+        auto d = config->GetLevelData(level);
+        EXPECT_NE(d, config->GetLevelData(level));
+        EXPECT_EQ(d->FriendBaseHp, 800);
+        EXPECT_EQ(d->EnemyGradeProbs.size(), 10u);
+        EXPECT_GE(d->NumPerWave, 15);
+        EXPECT_LE(d->NumPerWave, 20);
+    }
+    // Outside what the asset holds: the default record and an error, not a crash.
+    auto below = config->GetLevelData(0);
+    EXPECT_EQ(below->FriendBaseHp, 800);
+    EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Error, "no record for level 0"));
+}
+
+TEST_F(GameConfigTest, AttributeLookupFirstKeyWinsAndMissingKeysFallBack) {
+    GameConfig config;
+    auto first = std::make_shared<game::UnitAttributes>();
+    first->Key = "10101_3";
+    first->TotalHp = 77;
+    auto second = std::make_shared<game::UnitAttributes>();
+    second->Key = "10101_3";
+    config.UnitAttrs = {first, second};
+    EXPECT_EQ(config.GetAttrs(10101, 3), first);
+    auto fallback = config.GetAttrs(10101, 4);
+    EXPECT_EQ(fallback->TotalHp, 10);
+    EXPECT_EQ(fallback->MoveSpeed, 80.0f);
+    EXPECT_EQ(fallback->AtkType, game::AttackType::Near);
+    EXPECT_EQ(fallback->ColliderR, 0.3f);
+    EXPECT_NE(fallback, config.GetAttrs(10101, 4));
+}
+
+TEST_F(GameConfigTest, ShippedAssetCoversEverySoldierAndPlaysTheWeaponsDifferently) {
+    GameConfig* config = GameConfig::Instance();
+    ASSERT_NE(config, nullptr) << GameConfig::LoadError();
+    ASSERT_EQ(config->Levels.size(), 20u);
+    auto worth = [](const game::UnitAttributes& a) { return a.TotalHp * (a.AtkPoint / a.AtkInterval); };
+    for (int type : {10100, 10101, 10102, 10103}) {
+        for (int grade = 1; grade <= 10; ++grade) {
+            auto a = config->GetAttrs(type, grade);
+            ASSERT_EQ(a->Key, game::UnitAttributes::MakeKey(type, grade)) << "no record";
+            // Ground speed is MoveSpeed times the physics step.
+            EXPECT_GT(a->MoveSpeed * 0.02f, 0.5f);
+            EXPECT_LT(a->MoveSpeed * 0.02f, 3.0f);
+            if (grade > 1) {
+                const float ratio = worth(*a) / worth(*config->GetAttrs(type, grade - 1));
+                EXPECT_GT(ratio, 1.6f) << a->Key;
+                EXPECT_LT(ratio, 3.2f) << a->Key;
+            }
+        }
+        EXPECT_EQ(config->GetAttrs(type, 11)->Key, "");
+    }
+    auto plain = config->GetAttrs(10100, 1), strong = config->GetAttrs(10101, 1);
+    auto sweep = config->GetAttrs(10102, 1), archer = config->GetAttrs(10103, 1);
+    EXPECT_GT(strong->AtkPoint / strong->AtkInterval, 1.5f * plain->AtkPoint / plain->AtkInterval);
+    EXPECT_EQ(strong->AtkArea, 0);
+    EXPECT_EQ(sweep->AtkArea, 1);
+    EXPECT_EQ(sweep->AtkType, game::AttackType::Near);
+    EXPECT_EQ(archer->AtkType, game::AttackType::Far);
+    EXPECT_GT(archer->AtkDistance, 2.0f);
+    // Levels grow harder: more enemy points at the end than at the start.
+    auto points = [](const game::LevelData& d) {
+        float expected = 0.0f, sum = 0.0f;
+        for (size_t i = 0; i < d.EnemyGradeProbs.size(); ++i) {
+            expected += d.EnemyGradeProbs[i] * static_cast<float>(1 << (i + 1));
+            sum += d.EnemyGradeProbs[i];
+        }
+        return d.NumPerWave * expected / sum;
+    };
+    EXPECT_LT(points(*config->Levels[0]), 10.0f);
+    EXPECT_GT(points(*config->Levels[19]), 8.0f * points(*config->Levels[0]));
+}
+
+TEST_F(GameConfigTest, LoadingNamesTheRecordAndFieldOfEveryFault) {
+    struct Case {
+        const char* What;
+        void (*Break)(json&);
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"nineteen levels", [](json& j) { j["Levels"].erase(19); }, "field \"Levels\": must hold 20 level records (found 19)"},
+        {"no enemies", [](json& j) { j["Levels"][4]["NumPerWave"] = 0; },
+         "Levels[4] (level 5), field \"NumPerWave\": must be at least 1 (found 0)"},
+        {"unpickable grades", [](json& j) { j["Levels"][0]["EnemyGradeProbs"] = {0.0, 0.00005}; },
+         "Levels[0] (level 1), field \"EnemyGradeProbs\": needs at least one weight above 0.0001"},
+        {"negative weight", [](json& j) { j["Levels"][1]["FriendGradeProbs"] = {0.5, -0.1}; },
+         "field \"FriendGradeProbs\": entry 1 must be a number of 0 or more"},
+        {"eleven grades", [](json& j) { j["Levels"][1]["FriendGradeProbs"] = json(std::vector<float>(11, 0.1f)); },
+         "must hold 1 to 10 grade weights (found 11)"},
+        {"missing field", [](json& j) { j["Levels"][2].erase("FriendBaseHp"); },
+         "Levels[2] (level 3), field \"FriendBaseHp\": is missing"},
+        {"misspelt field", [](json& j) { j["Levels"][2]["NumPerwave"] = 3; }, "field \"NumPerwave\": is not a known field"},
+        {"zero interval", [](json& j) { j["UnitAttrs"][3]["AtkInterval"] = 0; },
+         "UnitAttrs[3] (key 10100_4), field \"AtkInterval\": must be above 0"},
+        {"text for a number", [](json& j) { j["UnitAttrs"][0]["TotalHp"] = "100"; },
+         "field \"TotalHp\": must be an integer (found \"100\")"},
+        {"fraction for an integer", [](json& j) { j["UnitAttrs"][0]["AtkPoint"] = 1.5; }, "field \"AtkPoint\": must be an integer"},
+        {"unknown attack", [](json& j) { j["UnitAttrs"][1]["AtkType"] = "Middle"; },
+         "field \"AtkType\": must be \"Near\" or \"Far\""},
+        {"key of another soldier", [](json& j) { j["UnitAttrs"][1]["Key"] = "10100_9"; },
+         "field \"Key\": must be \"10100_2\" for its UnitType and Grade"},
+        {"number for a flag", [](json& j) { j["IsDebug"] = 1; }, "top level, field \"IsDebug\": must be true or false"},
+        {"record not an object", [](json& j) { j["UnitAttrs"][0] = 5; }, "UnitAttrs[0]: must be an object"},
+    };
+    for (const Case& c : cases) {
+        json j = ShippedJson();
+        c.Break(j);
+        std::string error;
+        EXPECT_EQ(GameConfig::FromJson(j, error), nullptr) << c.What;
+        EXPECT_NE(error.find(c.Message), std::string::npos) << c.What << ": " << error;
+    }
+    std::string error;
+    EXPECT_NE(GameConfig::FromJson(ShippedJson(), error), nullptr) << error;
+    // Integer-coded attacks are read as well.
+    json coded = ShippedJson();
+    coded["UnitAttrs"][0]["AtkType"] = 1;
+    auto config = GameConfig::FromJson(coded, error);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->UnitAttrs[0]->AtkType, game::AttackType::Far);
+}
+
+TEST_F(GameConfigTest, BrokenFileLeavesNoInstanceAndTheErrorNamesTheFile) {
+    const std::string dir = TempDir();
+    json j = ShippedJson();
+    j["Levels"][7]["NumPerWave"] = -2;
+    std::ofstream(dir + "/GameConfig.json") << j.dump();
+    eng::Resources::SetAssetDirectory(dir);
+    GameConfig::Unload();
+    EXPECT_EQ(GameConfig::Instance(), nullptr);
+    EXPECT_EQ(GameConfig::LoadError().rfind(dir + "/GameConfig.json: Levels[7] (level 8), field \"NumPerWave\"", 0), 0u)
+        << GameConfig::LoadError();
+    EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Error, "GameConfig.json: Levels[7]"));
+
+    // Repaired, the next access loads it.
+    std::ofstream(dir + "/GameConfig.json") << ShippedJson().dump();
+    EXPECT_NE(GameConfig::Instance(), nullptr);
+}
+
+}  // namespace
