@@ -28,6 +28,8 @@ public:
     // One countdown step; called by the service only.
     void Update(float pDeltaTime, float pUnscaledDeltaTime);
 
+    // Reads empty while its own callback runs (the running callback is held aside, so that a
+    // restart from inside it can store a new one safely).
     Callback mDelDone;
     bool mStarted = false;
     bool mDestroyed = false;

@@ -1,28 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Time.h"
 #include "game/foundation/TimerManager.h"
 #include "support/EngineTest.h"
-
-namespace {
-
-// Counts allocations made through operator new in this program, to show that restarts allocate
-// nothing.
-int gAllocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t pSize) {
-    ++gAllocations;
-    if (void* p = std::malloc(pSize ? pSize : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* pPtr) noexcept { std::free(pPtr); }
-void operator delete(void* pPtr, std::size_t) noexcept { std::free(pPtr); }
 
 namespace {
 
@@ -155,12 +139,12 @@ TEST_F(TimerTest, RestartingAUnitAllocatesNothing) {
     auto callback = [&fired] { ++fired; };
     unit->StartTimer(callback, STEP);
     Tick();
-    const int before = gAllocations;
+    const int before = testsupport::AllocationCount();
     for (int i = 0; i < 100; ++i) {
         unit->StartTimer(callback, STEP);
         Tick();
     }
-    EXPECT_EQ(gAllocations, before);
+    EXPECT_EQ(testsupport::AllocationCount(), before);
     EXPECT_EQ(fired, 101);
 }
 
