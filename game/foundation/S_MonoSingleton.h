@@ -14,6 +14,8 @@ public:
     // The registered instance, or null; creates nothing.
     static T* Instance() { return _instance.Get(); }
 
+    // Subclasses set themselves up here rather than in Awake, which a second copy leaves early;
+    // one that overrides Awake or OnDestroy calls these first.
     virtual void Initialize() {}
 
     void Awake() override {

@@ -96,6 +96,22 @@ TEST_F(SavedDataTest, FirstRunSetsDefaultsAndAnUpdateResetsOnlyTheDebugSkin) {
     EXPECT_EQ(Preferences::GetInt("FirstIn"), 1);
 }
 
+TEST_F(SavedDataTest, DefaultsAndLevelProgressReachTheDiskWithoutAnExplicitSave) {
+    const std::string dir = TempDir();
+    ASSERT_TRUE(Preferences::Open(dir));
+    eng::Device::SetBuildId("B1");
+    GameManager::Instance()->SetDefault();
+    GameManager::Instance()->SetCurLevel(4);
+    Preferences::ResetMemory();
+    Preferences::Close();
+    // What a crash would leave: only what was saved.
+    ASSERT_TRUE(Preferences::Open(dir));
+    EXPECT_EQ(Preferences::GetInt("CurLevel"), 4);
+    EXPECT_EQ(Preferences::GetInt("FirstIn"), 1);
+    EXPECT_EQ(Preferences::GetInt("B1"), 1);
+    Preferences::Close();
+}
+
 TEST_F(SavedDataTest, StartUpLoadsTheBattleSceneWithNoOldTimerLeft) {
     game::GameContent::RegisterAll();
     int fired = 0;
