@@ -30,6 +30,7 @@ public:
         if (!pStateType) {
             if (current) current->ExitState(nullptr);
             mCurrentState = nullptr;
+            mCurrentClass = nullptr;
             mEntering = nullptr;
             ++mChangeSerial;
             return;
@@ -45,6 +46,7 @@ public:
         if (serial != mChangeSerial) return;
         mEntering = nullptr;
         mCurrentState = state;
+        mCurrentClass = pStateType;
     }
     template <typename S>
     void ChangeState() {
@@ -64,10 +66,12 @@ public:
     void SetActive(bool pActive) { mActive = pActive; }
     bool IsActive() const { return mActive; }
 
-    // The class name of the current state, or "None".
-    std::string CurrentState() const {
-        return mCurrentState ? eng::DemangledName(typeid(*mCurrentState)) : std::string("None");
+    // The class name of the current state, or "None". Cheap: read after every step.
+    const std::string& CurrentState() const {
+        static const std::string NONE = "None";
+        return mCurrentClass ? mCurrentClass->Name() : NONE;
     }
+    const StateClass* CurrentStateClass() const { return mCurrentClass; }
     BaseState<T>* GetCurrentState() const { return mCurrentState; }
     // The state object made for that class, or null when it was never entered.
     BaseState<T>* GetState(const StateClass& pClass) const {
@@ -97,6 +101,7 @@ private:
     std::unordered_map<const StateClass*, std::unique_ptr<BaseState<T>>> mStateDic;
     T* mMaster;
     BaseState<T>* mCurrentState = nullptr;
+    const StateClass* mCurrentClass = nullptr;
     bool mActive = true;
     BaseState<T>* mEntering = nullptr;  // whose EnterState is running
     std::uint64_t mChangeSerial = 0;
