@@ -36,12 +36,11 @@ public:
     // True while an instance exists; asks for nothing.
     static bool HasInstance() { return _instance.IsAlive(); }
 
-    // A subclass that overrides Awake or OnDestroy calls these first.
-
     // Sets the service up; runs once, when its component comes to life. Must not ask for the
     // Instance() of its own class, which is not stored yet.
     virtual void Initialize() {}
 
+    // A subclass that overrides Awake or OnDestroy calls these first.
     void Awake() override { EnsureInitialized(); }
 
     void OnDestroy() override {
