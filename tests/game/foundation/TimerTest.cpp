@@ -122,6 +122,21 @@ TEST_F(TimerTest, ClearAllDropsEverythingAtTheNextUpdateButSparesLaterUnits) {
     EXPECT_EQ(oldFired, 0);
 }
 
+TEST_F(TimerTest, UnitDestroyedDuringTheWalkIsDroppedThisFrameOnlyWhenNotYetPassed) {
+    auto passed = Timers().CreateTimerUnit();
+    auto killer = Timers().CreateTimerUnit();
+    auto ahead = Timers().CreateTimerUnit();
+    killer->StartTimer([&] {
+        passed->Destroy();
+        ahead->Destroy();
+    }, STEP);
+    Tick();
+    EXPECT_EQ(Timers().mTimerList, (std::vector<std::shared_ptr<TimerUnit>>{passed, killer}));
+    EXPECT_EQ(Timers()._TimerCount, 3);
+    Tick();
+    EXPECT_EQ(Timers().mTimerList, (std::vector<std::shared_ptr<TimerUnit>>{killer}));
+}
+
 TEST_F(TimerTest, CancelledUnitNeverFiresAndStaysAvailable) {
     std::shared_ptr<TimerUnit> unit = Timers().CreateTimerUnit();
     int fired = 0;
