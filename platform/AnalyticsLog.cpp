@@ -17,11 +17,14 @@ std::vector<AnalyticsRecord> sRecords;
 std::ofstream sFile;
 std::string sPath;
 bool sOpenTried = false;
+std::string sDirectory;  // the data folder the file was opened for
 
 void WriteLine(const AnalyticsRecord& pRecord) {
+    const std::string& dir = eng::Device::DataDirectory();
+    if (sOpenTried && dir != sDirectory) AnalyticsLog::Reset();
     if (!sOpenTried) {
         sOpenTried = true;
-        const std::string& dir = eng::Device::DataDirectory();
+        sDirectory = dir;
         if (dir.empty()) return;
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
@@ -56,6 +59,7 @@ void AnalyticsLog::Reset() {
     sFile.clear();
     sOpenTried = false;
     sPath.clear();
+    sDirectory.clear();
 }
 
 std::string AnalyticsLog::FilePath() { return sPath; }

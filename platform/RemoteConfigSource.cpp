@@ -13,18 +13,20 @@ namespace platform {
 namespace {
 
 bool sLoaded = false;
+std::string sDirectory;  // the data folder the values were read from
 std::map<std::string, std::string> sValues;
 
 }  // namespace
 
 std::string RemoteConfigSource::Get(const std::string& pKey) {
-    if (!sLoaded) LoadFromDirectory(eng::Device::DataDirectory());
+    if (!sLoaded || sDirectory != eng::Device::DataDirectory()) LoadFromDirectory(eng::Device::DataDirectory());
     auto it = sValues.find(pKey);
     return it == sValues.end() ? std::string() : it->second;
 }
 
 void RemoteConfigSource::LoadFromDirectory(const std::string& pDirectory) {
     sLoaded = true;
+    sDirectory = pDirectory;
     sValues.clear();
     if (pDirectory.empty()) return;
     const std::filesystem::path path = std::filesystem::path(pDirectory) / "remote_config.json";
