@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "game/ui/VibrateType.h"
 
@@ -15,6 +17,11 @@ public:
     // (type + 1) x intensity x 10, truncated, plus type x type x 20; in milliseconds.
     static std::int32_t ShakeDuration(VibrateType pType, float pIntensity);
     static void Shake(VibrateType pType, float pIntensity);
+
+    // Hands pUrl to the plug-in's share call (the title is not passed on) and reports success at
+    // once, whatever the player does with the share sheet.
+    static void Share(const std::string& pTitle, const std::string& pUrl, std::function<void(bool)> pResultDel);
+    static inline std::function<void(bool)> mShareResultDel;
 
 private:
     static platform::NativePlugin* Plugin();
