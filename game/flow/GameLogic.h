@@ -50,6 +50,13 @@ public:
     float mWaveDelta = 0.0f;
     int mCurWave = 0;
     bool mEnemyInitFreeze = false;
+
+    static constexpr int ENEMY_TYPE = 10100;
+    static constexpr int ENEMY_SKIN = 100;
+
+private:
+    // True from a fight request until the fight has started; a second press meanwhile does nothing.
+    bool mFightRequested = false;
 };
 
 }  // namespace game

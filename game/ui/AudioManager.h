@@ -5,13 +5,21 @@
 
 #include "engine/core/Ref.h"
 #include "game/foundation/S_MonoSingleton.h"
+#include "game/ui/SoundPack.h"
 #include "game/ui/SoundType.h"
 #include "game/ui/VibrateType.h"
 
+namespace eng {
+class AudioClip;
+class AudioListener;
+class AudioSource;
+}  // namespace eng
+
 namespace game {
 
-// The battle scene's audio and vibration service. The sound switch silences all audio; vibration
-// follows the saved "ToggleVibrate" setting, read on every request.
+// The battle scene's audio and vibration service. The sound switch silences all audio (requests
+// made while it is off are dropped); vibration follows the saved "ToggleVibrate", read on every
+// request.
 class AudioManager : public S_MonoSingleton<AudioManager> {
 public:
     void Initialize() override;
@@ -22,11 +30,26 @@ public:
     void PlayBGMusic(SoundType pType, float pVolumeScale = 1.0f);
     void StopBGMusic();
     void PlaySound(SoundType pType, float pVolumeScale = 1.0f);
+    // A new looping source on the manager's object, or null; the caller keeps it.
+    eng::AudioSource* PlaySoundLoop(SoundType pType, float pVolumeScale = 1.0f);
+    void StopSoundLoop(eng::AudioSource* pAudioSrc);
+    void PlaySound3D(eng::AudioSource* pAudioSrc, SoundType pType);
 
     void Vibrate(VibrateType pType, float pIntensity);
 
-private:
+    // A uniformly drawn clip of the type, or null.
+    std::shared_ptr<eng::AudioClip> GetClip(SoundType pType) const;
+
+    eng::Ref<eng::AudioListener> mAudioListener;
+    eng::Ref<eng::AudioSource> mMusicPlayer;
+    eng::Ref<eng::AudioSource> mSoundPlayer;
+    std::vector<SoundPack> soundPacks;
+    std::map<SoundType, std::vector<std::shared_ptr<eng::AudioClip>>> mSoundDic;
     bool mIsSoundOn = true;
+
+private:
+    eng::AudioSource& MusicPlayer();
+    eng::AudioSource& SoundPlayer();
 };
 
 }  // namespace game

@@ -1,10 +1,32 @@
 #include "game/ui/PanelGame.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UISlicedBar.h"
 
 namespace game {
 
-void PanelGame::Awake() {}
+namespace {
+
+void ShowObject(eng::Component* pComponent, bool pShow) {
+    if (pComponent) pComponent->GetGameObject().SetActive(pShow);
+}
+
+}  // namespace
+
+void PanelGame::Awake() {
+    eng::Ref<PanelGame> self(this);
+    for (const eng::Ref<eng::Button>& button : {mBtnFight, mBtnFight2})
+        if (eng::Button* b = button.Get())
+            b->AddListener([self] {
+                if (PanelGame* p = self.Get()) p->OnClickFight();
+            });
+}
 
 void PanelGame::OnOpen() {
     BasePanel::OnOpen();
@@ -14,21 +36,40 @@ void PanelGame::OnOpen() {
     ShowStuckTip(false);
 }
 
-void PanelGame::SetArmy(int, int) {}
+void PanelGame::SetArmy(int pFriendArmy, int pEnemyArmy) {
+    if (eng::Text* text = mTxtFriendArmy.Get()) text->SetText(std::to_string(pFriendArmy));
+    if (eng::Text* text = mTxtEnemyArmy.Get()) text->SetText(std::to_string(pEnemyArmy));
+    eng::Image* ratio = mImgArmyRatio.Get();
+    if (!ratio) return;
+    eng::Tween::Kill(*ratio);
+    // Two empty armies are even, not a division by zero.
+    const long long total = static_cast<long long>(pFriendArmy) + pEnemyArmy;
+    const float share = total == 0 ? 0.5f : static_cast<float>(static_cast<double>(pFriendArmy) / total);
+    eng::Ref<eng::Image> image(ratio);
+    eng::Tween::To([image] { return image ? image->GetFillAmount() : 0.0f; },
+                   [image](float v) {
+                       if (image) image->SetFillAmount(v);
+                   },
+                   share, 0.3f, ratio);
+}
 
-void PanelGame::ShowFightBtn(bool) {}
+void PanelGame::ShowFightBtn(bool pShow) { ShowObject(mBtnFight.Get(), pShow); }
 
 void PanelGame::ShowStuckTip(bool pShow) {
     if (eng::GameObject* stuck = mGobStuck.Get()) stuck->SetActive(pShow);
 }
 
-void PanelGame::ShowFriendHpBar(bool) {}
+void PanelGame::ShowFriendHpBar(bool pShow) { ShowObject(mBarFriendBaseHp.Get(), pShow); }
 
-void PanelGame::ShowEnemyHpBar(bool) {}
+void PanelGame::ShowEnemyHpBar(bool pShow) { ShowObject(mBarEnemyBaseHp.Get(), pShow); }
 
-void PanelGame::UpdateFriendHpBar(float) {}
+void PanelGame::UpdateFriendHpBar(float pVal) {
+    if (UISlicedBar* bar = mBarFriendBaseHp.Get()) bar->SetVal(pVal);
+}
 
-void PanelGame::UpdateEnemyHpBar(float) {}
+void PanelGame::UpdateEnemyHpBar(float pVal) {
+    if (UISlicedBar* bar = mBarEnemyBaseHp.Get()) bar->SetVal(pVal);
+}
 
 void PanelGame::OnClickFight() {
     if (DelFight) DelFight();

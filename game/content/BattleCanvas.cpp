@@ -1,0 +1,266 @@
+#include "game/content/BattleCanvas.h"
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "game/ui/LangText.h"
+#include "game/ui/PanelDebug.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelLose.h"
+#include "game/ui/PanelMain.h"
+#include "game/ui/PanelSettings.h"
+#include "game/ui/PanelWin.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UILevelSpot.h"
+#include "game/ui/UISlicedBar.h"
+#include "game/ui/UIToggleSwap.h"
+
+namespace game {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using glm::vec2;
+
+constexpr vec2 CENTER{0.5f, 0.5f};
+
+// An element anchored at one point of its parent, pos being its pivot's offset from that point.
+GameObject& Node(GameObject& pParent, const std::string& pName, vec2 pAnchor, vec2 pPos, vec2 pSize,
+                 vec2 pPivot = CENTER) {
+    GameObject& go = *GameObject::Create(pName, &pParent.GetTransform());
+    auto* rect = go.AddComponent<eng::UIRect>();
+    rect->SetAnchors(pAnchor, pAnchor);
+    rect->mPivot = pPivot;
+    rect->mAnchoredPosition = pPos;
+    rect->mSizeDelta = pSize;
+    go.SetLayer(5);
+    return go;
+}
+
+GameObject& Full(GameObject& pParent, const std::string& pName) {
+    GameObject& go = *GameObject::Create(pName, &pParent.GetTransform());
+    go.AddComponent<eng::UIRect>()->Stretch();
+    go.SetLayer(5);
+    return go;
+}
+
+eng::Image& Img(GameObject& pOn, Color pColor, bool pRaycast = true) {
+    auto* image = pOn.AddComponent<eng::Image>();
+    image->SetColor(pColor);
+    image->mRaycastTarget = pRaycast;
+    return *image;
+}
+
+eng::Text& Txt(GameObject& pOn, const std::string& pText, int pSize, Color pColor = Color::Rgb(255, 255, 255)) {
+    auto* text = pOn.AddComponent<eng::Text>();
+    text->SetText(pText);
+    text->SetFontSize(pSize);
+    text->SetColor(pColor);
+    return *text;
+}
+
+// A text whose words come from the language table.
+eng::Text& Label(GameObject& pParent, const std::string& pName, const std::string& pKey, vec2 pAnchor, vec2 pPos,
+                 vec2 pSize, int pFontSize, Color pColor = Color::Rgb(255, 255, 255)) {
+    GameObject& go = Node(pParent, pName, pAnchor, pPos, pSize);
+    eng::Text& text = Txt(go, pKey, pFontSize, pColor);
+    go.AddComponent<LangText>()->Key = pKey;
+    return text;
+}
+
+eng::Button& Btn(GameObject& pParent, const std::string& pName, const std::string& pKey, vec2 pAnchor, vec2 pPos,
+                 vec2 pSize, Color pColor) {
+    GameObject& go = Node(pParent, pName, pAnchor, pPos, pSize);
+    Img(go, pColor);
+    auto* button = go.AddComponent<eng::Button>();
+    if (!pKey.empty()) Label(go, "Label", pKey, CENTER, vec2(0.0f), pSize, 56);
+    return *button;
+}
+
+UISlicedBar& Bar(GameObject& pParent, const std::string& pName, vec2 pAnchor, vec2 pPos, vec2 pSize, Color pBack,
+                 Color pFill) {
+    GameObject& bg = Node(pParent, pName, pAnchor, pPos, pSize);
+    Img(bg, pBack, false);
+    GameObject& fill = Node(bg, "Fill", vec2(0.0f, 0.5f), vec2(0.0f), pSize, vec2(0.0f, 0.5f));
+    Img(fill, pFill, false);
+    auto* bar = bg.AddComponent<UISlicedBar>();
+    bar->mRectBG = eng::Ref<eng::UIRect>(bg.GetComponent<eng::UIRect>());
+    bar->mRectBar = eng::Ref<eng::UIRect>(fill.GetComponent<eng::UIRect>());
+    return *bar;
+}
+
+GameObject& PanelRoot(GameObject& pCanvas, const std::string& pName) {
+    GameObject& go = Full(pCanvas, pName);
+    return go;
+}
+
+void BuildMain(GameObject& pCanvas) {
+    GameObject& root = PanelRoot(pCanvas, "PanelMain");
+    Img(root, Color::Rgb(0, 0, 0, 0.15f));
+    auto* panel = root.AddComponent<PanelMain>();
+    panel->mBtnBG = eng::Ref<eng::Button>(root.AddComponent<eng::Button>());
+    Label(root, "Title", "GameTitle", vec2(0.5f, 1.0f), vec2(0.0f, -260.0f), vec2(1000.0f, 160.0f), 110);
+    panel->mBarLevel = eng::Ref<UISlicedBar>(
+        &Bar(root, "BarLevel", vec2(0.5f, 1.0f), vec2(0.0f, -520.0f), vec2(800.0f, 24.0f),
+             Color::Rgb(60, 60, 80, 0.8f), Color::Rgb(255, 200, 40)));
+    GameObject& spots = Node(root, "Spots", vec2(0.5f, 1.0f), vec2(0.0f, -520.0f), vec2(1000.0f, 160.0f));
+    panel->mConSpots = eng::Ref<GameObject>(&spots);
+    for (int i = 0; i < PanelMain::GROUP_SIZE; ++i) {
+        GameObject& spotGo = Node(spots, "Spot" + std::to_string(i + 1), CENTER,
+                                  vec2(-400.0f + 200.0f * static_cast<float>(i), 0.0f), vec2(110.0f, 110.0f));
+        Img(spotGo, Color::Rgb(90, 90, 120), false);
+        auto* spot = spotGo.AddComponent<UILevelSpot>();
+        GameObject& finish = Node(spotGo, "Finish", CENTER, vec2(0.0f), vec2(110.0f, 110.0f));
+        Img(finish, Color::Rgb(80, 200, 90), false);
+        GameObject& current = Node(spotGo, "Current", CENTER, vec2(0.0f), vec2(140.0f, 140.0f));
+        Img(current, Color::Rgb(255, 200, 40, 0.6f), false);
+        GameObject& number = Node(spotGo, "Level", CENTER, vec2(0.0f), vec2(110.0f, 110.0f));
+        spot->mTxtLevel = eng::Ref<eng::Text>(&Txt(number, "1", 52));
+        spot->mGoFinish = eng::Ref<GameObject>(&finish);
+        spot->mGoCurrent = eng::Ref<GameObject>(&current);
+    }
+    panel->mBtnSettings = eng::Ref<eng::Button>(&Btn(root, "BtnSettings", "Settings", vec2(1.0f, 1.0f),
+                                                      vec2(-150.0f, -110.0f), vec2(240.0f, 120.0f),
+                                                      Color::Rgb(70, 80, 110)));
+    Label(root, "TapTip", "TapToStart", vec2(0.5f, 0.0f), vec2(0.0f, 360.0f), vec2(1000.0f, 120.0f), 72);
+    root.SetActive(false);
+}
+
+void BuildGame(GameObject& pCanvas) {
+    GameObject& root = PanelRoot(pCanvas, "PanelGame");
+    auto* panel = root.AddComponent<PanelGame>();
+    GameObject& ratioBack = Node(root, "ArmyRatioBack", vec2(0.5f, 1.0f), vec2(0.0f, -140.0f), vec2(900.0f, 50.0f));
+    Img(ratioBack, Color::Rgb(220, 70, 60), false);
+    GameObject& ratio = Node(ratioBack, "ArmyRatio", CENTER, vec2(0.0f), vec2(900.0f, 50.0f));
+    eng::Image& ratioImage = Img(ratio, Color::Rgb(60, 130, 230), false);
+    ratioImage.mType = eng::ImageType::Filled;
+    ratioImage.mFillOrigin = eng::FillOrigin::Left;
+    ratioImage.SetFillAmount(0.5f);
+    panel->mImgArmyRatio = eng::Ref<eng::Image>(&ratioImage);
+    GameObject& friendText = Node(root, "TxtFriendArmy", vec2(0.0f, 1.0f), vec2(150.0f, -230.0f), vec2(260.0f, 80.0f));
+    panel->mTxtFriendArmy = eng::Ref<eng::Text>(&Txt(friendText, "0", 60, Color::Rgb(120, 180, 255)));
+    GameObject& enemyText = Node(root, "TxtEnemyArmy", vec2(1.0f, 1.0f), vec2(-150.0f, -230.0f), vec2(260.0f, 80.0f));
+    panel->mTxtEnemyArmy = eng::Ref<eng::Text>(&Txt(enemyText, "0", 60, Color::Rgb(255, 130, 120)));
+    panel->mBarFriendBaseHp = eng::Ref<UISlicedBar>(&Bar(root, "BarFriendBaseHp", vec2(0.5f, 0.0f),
+                                                         vec2(0.0f, 120.0f), vec2(600.0f, 30.0f),
+                                                         Color::Rgb(40, 40, 40, 0.7f), Color::Rgb(60, 130, 230)));
+    panel->mBarEnemyBaseHp = eng::Ref<UISlicedBar>(&Bar(root, "BarEnemyBaseHp", vec2(0.5f, 1.0f),
+                                                        vec2(0.0f, -300.0f), vec2(600.0f, 30.0f),
+                                                        Color::Rgb(40, 40, 40, 0.7f), Color::Rgb(220, 70, 60)));
+    panel->mBtnFight = eng::Ref<eng::Button>(&Btn(root, "BtnFight", "Fight", vec2(0.5f, 0.0f), vec2(0.0f, 300.0f),
+                                                  vec2(420.0f, 160.0f), Color::Rgb(230, 90, 40)));
+    GameObject& stuck = Node(root, "StuckTip", CENTER, vec2(0.0f, -300.0f), vec2(900.0f, 420.0f));
+    Img(stuck, Color::Rgb(20, 20, 30, 0.8f));
+    Label(stuck, "Tip", "NoMoreMoves", vec2(0.5f, 1.0f), vec2(0.0f, -90.0f), vec2(860.0f, 100.0f), 60);
+    panel->mBtnFight2 = eng::Ref<eng::Button>(&Btn(stuck, "BtnFight2", "Fight", vec2(0.5f, 0.0f),
+                                                   vec2(0.0f, 120.0f), vec2(420.0f, 150.0f),
+                                                   Color::Rgb(230, 90, 40)));
+    panel->mGobStuck = eng::Ref<GameObject>(&stuck);
+    root.SetActive(false);
+}
+
+template <typename T>
+T& ResultPanel(GameObject& pCanvas, const std::string& pName, const std::string& pTitle, const std::string& pButtonName,
+               const std::string& pButtonKey, Color pColor, eng::Ref<eng::Button> T::*pButton) {
+    GameObject& root = PanelRoot(pCanvas, pName);
+    Img(root, Color::Rgb(0, 0, 0, 0.55f));
+    auto* panel = root.AddComponent<T>();
+    Label(root, "Title", pTitle, CENTER, vec2(0.0f, 300.0f), vec2(1000.0f, 200.0f), 130, pColor);
+    panel->*pButton = eng::Ref<eng::Button>(&Btn(root, pButtonName, pButtonKey, CENTER, vec2(0.0f, -250.0f),
+                                                 vec2(500.0f, 170.0f), Color::Rgb(70, 160, 80)));
+    root.SetActive(false);
+    return *panel;
+}
+
+UIToggleSwap& ToggleRow(GameObject& pWindow, const std::string& pName, const std::string& pKey, float pY) {
+    Label(pWindow, pName + "Label", pKey, CENTER, vec2(-170.0f, pY), vec2(400.0f, 110.0f), 60);
+    GameObject& go = Node(pWindow, pName, CENTER, vec2(230.0f, pY), vec2(220.0f, 110.0f));
+    Img(go, Color::Rgb(60, 60, 70));
+    go.AddComponent<eng::Button>();
+    auto* toggle = go.AddComponent<UIToggleSwap>();
+    GameObject& on = Node(go, "On", CENTER, vec2(0.0f), vec2(220.0f, 110.0f));
+    Img(on, Color::Rgb(70, 190, 90), false);
+    Label(on, "Text", "On", CENTER, vec2(0.0f), vec2(220.0f, 110.0f), 50);
+    GameObject& off = Node(go, "Off", CENTER, vec2(0.0f), vec2(220.0f, 110.0f));
+    Img(off, Color::Rgb(120, 120, 130), false);
+    Label(off, "Text", "Off", CENTER, vec2(0.0f), vec2(220.0f, 110.0f), 50);
+    toggle->mSignOn = eng::Ref<GameObject>(&on);
+    toggle->mSignOff = eng::Ref<GameObject>(&off);
+    return *toggle;
+}
+
+void BuildSettings(GameObject& pCanvas) {
+    GameObject& root = PanelRoot(pCanvas, "PanelSettings");
+    Img(root, Color::Rgb(0, 0, 0, 0.5f));
+    auto* panel = root.AddComponent<PanelSettings>();
+    GameObject& window = Node(root, "Window", CENTER, vec2(0.0f), vec2(880.0f, 900.0f));
+    Img(window, Color::Rgb(40, 50, 75));
+    Label(window, "Title", "Settings", vec2(0.5f, 1.0f), vec2(0.0f, -100.0f), vec2(800.0f, 120.0f), 80);
+    panel->mTglSound = eng::Ref<UIToggleSwap>(&ToggleRow(window, "TglSound", "Sound", 170.0f));
+    panel->mTglVibrate = eng::Ref<UIToggleSwap>(&ToggleRow(window, "TglVibrate", "Vibration", 20.0f));
+    panel->mBtnPrivacy = eng::Ref<eng::Button>(&Btn(window, "BtnPrivacy", "PrivacyPolicy", CENTER,
+                                                    vec2(0.0f, -170.0f), vec2(600.0f, 110.0f),
+                                                    Color::Rgb(70, 80, 110)));
+    panel->mBtnClose = eng::Ref<eng::Button>(&Btn(window, "BtnClose", "Close", vec2(0.5f, 0.0f),
+                                                  vec2(0.0f, 110.0f), vec2(400.0f, 120.0f),
+                                                  Color::Rgb(200, 80, 70)));
+    root.SetActive(false);
+}
+
+eng::InputField& Field(GameObject& pWindow, const std::string& pName, const std::string& pKey, float pY) {
+    Label(pWindow, pName + "Label", pKey, CENTER, vec2(-200.0f, pY), vec2(360.0f, 110.0f), 56);
+    GameObject& go = Node(pWindow, pName, CENTER, vec2(180.0f, pY), vec2(340.0f, 110.0f));
+    Img(go, Color::Rgb(235, 235, 240));
+    auto* field = go.AddComponent<eng::InputField>();
+    field->mContentType = eng::InputContentType::IntegerNumber;
+    field->mCharacterLimit = 6;
+    GameObject& text = Node(go, "Text", CENTER, vec2(0.0f), vec2(320.0f, 100.0f));
+    field->mTextComponent = eng::Ref<eng::Text>(&Txt(text, "", 56, Color::Rgb(20, 20, 20)));
+    return *field;
+}
+
+void BuildDebug(GameObject& pCanvas) {
+    GameObject& root = PanelRoot(pCanvas, "PanelDebug");
+    Img(root, Color::Rgb(0, 0, 0, 0.3f));
+    auto* panel = root.AddComponent<PanelDebug>();
+    panel->mBtnBG = eng::Ref<eng::Button>(root.AddComponent<eng::Button>());
+    GameObject& window = Node(root, "Window", CENTER, vec2(0.0f, -200.0f), vec2(820.0f, 620.0f));
+    Img(window, Color::Rgb(60, 40, 40));
+    Label(window, "Title", "Debug", vec2(0.5f, 1.0f), vec2(0.0f, -70.0f), vec2(760.0f, 100.0f), 64);
+    panel->mIptSkin = eng::Ref<eng::InputField>(&Field(window, "IptSkin", "Skin", 100.0f));
+    panel->mIptLevel = eng::Ref<eng::InputField>(&Field(window, "IptLevel", "Level", -40.0f));
+    panel->mBtnRestart = eng::Ref<eng::Button>(&Btn(window, "BtnRestart", "Restart", vec2(0.5f, 0.0f),
+                                                    vec2(0.0f, 100.0f), vec2(420.0f, 120.0f),
+                                                    Color::Rgb(200, 120, 40)));
+    root.SetActive(false);
+}
+
+}  // namespace
+
+GameObject& BattleCanvas::Build() {
+    GameObject& canvas = *GameObject::Create("Canvas");
+    canvas.SetLayer(5);
+    canvas.AddComponent<eng::Canvas>();
+    canvas.AddComponent<UIManager>();
+    BuildMain(canvas);
+    BuildGame(canvas);
+    ResultPanel<PanelWin>(canvas, "PanelWin", "Victory", "BtnContinue", "Continue", Color::Rgb(255, 210, 60),
+                          &PanelWin::mBtnContinue);
+    ResultPanel<PanelLose>(canvas, "PanelLose", "Defeat", "BtnRetry", "Retry", Color::Rgb(230, 90, 80),
+                           &PanelLose::mBtnRetry);
+    BuildSettings(canvas);
+    BuildDebug(canvas);
+    return canvas;
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "game/ui/PanelSettings.h"
+
+#include "engine/ui/Button.h"
+#include "game/foundation/DataManager.h"
+#include "game/publisher/util/ZelkoUtils.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/UIToggleSwap.h"
+
+namespace game {
+
+void PanelSettings::Awake() {
+    eng::Ref<PanelSettings> self(this);
+    if (eng::Button* close = mBtnClose.Get())
+        close->AddListener([self] {
+            if (PanelSettings* p = self.Get()) p->Close();
+        });
+    if (eng::Button* privacy = mBtnPrivacy.Get())
+        privacy->AddListener([self] {
+            if (PanelSettings* p = self.Get()) p->OnClickPrivacy();
+        });
+}
+
+void PanelSettings::OnOpen() {
+    BasePanel::OnOpen();
+    eng::Ref<PanelSettings> self(this);
+    UIToggleSwap* sound = mTglSound.Get();
+    UIToggleSwap* vibrate = mTglVibrate.Get();
+    if (sound)
+        mSoundListener = sound->OnSwitch.AddListener([self](bool pOn) {
+            if (PanelSettings* p = self.Get()) p->OnToggleSound(pOn);
+        });
+    if (vibrate)
+        mVibrateListener = vibrate->OnSwitch.AddListener([self](bool pOn) {
+            if (PanelSettings* p = self.Get()) p->OnToggleVibrate(pOn);
+        });
+    DataManager* data = DataManager::Instance();
+    if (sound) sound->SetIsOn(data->GetBool(DataKey::ToggleSound));
+    if (vibrate) vibrate->SetIsOn(data->GetBool(DataKey::ToggleVibrate));
+}
+
+void PanelSettings::OnClose() {
+    BasePanel::OnClose();
+    if (UIToggleSwap* sound = mTglSound.Get()) sound->OnSwitch.RemoveListener(mSoundListener);
+    if (UIToggleSwap* vibrate = mTglVibrate.Get()) vibrate->OnSwitch.RemoveListener(mVibrateListener);
+    mSoundListener = mVibrateListener = 0;
+}
+
+void PanelSettings::OnClickPrivacy() { ZelkoUtils::OpenPrivacyURL(); }
+
+void PanelSettings::OnToggleSound(bool pOn) {
+    DataManager::Instance()->SetBool(DataKey::ToggleSound, pOn);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundOn(pOn);
+}
+
+void PanelSettings::OnToggleVibrate(bool pOn) { DataManager::Instance()->SetBool(DataKey::ToggleVibrate, pOn); }
+
+}  // namespace game

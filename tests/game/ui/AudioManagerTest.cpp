@@ -1,0 +1,107 @@
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "game/foundation/DataManager.h"
+#include "game/ui/AudioAdaper.h"
+#include "game/ui/AudioManager.h"
+#include "platform/NativePlugin.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using namespace game;
+
+class AudioManagerTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::NativePlugin::GetInstance().Clear();
+        eng::AudioSystem::Recorder()->Clear();
+    }
+    // An audio manager whose editor-made packs are pPacks.
+    AudioManager& Make(std::vector<SoundPack> pPacks) {
+        eng::Runtime::BeginConstruction();
+        AudioManager* audio = eng::GameObject::Create("Audio")->AddComponent<AudioManager>();
+        audio->soundPacks = std::move(pPacks);
+        eng::Runtime::EndConstruction();
+        return *audio;
+    }
+    static std::shared_ptr<eng::AudioClip> Clip(const std::string& pName) {
+        return eng::AudioClip::Tone(pName, 440.0f, 0.1f);
+    }
+    static const std::vector<eng::AudioRecord>& Played() { return eng::AudioSystem::Recorder()->Records(); }
+};
+
+TEST_F(AudioManagerTest, PlaysOnlyTypesWithClipsAndALaterPackReplacesAnEarlierOne) {
+    AudioManager& audio = Make({{SoundType::Enemy_Die, {Clip("first")}},
+                                {SoundType::Kick_Door, {}},
+                                {SoundType::Enemy_Die, {Clip("second")}}});
+    audio.PlaySound(SoundType::Kick_Normal);
+    audio.PlaySound(SoundType::Kick_Door);
+    EXPECT_TRUE(Played().empty());
+    for (int i = 0; i < 5; ++i) audio.PlaySound(SoundType::Enemy_Die);
+    ASSERT_EQ(Played().size(), 5u);
+    for (const eng::AudioRecord& r : Played()) EXPECT_EQ(r.Clip, "second");
+}
+
+TEST_F(AudioManagerTest, RequestsWhileSoundIsOffAreDroppedNotDeferred) {
+    AudioManager& audio = Make({{SoundType::Bomb_Explode, {Clip("boom")}}});
+    audio.SetSoundOn(false);
+    EXPECT_TRUE(eng::AudioListener::GetPause());
+    audio.PlayBGMusic(SoundType::Bomb_Explode, 1.0f);
+    audio.PlaySound(SoundType::Bomb_Explode);
+    EXPECT_EQ(audio.PlaySoundLoop(SoundType::Bomb_Explode), nullptr);
+    audio.SetSoundOn(true);
+    EXPECT_FALSE(eng::AudioListener::GetPause());
+    RunFrames(2);
+    EXPECT_TRUE(Played().empty());
+    EXPECT_FALSE(audio.mMusicPlayer->IsPlaying());
+    audio.PlayBGMusic(SoundType::Bomb_Explode, 0.5f);
+    EXPECT_TRUE(audio.mMusicPlayer->IsPlaying());
+    EXPECT_TRUE(audio.mMusicPlayer->GetLoop());
+    EXPECT_FLOAT_EQ(audio.mMusicPlayer->GetVolume(), 0.5f);
+    audio.StopBGMusic();
+    EXPECT_FALSE(audio.mMusicPlayer->IsPlaying());
+    EXPECT_EQ(audio.mMusicPlayer->GetClip(), nullptr);
+}
+
+TEST_F(AudioManagerTest, AdvertisementEndResumesAudioAsTheSoundSwitchSays) {
+    AudioManager& audio = Make({});
+    audio.SetSoundOn(false);
+    AudioAdaper::Pause();
+    AudioAdaper::Reset();
+    EXPECT_TRUE(eng::AudioListener::GetPause());
+    audio.SetSoundOn(true);
+    AudioAdaper::Pause();
+    EXPECT_TRUE(eng::AudioListener::GetPause());
+    AudioAdaper::SetGameSound();
+    EXPECT_FALSE(eng::AudioListener::GetPause());
+}
+
+TEST_F(AudioManagerTest, VibrationFollowsTheSavedSettingOnEveryRequest) {
+    AudioManager& audio = Make({});
+    DataManager::Instance()->SetBool(DataKey::ToggleVibrate, false);
+    audio.Vibrate(VibrateType::Heavy, 1.0f);
+    EXPECT_TRUE(platform::NativePlugin::GetInstance().ShakeRequests().empty());
+    DataManager::Instance()->SetBool(DataKey::ToggleVibrate, true);
+    audio.Vibrate(VibrateType::Medium, 1.0f);
+    EXPECT_EQ(platform::NativePlugin::GetInstance().ShakeRequests(), (std::vector<std::int64_t>{40}));
+}
+
+TEST_F(AudioManagerTest, ALoopingSoundHasItsOwnSourceUntilStopped) {
+    AudioManager& audio = Make({{SoundType::Fall_Water, {Clip("water")}}});
+    eng::AudioSource* loop = audio.PlaySoundLoop(SoundType::Fall_Water, 0.5f);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_NE(loop, audio.mMusicPlayer.Get());
+    EXPECT_NE(loop, audio.mSoundPlayer.Get());
+    EXPECT_TRUE(loop->IsPlaying());
+    eng::Ref<eng::AudioSource> ref(loop);
+    audio.StopSoundLoop(loop);
+    RunFrames(1);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
