@@ -1,8 +1,10 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 
+class btCollisionObject;
 class btCollisionShape;
 
 namespace eng {
@@ -61,6 +63,19 @@ private:
     glm::vec3 mCenter{0.0f};
     bool mIsTrigger = false;
     int mPhysicsId;
+
+    // Kept by the physics world.
+    btCollisionObject* mObject = nullptr;  // own object when static or a trigger
+    btCollisionShape* mShape = nullptr;    // owned; shared with the body when part of one
+    Rigidbody* mPartOf = nullptr;          // the body whose shape holds this collider
+    int mChildIndex = -1;                  // in the body's compound shape
+    glm::vec3 mShapeScale{1.0f};
+    glm::vec3 mLastPosition{0.0f};
+    glm::quat mLastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int mLayer = 0;
+    bool mDirty = false;
+    bool mRegistered = false;
+    bool mEnabledInWorld = false;
 };
 
 }  // namespace eng

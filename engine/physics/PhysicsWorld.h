@@ -48,6 +48,8 @@ public:
     void Unregister(Rigidbody& pBody);
     void MarkDirty(Collider& pCollider);
     void MarkDirty(Rigidbody& pBody);
+    // The collider's size changed: resized in place before the next step.
+    void MarkResized(Collider& pCollider);
     // The collider or body leaves the world now; its open contacts end with the next delivery.
     void Remove(Collider& pCollider);
     void Remove(Rigidbody& pBody);

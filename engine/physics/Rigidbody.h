@@ -1,13 +1,19 @@
 #pragma once
+#include <vector>
+
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/physics/ForceMode.h"
 
+class btCollisionShape;
+class btMotionState;
 class btRigidBody;
 
 namespace eng {
 
+class Collider;
 class PhysicsWorld;
 
 // A body simulated by the physics world. Its shape is made of the solid (non-trigger) colliders on
@@ -73,7 +79,19 @@ public:
 
 private:
     friend class PhysicsWorld;
-    btRigidBody* mBody = nullptr;  // owned by the physics world
+    // Kept by the physics world.
+    btRigidBody* mBody = nullptr;
+    btMotionState* mMotion = nullptr;
+    btCollisionShape* mCompound = nullptr;  // when more than one collider makes the shape
+    std::vector<Collider*> mParts;
+    glm::vec3 mPartOffset{0.0f};  // the single part's placement in the object's frame
+    glm::quat mPartRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 mLastPosition{0.0f};
+    glm::quat mLastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int mLayer = 0;
+    bool mDirty = false;
+    bool mRegistered = false;
+    bool mEnabledInWorld = false;
     float mMass = 1.0f;
     bool mKinematic = false;
     bool mUseGravity = true;

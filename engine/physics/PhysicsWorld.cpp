@@ -1,0 +1,823 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+namespace {
+
+// What a Bullet object's user pointer points at.
+constexpr int KIND_COLLIDER = 1;
+constexpr int KIND_BODY = 2;
+
+enum class EventKind { ContactBegin, ContactEnd, TriggerEnter, TriggerExit };
+
+struct PendingEvent {
+    EventKind Kind;
+    int A;  // lower collider id
+    int B;
+    bool Done = false;
+};
+
+std::uint64_t PairKey(int pA, int pB) {
+    if (pA > pB) std::swap(pA, pB);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pA)) << 32) | static_cast<std::uint32_t>(pB);
+}
+int KeyLow(std::uint64_t pKey) { return static_cast<int>(pKey >> 32); }
+int KeyHigh(std::uint64_t pKey) { return static_cast<int>(pKey & 0xffffffffu); }
+
+int LayerGroup(int pLayer) { return static_cast<int>(1u << static_cast<unsigned>(pLayer & 31)); }
+
+bool IsTriggerObject(const btCollisionObject* pObject) {
+    return (pObject->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Layers first; then pairs that can never matter are kept out of the dispatcher altogether: two
+// things that are static or kinematic meet only when one is a trigger and a rigid body is involved.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* pA, btBroadphaseProxy* pB) const override {
+        if ((pA->m_collisionFilterGroup & pB->m_collisionFilterMask) == 0) return false;
+        if ((pB->m_collisionFilterGroup & pA->m_collisionFilterMask) == 0) return false;
+        const auto* a = static_cast<const btCollisionObject*>(pA->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pB->m_clientObject);
+        if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
+        const bool ta = IsTriggerObject(a);
+        const bool tb = IsTriggerObject(b);
+        return ta != tb && (a->getUserIndex3() == 1 || b->getUserIndex3() == 1);
+    }
+};
+
+btTransform Pose(const glm::vec3& pPosition, const glm::quat& pRotation) {
+    return btTransform(ToBt(pRotation), ToBt(pPosition));
+}
+
+bool Moved(const glm::vec3& pA, const glm::vec3& pB) {
+    const glm::vec3 d = glm::abs(pA - pB);
+    return d.x > 1e-5f || d.y > 1e-5f || d.z > 1e-5f;
+}
+bool Turned(const glm::quat& pA, const glm::quat& pB) { return std::fabs(glm::dot(pA, pB)) < 1.0f - 1e-6f; }
+
+glm::vec3 AbsScale(const Transform& pTransform) { return glm::abs(pTransform.GetLossyScale()); }
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    std::unique_ptr<btDefaultCollisionConfiguration> Config;
+    std::unique_ptr<btCollisionDispatcher> Dispatcher;
+    std::unique_ptr<btDbvtBroadphase> Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> World;
+    PairFilter Filter;
+
+    std::uint32_t Masks[LAYER_COUNT];
+    glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
+
+    std::vector<Collider*> ById;  // registered colliders by id
+    std::vector<Rigidbody*> Bodies;  // registered bodies
+    std::vector<Collider*> DirtyColliders;
+    std::vector<Rigidbody*> DirtyBodies;
+    std::vector<Collider*> Resized;
+    std::vector<Collider*> Standalone;  // colliders with their own Bullet object
+    std::vector<Rigidbody*> Simulated;  // bodies with a Bullet body
+    std::vector<std::uint64_t> Contacts, Triggers;  // touching after the last step, sorted
+    std::vector<std::uint64_t> NewContacts, NewTriggers;
+    std::vector<PendingEvent> Pending;
+    int NextId = 0;
+    bool Delivering = false;
+
+    Impl() {
+        for (auto& m : Masks) m = 0xffffffffu;
+        Create();
+    }
+
+    void Create() {
+        Config = std::make_unique<btDefaultCollisionConfiguration>();
+        Dispatcher = std::make_unique<btCollisionDispatcher>(Config.get());
+        Broadphase = std::make_unique<btDbvtBroadphase>();
+        Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(), Config.get());
+        World->getPairCache()->setOverlapFilterCallback(&Filter);
+        World->setGravity(ToBt(Gravity));
+    }
+
+    int Mask(int pLayer) const { return static_cast<int>(Masks[pLayer & 31]); }
+
+    Collider* Lookup(int pId) const {
+        return (pId >= 0 && pId < static_cast<int>(ById.size())) ? ById[static_cast<size_t>(pId)] : nullptr;
+    }
+
+    // ---- building ----
+
+    void DetachStandalone(Collider& pCollider) {
+        if (pCollider.mObject) {
+            World->removeCollisionObject(pCollider.mObject);
+            delete pCollider.mObject;
+            pCollider.mObject = nullptr;
+            std::erase(Standalone, &pCollider);
+        }
+        if (!pCollider.mPartOf) {
+            delete pCollider.mShape;
+            pCollider.mShape = nullptr;
+        }
+    }
+
+    // Takes the body out of Bullet, keeping what it was doing for the next build.
+    void DetachBody(Rigidbody& pBody) {
+        if (btRigidBody* body = pBody.mBody) {
+            if (!pBody.mKinematic) {
+                pBody.mPendingVelocity = ToGlm(body->getLinearVelocity());
+                pBody.mPendingAngularVelocity = ToGlm(body->getAngularVelocity());
+                if (!body->isActive()) pBody.mWantsSleep = true;
+            }
+            World->removeRigidBody(body);
+            delete body;
+            delete pBody.mMotion;
+            pBody.mBody = nullptr;
+            pBody.mMotion = nullptr;
+            std::erase(Simulated, &pBody);
+        }
+        delete pBody.mCompound;
+        pBody.mCompound = nullptr;
+        for (Collider* c : pBody.mParts) {
+            delete c->mShape;
+            c->mShape = nullptr;
+            c->mPartOf = nullptr;
+            c->mChildIndex = -1;
+        }
+        pBody.mParts.clear();
+    }
+
+    static bool Live(const Collider& pCollider) {
+        return pCollider.mRegistered && pCollider.mEnabledInWorld && pCollider.IsActiveAndEnabled();
+    }
+
+    void BuildStandalone(Collider& pCollider) {
+        DetachStandalone(pCollider);
+        if (!Live(pCollider)) return;
+        Rigidbody* rb = pCollider.GetAttachedRigidbody();
+        if (!pCollider.IsTrigger() && rb) {
+            MarkBody(*rb);
+            return;
+        }
+        if (pCollider.mPartOf) return;  // still inside a body until that body is rebuilt
+        Transform& t = pCollider.GetTransform();
+        pCollider.mShapeScale = AbsScale(t);
+        pCollider.mShape = pCollider.CreateShape(pCollider.mShapeScale);
+        auto* object = new btCollisionObject();
+        object->setCollisionShape(pCollider.mShape);
+        pCollider.mLastPosition = t.GetPosition();
+        pCollider.mLastRotation = t.GetRotation();
+        object->setWorldTransform(StandalonePose(pCollider));
+        int flags = object->getCollisionFlags();
+        if (pCollider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (rb) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            object->setActivationState(ISLAND_SLEEPING);
+        }
+        object->setCollisionFlags(flags);
+        object->setUserPointer(&pCollider);
+        object->setUserIndex2(KIND_COLLIDER);
+        object->setUserIndex3(rb ? 1 : 0);
+        pCollider.mLayer = pCollider.GetGameObject().GetLayer();
+        World->addCollisionObject(object, LayerGroup(pCollider.mLayer), Mask(pCollider.mLayer));
+        pCollider.mObject = object;
+        Standalone.push_back(&pCollider);
+    }
+
+    btTransform StandalonePose(const Collider& pCollider) const {
+        const Transform& t = pCollider.GetTransform();
+        const glm::quat rot = t.GetRotation();
+        return Pose(t.GetPosition() + rot * (pCollider.GetCenter() * t.GetLossyScale()), rot);
+    }
+
+    // Placement of a part in its body's object frame.
+    static void PartPose(const Rigidbody& pBody, const Collider& pPart, glm::vec3& pOffset, glm::quat& pRotation) {
+        const Transform& bt = pBody.GetTransform();
+        const Transform& ct = pPart.GetTransform();
+        const glm::quat inv = glm::conjugate(bt.GetRotation());
+        const glm::vec3 centre = ct.GetPosition() + ct.GetRotation() * (pPart.GetCenter() * ct.GetLossyScale());
+        pOffset = inv * (centre - bt.GetPosition());
+        pRotation = inv * ct.GetRotation();
+    }
+
+    btTransform BodyPose(const Rigidbody& pBody) const {
+        const Transform& t = pBody.GetTransform();
+        const glm::quat rot = t.GetRotation();
+        return Pose(t.GetPosition() + rot * pBody.mPartOffset, rot * pBody.mPartRotation);
+    }
+
+    float BodyMass(const Rigidbody& pBody) const {
+        return pBody.mKinematic ? 0.0f : std::max(pBody.mMass, 1e-4f);
+    }
+
+    void UpdateMassProps(Rigidbody& pBody) {
+        btRigidBody* body = pBody.mBody;
+        if (!body || pBody.mKinematic) return;
+        const float mass = BodyMass(pBody);
+        btVector3 inertia(0, 0, 0);
+        body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body->setMassProps(mass, inertia);
+        body->updateInertiaTensor();
+        ApplyFactors(pBody);
+    }
+
+    void ApplyFactors(Rigidbody& pBody) {
+        btRigidBody* body = pBody.mBody;
+        if (!body) return;
+        body->setAngularFactor(pBody.mFreezeRotation ? 0.0f : 1.0f);
+        body->setDamping(std::clamp(pBody.mDrag, 0.0f, 1.0f), std::clamp(pBody.mAngularDrag, 0.0f, 1.0f));
+        if (pBody.mKinematic) return;
+        if (pBody.mUseGravity) {
+            body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(ToBt(Gravity));
+        } else {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
+        if (pBody.mNeverSleep)
+            body->forceActivationState(DISABLE_DEACTIVATION);
+        else if (body->getActivationState() == DISABLE_DEACTIVATION)
+            body->forceActivationState(ACTIVE_TAG);
+    }
+
+    void BuildBody(Rigidbody& pBody) {
+        DetachBody(pBody);
+        if (!pBody.mRegistered || !pBody.mEnabledInWorld || !pBody.IsActiveAndEnabled()) return;
+        std::vector<Collider*> parts;
+        for (Collider* c : pBody.GetGameObject().GetComponentsInChildren<Collider>())
+            if (Live(*c) && !c->IsTrigger() && c->GetAttachedRigidbody() == &pBody) parts.push_back(c);
+        if (parts.empty()) return;
+        for (Collider* c : parts) DetachStandalone(*c);
+
+        btCollisionShape* shape = nullptr;
+        if (parts.size() == 1) {
+            Collider& c = *parts.front();
+            c.mShapeScale = AbsScale(c.GetTransform());
+            c.mShape = c.CreateShape(c.mShapeScale);
+            c.mChildIndex = 0;
+            PartPose(pBody, c, pBody.mPartOffset, pBody.mPartRotation);
+            shape = c.mShape;
+        } else {
+            auto* compound = new btCompoundShape(true, static_cast<int>(parts.size()));
+            pBody.mPartOffset = glm::vec3(0.0f);
+            pBody.mPartRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            for (size_t i = 0; i < parts.size(); ++i) {
+                Collider& c = *parts[i];
+                c.mShapeScale = AbsScale(c.GetTransform());
+                c.mShape = c.CreateShape(c.mShapeScale);
+                c.mChildIndex = static_cast<int>(i);
+                glm::vec3 offset;
+                glm::quat rotation;
+                PartPose(pBody, c, offset, rotation);
+                compound->addChildShape(Pose(offset, rotation), c.mShape);
+            }
+            pBody.mCompound = compound;
+            shape = compound;
+        }
+        for (Collider* c : parts) c->mPartOf = &pBody;
+        pBody.mParts = parts;
+
+        const float mass = BodyMass(pBody);
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
+        const Transform& t = pBody.GetTransform();
+        pBody.mLastPosition = t.GetPosition();
+        pBody.mLastRotation = t.GetRotation();
+        pBody.mMotion = new btDefaultMotionState(BodyPose(pBody));
+        btRigidBody::btRigidBodyConstructionInfo info(mass, pBody.mMotion, shape, inertia);
+        auto* body = new btRigidBody(info);
+        pBody.mBody = body;
+        body->setUserPointer(&pBody);
+        body->setUserIndex2(KIND_BODY);
+        body->setUserIndex3(1);
+        if (pBody.mKinematic) {
+            body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                                    ~btCollisionObject::CF_STATIC_OBJECT);
+            body->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        ApplyFactors(pBody);
+        pBody.mLayer = pBody.GetGameObject().GetLayer();
+        World->addRigidBody(body, LayerGroup(pBody.mLayer), Mask(pBody.mLayer));
+        if (!pBody.mKinematic) {
+            body->setLinearVelocity(ToBt(pBody.mPendingVelocity));
+            body->setAngularVelocity(ToBt(pBody.mFreezeRotation ? glm::vec3(0.0f) : pBody.mPendingAngularVelocity));
+            if (pBody.mPendingImpulse != glm::vec3(0.0f)) body->applyCentralImpulse(ToBt(pBody.mPendingImpulse));
+            if (pBody.mPendingForce != glm::vec3(0.0f)) body->applyCentralForce(ToBt(pBody.mPendingForce));
+            if (pBody.mWantsSleep && !pBody.mNeverSleep) {
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->forceActivationState(ISLAND_SLEEPING);
+            }
+        }
+        pBody.mPendingVelocity = pBody.mPendingAngularVelocity = glm::vec3(0.0f);
+        pBody.mPendingImpulse = pBody.mPendingForce = glm::vec3(0.0f);
+        pBody.mWantsSleep = false;
+        Simulated.push_back(&pBody);
+    }
+
+    void MarkBody(Rigidbody& pBody) {
+        if (!pBody.mRegistered || pBody.mDirty) return;
+        pBody.mDirty = true;
+        DirtyBodies.push_back(&pBody);
+    }
+
+    void MarkCollider(Collider& pCollider) {
+        if (!pCollider.mRegistered || pCollider.mDirty) return;
+        pCollider.mDirty = true;
+        DirtyColliders.push_back(&pCollider);
+    }
+
+    // In place when the shape allows it; a rebuild otherwise.
+    void Resize(Collider& pCollider) {
+        if (!pCollider.mShape) return;
+        const glm::vec3 scale = AbsScale(pCollider.GetTransform());
+        Rigidbody* body = pCollider.mPartOf;
+        const float oldHalf = pCollider.HalfHeight(pCollider.mShapeScale);
+        if (!pCollider.ResizeShape(pCollider.mShape, scale)) {
+            if (body)
+                MarkBody(*body);
+            else
+                MarkCollider(pCollider);
+            return;
+        }
+        pCollider.mShapeScale = scale;
+        if (!body) {
+            if (pCollider.mObject) World->updateSingleAabb(pCollider.mObject);
+            return;
+        }
+        btRigidBody* rb = body->mBody;
+        if (!rb) return;
+        if (body->mCompound) {
+            glm::vec3 offset;
+            glm::quat rotation;
+            PartPose(*body, pCollider, offset, rotation);
+            static_cast<btCompoundShape*>(body->mCompound)->updateChildTransform(pCollider.mChildIndex, Pose(offset, rotation), true);
+        } else {
+            PartPose(*body, pCollider, body->mPartOffset, body->mPartRotation);
+        }
+        UpdateMassProps(*body);
+        // The transform is current here (synced after the last step), so the body is placed from it
+        // with the part's new offset. A shape that grew taller would sink into the ground: lift the
+        // body by the growth.
+        btTransform pose = body->mCompound ? rb->getWorldTransform() : BodyPose(*body);
+        const float grow = pCollider.HalfHeight(scale) - oldHalf;
+        if (!body->mKinematic && grow > 0.0f) pose.getOrigin() += btVector3(0, grow, 0);
+        rb->setWorldTransform(pose);
+        rb->setInterpolationWorldTransform(pose);
+        if (body->mMotion) body->mMotion->setWorldTransform(pose);
+        World->updateSingleAabb(rb);
+        if (!body->mKinematic) rb->activate(true);
+    }
+
+    void ProcessDirty() {
+        if (!DirtyColliders.empty()) {
+            std::vector<Collider*> list;
+            list.swap(DirtyColliders);
+            std::sort(list.begin(), list.end(), [](Collider* a, Collider* b) { return a->PhysicsId() < b->PhysicsId(); });
+            for (Collider* c : list) {
+                c->mDirty = false;
+                BuildStandalone(*c);
+            }
+        }
+        if (!DirtyBodies.empty()) {
+            std::vector<Rigidbody*> list;
+            list.swap(DirtyBodies);
+            std::sort(list.begin(), list.end(),
+                      [](Rigidbody* a, Rigidbody* b) { return a->GetInstanceId() < b->GetInstanceId(); });
+            for (Rigidbody* b : list) {
+                b->mDirty = false;
+                BuildBody(*b);
+            }
+        }
+        if (!Resized.empty()) {
+            std::vector<Collider*> list;
+            list.swap(Resized);
+            for (Collider* c : list) Resize(*c);
+            if (!DirtyColliders.empty() || !DirtyBodies.empty()) ProcessDirty();
+        }
+    }
+
+    // ---- syncing ----
+
+    void Refilter(btCollisionObject* pObject, int pLayer) {
+        if (auto* rb = btRigidBody::upcast(pObject)) {
+            World->removeRigidBody(rb);
+            World->addRigidBody(rb, LayerGroup(pLayer), Mask(pLayer));
+        } else {
+            World->removeCollisionObject(pObject);
+            World->addCollisionObject(pObject, LayerGroup(pLayer), Mask(pLayer));
+        }
+    }
+
+    void SyncIn() {
+        for (Rigidbody* b : Simulated) {
+            btRigidBody* body = b->mBody;
+            const int layer = b->GetGameObject().GetLayer();
+            if (layer != b->mLayer) {
+                b->mLayer = layer;
+                Refilter(body, layer);
+            }
+            for (Collider* c : b->mParts)
+                if (Moved(AbsScale(c->GetTransform()), c->mShapeScale)) Resized.push_back(c);
+            const Transform& t = b->GetTransform();
+            const glm::vec3 pos = t.GetPosition();
+            const glm::quat rot = t.GetRotation();
+            if (b->mKinematic) {
+                b->mMotion->setWorldTransform(BodyPose(*b));
+                b->mLastPosition = pos;
+                b->mLastRotation = rot;
+                continue;
+            }
+            const bool moved = Moved(pos, b->mLastPosition);
+            const bool turned = Turned(rot, b->mLastRotation);
+            if (!moved && !turned) continue;
+            btTransform pose = body->getWorldTransform();
+            const btTransform wanted = BodyPose(*b);
+            if (moved) pose.setOrigin(wanted.getOrigin());
+            if (turned || moved) pose.setRotation(wanted.getRotation());
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            b->mMotion->setWorldTransform(pose);
+            if (moved) body->activate(true);
+            b->mLastPosition = pos;
+            b->mLastRotation = rot;
+        }
+        for (Collider* c : Standalone) {
+            btCollisionObject* object = c->mObject;
+            const int layer = c->GetGameObject().GetLayer();
+            if (layer != c->mLayer) {
+                c->mLayer = layer;
+                Refilter(object, layer);
+            }
+            const Transform& t = c->GetTransform();
+            if (Moved(AbsScale(t), c->mShapeScale)) Resized.push_back(c);
+            const glm::vec3 pos = t.GetPosition();
+            const glm::quat rot = t.GetRotation();
+            if (!Moved(pos, c->mLastPosition) && !Turned(rot, c->mLastRotation)) continue;
+            object->setWorldTransform(StandalonePose(*c));
+            World->updateSingleAabb(object);
+            c->mLastPosition = pos;
+            c->mLastRotation = rot;
+        }
+        if (!Resized.empty()) ProcessDirty();
+    }
+
+    void SyncOut() {
+        for (Rigidbody* b : Simulated) {
+            if (b->mKinematic) continue;
+            btRigidBody* body = b->mBody;
+            if (!body->isActive()) continue;
+            const btTransform& pose = body->getWorldTransform();
+            const glm::quat bodyRot = ToGlm(pose.getRotation());
+            Transform& t = b->GetTransform();
+            glm::quat rot = bodyRot * glm::conjugate(b->mPartRotation);
+            if (b->mFreezeRotation) rot = t.GetRotation();
+            const glm::vec3 pos = ToGlm(pose.getOrigin()) - rot * b->mPartOffset;
+            t.SetPosition(pos);
+            if (!b->mFreezeRotation) t.SetRotation(rot);
+            b->mLastPosition = t.GetPosition();
+            b->mLastRotation = t.GetRotation();
+        }
+    }
+
+    // ---- events ----
+
+    static Collider* ColliderOf(const btCollisionObject* pObject, int pIndex) {
+        if (pObject->getUserIndex2() == KIND_COLLIDER) return static_cast<Collider*>(pObject->getUserPointer());
+        if (pObject->getUserIndex2() != KIND_BODY) return nullptr;
+        const auto* body = static_cast<const Rigidbody*>(pObject->getUserPointer());
+        if (body->mParts.empty()) return nullptr;
+        if (body->mParts.size() == 1 || pIndex < 0 || pIndex >= static_cast<int>(body->mParts.size()))
+            return body->mParts.front();
+        return body->mParts[static_cast<size_t>(pIndex)];
+    }
+
+    void AddPair(const btCollisionObject* pA, const btCollisionObject* pB, Collider* pCa, Collider* pCb) {
+        if (!pCa || !pCb || pCa == pCb) return;
+        const bool ta = pCa->IsTrigger();
+        const bool tb = pCb->IsTrigger();
+        if (ta || tb) {
+            if (ta && tb) return;
+            if (pA->getUserIndex3() != 1 && pB->getUserIndex3() != 1) return;
+            NewTriggers.push_back(PairKey(pCa->PhysicsId(), pCb->PhysicsId()));
+            return;
+        }
+        // Kinematic and static things touching each other report nothing.
+        if (pA->isStaticOrKinematicObject() && pB->isStaticOrKinematicObject()) return;
+        NewContacts.push_back(PairKey(pCa->PhysicsId(), pCb->PhysicsId()));
+    }
+
+    void CollectPairs() {
+        NewContacts.clear();
+        NewTriggers.clear();
+        const int count = Dispatcher->getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* m = Dispatcher->getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            if (points == 0) continue;
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            const bool compound = a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound();
+            if (!compound) {
+                AddPair(a, b, ColliderOf(a, -1), ColliderOf(b, -1));
+                continue;
+            }
+            for (int p = 0; p < points; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                AddPair(a, b, ColliderOf(a, pt.m_index0), ColliderOf(b, pt.m_index1));
+            }
+        }
+        Diff(Contacts, NewContacts, EventKind::ContactBegin, EventKind::ContactEnd);
+        Diff(Triggers, NewTriggers, EventKind::TriggerEnter, EventKind::TriggerExit);
+    }
+
+    void Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, EventKind pBegin, EventKind pEnd) {
+        std::sort(pNew.begin(), pNew.end());
+        pNew.erase(std::unique(pNew.begin(), pNew.end()), pNew.end());
+        size_t i = 0, j = 0;
+        std::vector<std::uint64_t> begins;
+        while (i < pOld.size() || j < pNew.size()) {
+            if (j == pNew.size() || (i < pOld.size() && pOld[i] < pNew[j])) {
+                Pending.push_back({pEnd, KeyLow(pOld[i]), KeyHigh(pOld[i])});
+                ++i;
+            } else if (i == pOld.size() || pNew[j] < pOld[i]) {
+                begins.push_back(pNew[j]);
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        for (std::uint64_t k : begins) Pending.push_back({pBegin, KeyLow(k), KeyHigh(k)});
+        pOld.swap(pNew);
+    }
+
+    // Ends every open pair of the collider (it leaves the world). A pair whose begin has not been
+    // handed out yet simply never began.
+    void EndPairsOf(int pId) {
+        auto drop = [&](std::vector<std::uint64_t>& pSet, EventKind pBegin, EventKind pEnd) {
+            std::erase_if(pSet, [&](std::uint64_t k) {
+                if (KeyLow(k) != pId && KeyHigh(k) != pId) return false;
+                const int a = KeyLow(k), b = KeyHigh(k);
+                auto begin = std::find_if(Pending.begin(), Pending.end(), [&](const PendingEvent& e) {
+                    return !e.Done && e.Kind == pBegin && e.A == a && e.B == b;
+                });
+                if (begin != Pending.end())
+                    begin->Done = true;
+                else
+                    Pending.push_back({pEnd, a, b});
+                return true;
+            });
+        };
+        drop(Contacts, EventKind::ContactBegin, EventKind::ContactEnd);
+        drop(Triggers, EventKind::TriggerEnter, EventKind::TriggerExit);
+    }
+
+    static void Send(EventKind pKind, Collider& pReceiver, Collider& pOther) {
+        if (pReceiver.IsDestroyed() || !pReceiver.GetGameObject().IsActiveInHierarchy()) return;
+        const bool begins = pKind == EventKind::ContactBegin || pKind == EventKind::TriggerEnter;
+        if (begins && (pOther.IsDestroyed() || !pOther.IsActiveAndEnabled() || !pReceiver.IsEnabled())) return;
+        std::vector<GameObject*> targets{&pReceiver.GetGameObject()};
+        if (Rigidbody* rb = pReceiver.GetAttachedRigidbody(); rb && &rb->GetGameObject() != targets.front())
+            targets.push_back(&rb->GetGameObject());
+        std::vector<Ref<GameObject>> objects(targets.begin(), targets.end());
+        Ref<Collider> other(&pOther);
+        const bool otherGone = pOther.IsDestroyed();
+        for (const Ref<GameObject>& o : objects) {
+            GameObject* object = o.Get();
+            if (!object || !object->IsActiveInHierarchy()) continue;
+            std::vector<Ref<Component>> components;
+            for (const auto& c : object->Components()) components.emplace_back(c.get());
+            for (const Ref<Component>& rc : components) {
+                Component* c = rc.Get();
+                if (!c || !c->IsActiveAndEnabled()) continue;
+                // A handler may have destroyed the other side meanwhile; its memory lasts until the
+                // end of the frame, but a begin is no longer true then.
+                if (begins && !otherGone && !other) return;
+                switch (pKind) {
+                    case EventKind::ContactBegin: c->OnCollisionEnter(pOther); break;
+                    case EventKind::ContactEnd: c->OnCollisionExit(pOther); break;
+                    case EventKind::TriggerEnter: c->OnTriggerEnter(pOther); break;
+                    case EventKind::TriggerExit: c->OnTriggerExit(pOther); break;
+                }
+            }
+        }
+    }
+
+    void DeliverOne(const PendingEvent& pEvent) {
+        Collider* a = Lookup(pEvent.A);
+        if (!a) return;
+        Collider* b = Lookup(pEvent.B);
+        if (!b) return;
+        Send(pEvent.Kind, *a, *b);
+        // Outside the step (end-of-frame freeing) a handler may unregister either side.
+        a = Lookup(pEvent.A);
+        b = Lookup(pEvent.B);
+        if (a && b) Send(pEvent.Kind, *b, *a);
+    }
+
+    void Deliver() {
+        if (Delivering) return;
+        Delivering = true;
+        for (size_t i = 0; i < Pending.size(); ++i) {
+            if (Pending[i].Done) continue;
+            Pending[i].Done = true;
+            const PendingEvent e = Pending[i];
+            DeliverOne(e);
+        }
+        Pending.clear();
+        Delivering = false;
+    }
+
+    void FlushEventsOf(int pId) {
+        for (size_t i = 0; i < Pending.size(); ++i) {
+            if (Pending[i].Done || (Pending[i].A != pId && Pending[i].B != pId)) continue;
+            Pending[i].Done = true;
+            const PendingEvent e = Pending[i];
+            DeliverOne(e);
+        }
+        if (!Delivering) std::erase_if(Pending, [](const PendingEvent& e) { return e.Done; });
+    }
+
+    void Clear() {
+        for (Rigidbody* b : Bodies) {
+            DetachBody(*b);
+            b->mRegistered = false;
+            b->mDirty = false;
+        }
+        for (Collider* c : ById)
+            if (c) {
+                DetachStandalone(*c);
+                c->mRegistered = false;
+                c->mDirty = false;
+            }
+        Bodies.clear();
+        ById.clear();
+        DirtyColliders.clear();
+        DirtyBodies.clear();
+        Resized.clear();
+        Standalone.clear();
+        Simulated.clear();
+        Contacts.clear();
+        Triggers.clear();
+        Pending.clear();
+        NextId = 0;
+        World.reset();
+        Solver.reset();
+        Broadphase.reset();
+        Dispatcher.reset();
+        Config.reset();
+        Create();
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>()) { Runtime::AddSystem(this); }
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    // Never destroyed: colliders may still be freed while static objects are torn down at exit.
+    static PhysicsWorld* sWorld = new PhysicsWorld();
+    return *sWorld;
+}
+
+void PhysicsWorld::SetLayerCollision(int pLayerA, int pLayerB, bool pCollide) {
+    if (pLayerA < 0 || pLayerA >= LAYER_COUNT || pLayerB < 0 || pLayerB >= LAYER_COUNT) return;
+    auto set = [&](int pA, int pB) {
+        const std::uint32_t bit = 1u << static_cast<unsigned>(pB);
+        mImpl->Masks[pA] = pCollide ? (mImpl->Masks[pA] | bit) : (mImpl->Masks[pA] & ~bit);
+    };
+    set(pLayerA, pLayerB);
+    set(pLayerB, pLayerA);
+    for (Rigidbody* b : mImpl->Simulated) mImpl->Refilter(b->mBody, b->mLayer);
+    for (Collider* c : mImpl->Standalone) mImpl->Refilter(c->mObject, c->mLayer);
+}
+
+bool PhysicsWorld::GetLayerCollision(int pLayerA, int pLayerB) const {
+    if (pLayerA < 0 || pLayerA >= LAYER_COUNT || pLayerB < 0 || pLayerB >= LAYER_COUNT) return false;
+    return (mImpl->Masks[pLayerA] >> static_cast<unsigned>(pLayerB)) & 1u;
+}
+
+glm::vec3 PhysicsWorld::GetGravity() const { return mImpl->Gravity; }
+
+void PhysicsWorld::SetGravity(const glm::vec3& pGravity) {
+    mImpl->Gravity = pGravity;
+    mImpl->World->setGravity(ToBt(pGravity));
+    for (Rigidbody* b : mImpl->Simulated) mImpl->ApplyFactors(*b);
+}
+
+int PhysicsWorld::BodyCount() const { return mImpl->World->getNumCollisionObjects(); }
+int PhysicsWorld::ContactCount() const { return static_cast<int>(mImpl->Contacts.size()); }
+
+void PhysicsWorld::FixedStep(float pFixedDelta) {
+    Impl& w = *mImpl;
+    w.ProcessDirty();
+    w.SyncIn();
+    w.World->stepSimulation(pFixedDelta, 1, pFixedDelta);
+    w.SyncOut();
+    w.CollectPairs();
+    w.Deliver();
+}
+
+void PhysicsWorld::OnReset() { mImpl->Clear(); }
+
+int PhysicsWorld::NextColliderId() { return mImpl->NextId++; }
+
+void PhysicsWorld::Register(Collider& pCollider) {
+    Impl& w = *mImpl;
+    const auto id = static_cast<size_t>(pCollider.PhysicsId());
+    if (id >= w.ById.size()) w.ById.resize(id + 1, nullptr);
+    w.ById[id] = &pCollider;
+    pCollider.mRegistered = true;
+    pCollider.mEnabledInWorld = true;
+    w.MarkCollider(pCollider);
+}
+
+void PhysicsWorld::Remove(Collider& pCollider) {
+    Impl& w = *mImpl;
+    if (!pCollider.mRegistered) return;
+    pCollider.mEnabledInWorld = false;
+    w.EndPairsOf(pCollider.PhysicsId());
+    if (Rigidbody* body = pCollider.mPartOf) {
+        w.DetachBody(*body);
+        w.MarkBody(*body);
+    }
+    w.DetachStandalone(pCollider);
+    std::erase(w.Resized, &pCollider);
+}
+
+void PhysicsWorld::Unregister(Collider& pCollider) {
+    Impl& w = *mImpl;
+    if (!pCollider.mRegistered) return;
+    Remove(pCollider);
+    FlushEventsOf(pCollider);
+    std::erase(w.DirtyColliders, &pCollider);
+    std::erase(w.Resized, &pCollider);
+    pCollider.mDirty = false;
+    pCollider.mRegistered = false;
+    const auto id = static_cast<size_t>(pCollider.PhysicsId());
+    if (id < w.ById.size() && w.ById[id] == &pCollider) w.ById[id] = nullptr;
+}
+
+void PhysicsWorld::MarkDirty(Collider& pCollider) {
+    if (!pCollider.mRegistered || !pCollider.mEnabledInWorld) return;
+    // A part changes its body: take the body apart now, both are built again before the next step.
+    if (Rigidbody* body = pCollider.mPartOf) {
+        mImpl->DetachBody(*body);
+        mImpl->MarkBody(*body);
+    }
+    mImpl->MarkCollider(pCollider);
+}
+
+void PhysicsWorld::MarkResized(Collider& pCollider) {
+    if (!pCollider.mRegistered || !pCollider.mEnabledInWorld) return;
+    auto& list = mImpl->Resized;
+    if (std::find(list.begin(), list.end(), &pCollider) == list.end()) list.push_back(&pCollider);
+}
+
+void PhysicsWorld::Register(Rigidbody& pBody) {
+    Impl& w = *mImpl;
+    if (std::find(w.Bodies.begin(), w.Bodies.end(), &pBody) == w.Bodies.end()) w.Bodies.push_back(&pBody);
+    pBody.mRegistered = true;
+    pBody.mEnabledInWorld = true;
+    w.MarkBody(pBody);
+    // Colliders below it stop being static (or become moving triggers).
+    for (Collider* c : pBody.GetGameObject().GetComponentsInChildren<Collider>()) w.MarkCollider(*c);
+}
+
+void PhysicsWorld::Remove(Rigidbody& pBody) {
+    Impl& w = *mImpl;
+    if (!pBody.mRegistered) return;
+    pBody.mEnabledInWorld = false;
+    w.DetachBody(pBody);
+    for (Collider* c : pBody.GetGameObject().GetComponentsInChildren<Collider>()) w.MarkCollider(*c);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& pBody) {
+    Impl& w = *mImpl;
+    if (!pBody.mRegistered) return;
+    Remove(pBody);
+    std::erase(w.DirtyBodies, &pBody);
+    std::erase(w.Bodies, &pBody);
+    pBody.mDirty = false;
+    pBody.mRegistered = false;
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody& pBody) {
+    if (pBody.mRegistered && pBody.mEnabledInWorld) mImpl->MarkBody(pBody);
+}
+
+void PhysicsWorld::FlushEventsOf(Collider& pCollider) { mImpl->FlushEventsOf(pCollider.PhysicsId()); }
+
+}  // namespace eng
