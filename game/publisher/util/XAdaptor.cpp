@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "game/publisher/util/ZelkoText.h"
 

@@ -25,6 +25,7 @@ class PublisherTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        eng::Device::SetHeadless(true);
         eng::Device::SetDataDirectory("");
         eng::Device::SetOffline(false);
         eng::Device::SetLanguageCode("en");
