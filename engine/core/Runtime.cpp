@@ -313,6 +313,8 @@ void Runtime::AddSystem(EngineSystem* pSystem) {
 
 void Runtime::RemoveSystem(EngineSystem* pSystem) { std::erase(State().Systems, pSystem); }
 
+const std::vector<std::unique_ptr<GameObject>>& Runtime::AllObjects() { return State().Objects; }
+
 std::vector<GameObject*> Runtime::Objects() {
     std::vector<GameObject*> out;
     out.reserve(State().Objects.size());

@@ -56,18 +56,19 @@ public:
     static std::vector<GameObject*> Objects();
     static size_t ObjectCount();
 
+    // Searches walk the live list in place (no copy): looking a component up calls no user code.
     template <typename T>
     static T* FindObjectOfType(bool pIncludeInactive = false) {
-        for (GameObject* o : Objects())
-            if (pIncludeInactive || o->IsActiveInHierarchy())
+        for (const auto& o : AllObjects())
+            if (!o->IsDestroyed() && (pIncludeInactive || o->IsActiveInHierarchy()))
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
     template <typename T>
     static std::vector<T*> FindObjectsOfType(bool pIncludeInactive = false) {
         std::vector<T*> out;
-        for (GameObject* o : Objects())
-            if (pIncludeInactive || o->IsActiveInHierarchy())
+        for (const auto& o : AllObjects())
+            if (!o->IsDestroyed() && (pIncludeInactive || o->IsActiveInHierarchy()))
                 for (T* t : o->GetComponents<T>()) out.push_back(t);
         return out;
     }
@@ -80,6 +81,8 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    // Every object, destroyed ones included until they are freed.
+    static const std::vector<std::unique_ptr<GameObject>>& AllObjects();
     static GameObject* Adopt(std::unique_ptr<GameObject> pObject);
     static void OnComponentAdded(Component& pComponent);
     static void OnComponentWoken(Component& pComponent);
