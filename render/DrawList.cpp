@@ -1,0 +1,199 @@
+#include "render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleBurst.h"
+#include "engine/graphics/TextMesh.h"
+#include "render/Meshes.h"
+
+namespace render {
+namespace {
+
+// Shapes wider than this cast no blob: the ground, walls and the board itself.
+constexpr float MAX_BLOB_FOOTPRINT = 3.2f;
+
+glm::vec4 ToVec(const eng::Color& c) { return {c.R, c.G, c.B, c.A}; }
+
+struct Frustum {
+    std::array<glm::vec4, 6> Planes;
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        Planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (glm::vec4& p : Planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Outside(const glm::vec3& c, float r) const {
+        for (const glm::vec4& p : Planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return true;
+        return false;
+    }
+};
+
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+float Unit(std::uint64_t h, int pShift) { return static_cast<float>((h >> pShift) & 0xFFFF) / 65535.0f; }
+
+Instance MakeInstance(const glm::mat4& pModel, const glm::vec4& pColor, bool pUnlit) {
+    Instance in;
+    in.Model = pModel;
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(pModel)));
+    in.NormalX = n[0];
+    in.NormalY = n[1];
+    in.NormalZ = n[2];
+    in.Color = pColor;
+    in.Unlit = pUnlit ? 1.0f : 0.0f;
+    return in;
+}
+
+class Collector {
+public:
+    Collector(DrawList& pOut, const CollectOptions& pOptions)
+        : mOut(pOut), mOptions(pOptions), mFrustum(pOut.Camera.ViewProjection()) {}
+
+    void Add(const eng::MeshRenderer& pMesh, const glm::mat4& pObjectWorld) {
+        const glm::mat4 model = ShapeMatrix(pObjectWorld, pMesh.mOffset, pMesh.mEulerOffset, pMesh.mSize);
+        const MeshBounds b = PrimitiveBounds(pMesh.mShape);
+        const glm::vec3 centre = glm::vec3(model * glm::vec4((b.Min + b.Max) * 0.5f, 1.0f));
+        const glm::vec3 ax = glm::vec3(model[0]) * (b.Max.x - b.Min.x) * 0.5f;
+        const glm::vec3 ay = glm::vec3(model[1]) * (b.Max.y - b.Min.y) * 0.5f;
+        const glm::vec3 az = glm::vec3(model[2]) * (b.Max.z - b.Min.z) * 0.5f;
+        const float radius = glm::length(ax) + glm::length(ay) + glm::length(az);
+        if (mOptions.Cull && mOut.HasCamera && mFrustum.Outside(centre, radius)) {
+            ++mOut.Culled;
+            return;
+        }
+        const glm::vec4 color = ToVec(pMesh.mColor);
+        auto& list = color.a < 0.999f ? mOut.Transparent : mOut.Opaque;
+        list[static_cast<int>(pMesh.mShape)].push_back(MakeInstance(model, color, pMesh.mUnlit));
+        if (pMesh.mCastShadow && !pMesh.mUnlit && pMesh.mShape != eng::Primitive::Plane) AddBlob(centre, ax, ay, az);
+    }
+
+    void AddBlob(const glm::vec3& c, const glm::vec3& ax, const glm::vec3& ay, const glm::vec3& az) {
+        // The half extents of the shape's box along the world axes.
+        const glm::vec3 e = glm::abs(ax) + glm::abs(ay) + glm::abs(az);
+        if (e.x * 2 > MAX_BLOB_FOOTPRINT || e.z * 2 > MAX_BLOB_FOOTPRINT) return;
+        const float rx = std::max(e.x, 0.15f) * 1.35f, rz = std::max(e.z, 0.15f) * 1.35f;
+        mOut.Blobs.push_back({{c.x, c.y - e.y, c.z}, {rx, rz}, 0.55f});
+    }
+
+    void Add(const eng::ParticleBurst& pBurst, const glm::vec3& pOrigin) {
+        const float age = static_cast<float>(mOptions.GameTime - pBurst.mStartTime);
+        if (age < 0.0f || age > pBurst.mLifetime) return;
+        const glm::vec4 color = ToVec(pBurst.mColor);
+        for (int i = 0; i < pBurst.mCount; ++i) {
+            const ParticleState p = ParticleAt(pBurst.GetInstanceId(), i, age, pBurst.mSpeed, pBurst.mSize,
+                                               pBurst.mLifetime, pBurst.mGravity);
+            if (p.Size <= 0.0f) continue;
+            glm::mat4 m = glm::translate(glm::mat4(1.0f), pOrigin + p.Position);
+            m = m * glm::mat4_cast(eng::EulerToQuat(p.Spin)) * glm::scale(glm::mat4(1.0f), glm::vec3(p.Size));
+            mOut.Opaque[static_cast<int>(eng::Primitive::Box)].push_back(MakeInstance(m, color, true));
+        }
+    }
+
+    void Add(const eng::TextMesh& pText, const eng::Transform& pTransform) {
+        if (pText.mText.empty()) return;
+        WorldText t;
+        t.Text = pText.mText;
+        t.Position = pTransform.GetPosition();
+        t.Height = pText.mHeight * std::fabs(pTransform.GetLossyScale().y);
+        t.Color = ToVec(pText.mColor);
+        if (mOptions.Cull && mOut.HasCamera && mFrustum.Outside(t.Position, t.Height * 4)) return;
+        mOut.Texts.push_back(std::move(t));
+    }
+
+private:
+    DrawList& mOut;
+    const CollectOptions& mOptions;
+    Frustum mFrustum;
+};
+
+}  // namespace
+
+size_t DrawList::InstanceCount() const {
+    size_t n = 0;
+    for (const auto& l : Opaque) n += l.size();
+    for (const auto& l : Transparent) n += l.size();
+    return n;
+}
+
+void DrawList::Clear() {
+    for (auto& l : Opaque) l.clear();
+    for (auto& l : Transparent) l.clear();
+    Blobs.clear();
+    Texts.clear();
+    Culled = 0;
+    HasCamera = false;
+}
+
+glm::mat4 ShapeMatrix(const glm::mat4& pObjectWorld, const glm::vec3& pOffset, const glm::vec3& pEulerOffset,
+                      const glm::vec3& pSize) {
+    glm::mat4 m = glm::translate(pObjectWorld, pOffset);
+    if (pEulerOffset != glm::vec3(0.0f)) m = m * glm::mat4_cast(eng::EulerToQuat(pEulerOffset));
+    return glm::scale(m, pSize);
+}
+
+ParticleState ParticleAt(std::uint64_t pSeed, int pIndex, float pAge, float pSpeed, float pSize, float pLifetime,
+                         float pGravity) {
+    const std::uint64_t h = Mix(pSeed * 1315423911ull + static_cast<std::uint64_t>(pIndex));
+    // Directions spread over the upper hemisphere, a little upward on average, like a pop.
+    const float yaw = Unit(h, 0) * glm::two_pi<float>();
+    const float up = 0.15f + 0.85f * Unit(h, 16);
+    const float flat = std::sqrt(std::max(0.0f, 1.0f - up * up));
+    const glm::vec3 dir(std::cos(yaw) * flat, up, std::sin(yaw) * flat);
+    const float speed = pSpeed * (0.55f + 0.45f * Unit(h, 32));
+    ParticleState s;
+    s.Position = dir * speed * pAge + glm::vec3(0.0f, 0.5f * pGravity * pAge * pAge, 0.0f);
+    const float life = pLifetime > 0.0f ? pAge / pLifetime : 1.0f;
+    s.Size = life >= 1.0f ? 0.0f : pSize * (1.0f - life * life);
+    s.Spin = glm::vec3(Unit(h, 48) * 720.0f, yaw * 90.0f, 0.0f) * pAge;
+    return s;
+}
+
+void CollectScene(DrawList& pOut, const CollectOptions& pOptions) {
+    pOut.Clear();
+    if (eng::Camera* cam = eng::Camera::Main()) {
+        pOut.Camera = MakeView(*cam, pOptions.Aspect, pOptions.Shake);
+        pOut.HasCamera = true;
+        pOut.Background = {cam->mBackground.R, cam->mBackground.G, cam->mBackground.B};
+    } else {
+        pOut.Camera = DefaultView(pOptions.Aspect);
+    }
+    bool haveLight = false;
+    Collector collect(pOut, pOptions);
+    for (eng::GameObject* o : eng::Runtime::Objects()) {
+        if (!o->IsActiveInHierarchy()) continue;
+        const eng::Transform& t = o->GetTransform();
+        for (const auto& c : o->Components()) {
+            if (!c->IsActiveAndEnabled()) continue;
+            eng::Component* comp = c.get();
+            if (auto* mesh = dynamic_cast<eng::MeshRenderer*>(comp)) {
+                collect.Add(*mesh, t.GetLocalToWorldMatrix());
+            } else if (auto* burst = dynamic_cast<eng::ParticleBurst*>(comp)) {
+                collect.Add(*burst, t.GetPosition());
+            } else if (auto* text = dynamic_cast<eng::TextMesh*>(comp)) {
+                collect.Add(*text, t);
+            } else if (auto* light = dynamic_cast<eng::Light*>(comp); light && !haveLight) {
+                haveLight = true;
+                pOut.Light.Direction = glm::normalize(t.Forward());
+                pOut.Light.Color = {light->mColor.R, light->mColor.G, light->mColor.B};
+                pOut.Light.Intensity = light->mIntensity;
+                pOut.Light.Ambient = light->mAmbient;
+            }
+        }
+    }
+}
+
+}  // namespace render

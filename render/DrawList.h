@@ -1,0 +1,88 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Primitive.h"
+#include "render/ViewMath.h"
+
+namespace render {
+
+constexpr int PRIMITIVE_COUNT = 7;
+
+// One drawn copy of a unit shape, laid out as the instance buffer expects it.
+struct Instance {
+    glm::mat4 Model{1.0f};
+    glm::vec3 NormalX{1, 0, 0}, NormalY{0, 1, 0}, NormalZ{0, 0, 1};  // inverse-transpose columns
+    glm::vec4 Color{1.0f};
+    float Unlit = 0.0f;
+};
+
+// A soft dark disc on the surface under a shape, standing in for its shadow.
+struct Blob {
+    glm::vec3 Centre;
+    glm::vec2 Radii;  // along world X and Z
+    float Strength;
+};
+
+// Text in the world, drawn facing the camera.
+struct WorldText {
+    std::string Text;
+    glm::vec3 Position;
+    float Height;  // world units, the object's scale applied
+    glm::vec4 Color;
+};
+
+struct LightInfo {
+    glm::vec3 Direction{0.3f, -1.0f, 0.4f};  // the way the light travels
+    glm::vec3 Color{1.0f, 0.97f, 0.9f};
+    float Intensity = 1.0f;
+    float Ambient = 0.35f;
+};
+
+// Everything the renderer draws in a frame, gathered from the scene in one pass.
+struct DrawList {
+    View Camera;
+    bool HasCamera = false;
+    glm::vec3 Background{0.47f, 0.7f, 0.9f};
+    LightInfo Light;
+    std::array<std::vector<Instance>, PRIMITIVE_COUNT> Opaque;
+    std::array<std::vector<Instance>, PRIMITIVE_COUNT> Transparent;
+    std::vector<Blob> Blobs;
+    std::vector<WorldText> Texts;
+    int Culled = 0;
+
+    size_t InstanceCount() const;
+    void Clear();
+};
+
+struct CollectOptions {
+    float Aspect = 9.0f / 16.0f;
+    glm::vec2 Shake{0.0f};
+    double GameTime = 0.0;
+    bool Cull = true;
+};
+
+// Walks the live scene: the main camera, the first light, every active MeshRenderer, TextMesh and
+// ParticleBurst.
+void CollectScene(DrawList& pOut, const CollectOptions& pOptions);
+
+// The world matrix of a unit shape placed by a MeshRenderer's offset, Euler offset and size.
+glm::mat4 ShapeMatrix(const glm::mat4& pObjectWorld, const glm::vec3& pOffset, const glm::vec3& pEulerOffset,
+                      const glm::vec3& pSize);
+
+// Where particle pIndex of a burst is pAge seconds after it started, and its size there
+// (0 once its life is over). Deterministic, so a burst needs no state of its own.
+struct ParticleState {
+    glm::vec3 Position;
+    float Size;
+    glm::vec3 Spin;
+};
+ParticleState ParticleAt(std::uint64_t pSeed, int pIndex, float pAge, float pSpeed, float pSize, float pLifetime,
+                         float pGravity);
+
+}  // namespace render

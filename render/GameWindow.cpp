@@ -1,0 +1,81 @@
+#include "render/GameWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace render {
+
+GameWindow::~GameWindow() { Close(); }
+
+std::string GameWindow::ProbeDisplay() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string why = SDL_GetError();
+        return why.empty() ? "no video device" : why;
+    }
+    if (SDL_GetNumVideoDisplays() < 1) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return "no display";
+    }
+    return {};
+}
+
+bool GameWindow::Open(const std::string& pTitle, int pWidth, int pHeight, std::string& pError) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            pError = SDL_GetError();
+            return false;
+        }
+        mOwnsVideo = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    mWindow = SDL_CreateWindow(pTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pWidth, pHeight,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!mWindow) {
+        pError = SDL_GetError();
+        return false;
+    }
+    mContext = SDL_GL_CreateContext(mWindow);
+    if (!mContext) {
+        pError = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(mWindow);
+        mWindow = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(mWindow, mContext);
+    // The frame loop paces itself; a blocking swap would hide the real cost of a frame.
+    SDL_GL_SetSwapInterval(0);
+    if (const GLubyte* r = glGetString(GL_RENDERER)) mRenderer = reinterpret_cast<const char*>(r);
+    return true;
+}
+
+void GameWindow::Close() {
+    if (mContext) SDL_GL_DeleteContext(mContext);
+    mContext = nullptr;
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+    if (mOwnsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    mOwnsVideo = false;
+}
+
+glm::ivec2 GameWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    if (mWindow) SDL_GL_GetDrawableSize(mWindow, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 GameWindow::WindowSize() const {
+    int w = 0, h = 0;
+    if (mWindow) SDL_GetWindowSize(mWindow, &w, &h);
+    return {w, h};
+}
+
+void GameWindow::Swap() {
+    if (mWindow) SDL_GL_SwapWindow(mWindow);
+}
+
+}  // namespace render

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+
+namespace render {
+
+// The SDL window with its OpenGL 3.3 core context.
+class GameWindow {
+public:
+    GameWindow() = default;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
+
+    // Starts SDL's video; an empty string when a display is there, else why not (one line).
+    static std::string ProbeDisplay();
+
+    // Opens a resizable window of pWidth x pHeight; false with the reason in pError.
+    bool Open(const std::string& pTitle, int pWidth, int pHeight, std::string& pError);
+    void Close();
+    SDL_Window* Handle() const { return mWindow; }
+    glm::ivec2 DrawableSize() const;
+    glm::ivec2 WindowSize() const;
+    void Swap();
+    const std::string& RendererName() const { return mRenderer; }
+
+private:
+    SDL_Window* mWindow = nullptr;
+    SDL_GLContext mContext = nullptr;
+    bool mOwnsVideo = false;
+    std::string mRenderer;
+};
+
+}  // namespace render

@@ -1,0 +1,257 @@
+#include "render/SceneRenderer.h"
+
+#include <cstddef>
+
+#include "render/Meshes.h"
+
+namespace render {
+namespace {
+
+const char* LIT_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aOcclusion;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec3 iN0;
+layout(location = 8) in vec3 iN1;
+layout(location = 9) in vec3 iN2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iUnlit;
+uniform mat4 uViewProj;
+out vec3 vNormal; out vec3 vWorld; out vec4 vColor; out float vOcclusion; out float vUnlit;
+void main() {
+    vec4 world = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iN0, iN1, iN2) * aNormal;
+    vColor = iColor; vOcclusion = aOcclusion; vUnlit = iUnlit;
+    gl_Position = uViewProj * world;
+})";
+
+const char* LIT_FS = R"(#version 330 core
+in vec3 vNormal; in vec3 vWorld; in vec4 vColor; in float vOcclusion; in float vUnlit;
+uniform vec3 uLightDir; uniform vec3 uLightColor; uniform float uIntensity; uniform float uAmbient;
+uniform vec3 uEye; uniform vec3 uSky; uniform vec3 uGround; uniform vec3 uFog; uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toLight = -uLightDir;
+    // A strong sky term keeps shaded sides readable and bright, as casual games like them.
+    float ndl = dot(n, toLight);
+    vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(uEye - vWorld);
+    float spec = pow(max(dot(reflect(-toLight, n), v), 0.0), 24.0) * 0.15 * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    vec3 base = vColor.rgb;
+    vec3 light = hemi * (0.5 + uAmbient * 0.6) + uLightColor * (uIntensity * max(ndl, 0.0) * 0.55);
+    vec3 lit = base * light * vOcclusion + uLightColor * spec + vec3(rim) * hemi;
+    vec3 c = mix(lit, base, vUnlit);
+    float fog = clamp((length(uEye - vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    c = mix(c, uFog, fog * 0.6);
+    oColor = vec4(c, vColor.a);
+})";
+
+const char* BLOB_VS = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 iCentre;
+layout(location = 2) in vec2 iRadii;
+layout(location = 3) in float iStrength;
+uniform mat4 uViewProj;
+out vec2 vLocal; out float vStrength;
+void main() {
+    vLocal = aCorner;
+    vStrength = iStrength;
+    vec3 p = iCentre + vec3(aCorner.x * iRadii.x, 0.02, aCorner.y * iRadii.y);
+    gl_Position = uViewProj * vec4(p, 1.0);
+})";
+
+const char* BLOB_FS = R"(#version 330 core
+in vec2 vLocal; in float vStrength;
+out vec4 oColor;
+void main() {
+    float d = dot(vLocal, vLocal);
+    float a = vStrength * (1.0 - smoothstep(0.15, 1.0, d));
+    if (a <= 0.003) discard;
+    oColor = vec4(0.05, 0.05, 0.12, a);
+})";
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    for (Mesh& m : mMeshes) {
+        glDeleteBuffers(1, &m.Vbo);
+        glDeleteBuffers(1, &m.Ibo);
+        glDeleteBuffers(1, &m.Instances);
+        glDeleteVertexArrays(1, &m.Vao);
+    }
+    glDeleteBuffers(1, &mBlobVbo);
+    glDeleteBuffers(1, &mBlobInstances);
+    glDeleteVertexArrays(1, &mBlobVao);
+}
+
+bool SceneRenderer::Init(std::string& pError) {
+    if (!mLit.Build(LIT_VS, LIT_FS, pError) || !mBlob.Build(BLOB_VS, BLOB_FS, pError)) return false;
+    for (int s = 0; s < PRIMITIVE_COUNT; ++s) {
+        const MeshData data = BuildPrimitiveMesh(static_cast<eng::Primitive>(s));
+        Mesh& m = mMeshes[s];
+        glGenVertexArrays(1, &m.Vao);
+        glGenBuffers(1, &m.Vbo);
+        glGenBuffers(1, &m.Ibo);
+        glGenBuffers(1, &m.Instances);
+        glBindVertexArray(m.Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Vertices.size() * sizeof(MeshVertex)),
+                     data.Vertices.data(), GL_STATIC_DRAW);
+        const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(MeshVertex, Occlusion)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint16_t)),
+                     data.Indices.data(), GL_STATIC_DRAW);
+        m.IndexCount = static_cast<GLsizei>(data.Indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, m.Instances);
+        const auto is = static_cast<GLsizei>(sizeof(Instance));
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(3 + c);
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, is,
+                                  reinterpret_cast<void*>(offsetof(Instance, Model) + sizeof(glm::vec4) * c));
+            glVertexAttribDivisor(3 + c, 1);
+        }
+        const size_t normals[3] = {offsetof(Instance, NormalX), offsetof(Instance, NormalY), offsetof(Instance, NormalZ)};
+        for (int c = 0; c < 3; ++c) {
+            glEnableVertexAttribArray(7 + c);
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(normals[c]));
+            glVertexAttribDivisor(7 + c, 1);
+        }
+        glEnableVertexAttribArray(10);
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, Color)));
+        glVertexAttribDivisor(10, 1);
+        glEnableVertexAttribArray(11);
+        glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, Unlit)));
+        glVertexAttribDivisor(11, 1);
+        glBindVertexArray(0);
+    }
+    // The blob quad: two triangles over -1..1, wound to face up.
+    const float corners[] = {-1, -1, -1, 1, 1, 1, -1, -1, 1, 1, 1, -1};
+    glGenVertexArrays(1, &mBlobVao);
+    glGenBuffers(1, &mBlobVbo);
+    glGenBuffers(1, &mBlobInstances);
+    glBindVertexArray(mBlobVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mBlobVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, mBlobInstances);
+    const auto bs = static_cast<GLsizei>(sizeof(Blob));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bs, reinterpret_cast<void*>(offsetof(Blob, Centre)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bs, reinterpret_cast<void*>(offsetof(Blob, Radii)));
+    glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, bs, reinterpret_cast<void*>(offsetof(Blob, Strength)));
+    glVertexAttribDivisor(3, 1);
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::DrawInstances(Mesh& pMesh, const std::vector<Instance>& pList) {
+    if (pList.empty()) return;
+    glBindVertexArray(pMesh.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, pMesh.Instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pList.size() * sizeof(Instance)), pList.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, pMesh.IndexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(pList.size()));
+    ++mDrawCalls;
+}
+
+void SceneRenderer::Draw(const DrawList& pList, const glm::ivec2& pViewport, TextAtlas& pAtlas, QuadBatch& pQuads) {
+    mDrawCalls = 0;
+    glViewport(0, 0, pViewport.x, pViewport.y);
+    glClearColor(pList.Background.r, pList.Background.g, pList.Background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // The view space is left-handed (see ViewMath.h), so outward faces reach the screen clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+
+    const glm::mat4 vp = pList.Camera.ViewProjection();
+    mLit.Use();
+    mLit.Set("uViewProj", vp);
+    mLit.Set("uLightDir", glm::normalize(pList.Light.Direction));
+    mLit.Set("uLightColor", pList.Light.Color);
+    mLit.Set("uIntensity", pList.Light.Intensity);
+    mLit.Set("uAmbient", pList.Light.Ambient);
+    mLit.Set("uEye", pList.Camera.Eye);
+    const glm::vec3 sky = glm::mix(glm::vec3(1.0f), pList.Background, 0.25f);
+    mLit.Set("uSky", sky);
+    mLit.Set("uGround", glm::vec3(0.72f, 0.68f, 0.64f));
+    mLit.Set("uFog", pList.Background);
+    mLit.Set("uFogRange", glm::vec2(35.0f, 120.0f));
+    for (int s = 0; s < PRIMITIVE_COUNT; ++s) {
+        // Planes are seen from both sides (the ground from below never matters, but thin quads do).
+        if (s == static_cast<int>(eng::Primitive::Plane)) glDisable(GL_CULL_FACE);
+        DrawInstances(mMeshes[s], pList.Opaque[s]);
+        if (s == static_cast<int>(eng::Primitive::Plane)) glEnable(GL_CULL_FACE);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!pList.Blobs.empty()) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        mBlob.Use();
+        mBlob.Set("uViewProj", vp);
+        glBindVertexArray(mBlobVao);
+        glBindBuffer(GL_ARRAY_BUFFER, mBlobInstances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pList.Blobs.size() * sizeof(Blob)), pList.Blobs.data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(pList.Blobs.size()));
+        ++mDrawCalls;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+    }
+
+    mLit.Use();
+    for (int s = 0; s < PRIMITIVE_COUNT; ++s) DrawInstances(mMeshes[s], pList.Transparent[s]);
+
+    if (!pList.Texts.empty()) {
+        glDisable(GL_CULL_FACE);
+        const glm::vec3 right = pList.Camera.Right, up = pList.Camera.Up;
+        for (const WorldText& t : pList.Texts) {
+            const int px = 96;
+            const TextAtlas::Entry& e = pAtlas.Get(t.Text, px, true, 0, TextAlign::Centre);
+            if (!e.Valid) continue;
+            const float h = t.Height;
+            const float w = h * static_cast<float>(e.Size.x) / static_cast<float>(e.Size.y);
+            // A dark copy just behind gives the outline that keeps numbers readable on any colour.
+            const glm::vec3 back = -pList.Camera.Forward * 0.0f;
+            for (const glm::vec2 o : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)})
+                pQuads.WorldText(t.Position + back + (right * o.x + up * o.y) * (h * 0.045f), right * (w * 0.5f),
+                                 up * (h * 0.5f), e.Uv0, e.Uv1, glm::vec4(0.1f, 0.1f, 0.15f, t.Color.a * 0.8f));
+            pQuads.WorldText(t.Position - pList.Camera.Forward * 0.01f, right * (w * 0.5f), up * (h * 0.5f), e.Uv0,
+                             e.Uv1, t.Color);
+        }
+        pQuads.FlushWorld(vp, pAtlas.Texture());
+        ++mDrawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace render

@@ -1,0 +1,52 @@
+#include "render/ViewMath.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+
+namespace render {
+
+View MakeView(const glm::vec3& pEye, const glm::quat& pRotation, float pFovYDegrees, float pAspect, float pNear,
+              float pFar, const glm::vec2& pShake) {
+    View v;
+    const glm::quat q = glm::normalize(pRotation);
+    v.Right = q * glm::vec3(1, 0, 0);
+    v.Up = q * glm::vec3(0, 1, 0);
+    v.Forward = q * glm::vec3(0, 0, 1);
+    v.Eye = pEye + v.Right * pShake.x + v.Up * pShake.y;
+    // Rows of the view matrix are the camera axes; glm is column-major, so fill by columns.
+    glm::mat4 m(1.0f);
+    for (int c = 0; c < 3; ++c) {
+        m[c][0] = v.Right[c];
+        m[c][1] = v.Up[c];
+        m[c][2] = v.Forward[c];
+    }
+    m[3][0] = -glm::dot(v.Right, v.Eye);
+    m[3][1] = -glm::dot(v.Up, v.Eye);
+    m[3][2] = -glm::dot(v.Forward, v.Eye);
+    v.ViewMatrix = m;
+    const float aspect = pAspect > 0.0f ? pAspect : 1.0f;
+    v.Projection = glm::perspectiveLH_NO(glm::radians(pFovYDegrees), aspect, pNear, pFar);
+    return v;
+}
+
+View MakeView(const eng::Camera& pCamera, float pAspect, const glm::vec2& pShake) {
+    const eng::Transform& t = pCamera.GetTransform();
+    return MakeView(t.GetPosition(), t.GetRotation(), pCamera.mFieldOfView, pAspect, pCamera.mNear, pCamera.mFar,
+                    pShake);
+}
+
+View DefaultView(float pAspect) {
+    const glm::quat q = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
+    return MakeView(glm::vec3(0, 14, -14), q, 60.0f, pAspect, 0.1f, 200.0f);
+}
+
+glm::vec3 ToNdc(const View& pView, const glm::vec3& pWorld) {
+    const glm::vec4 c = pView.ViewProjection() * glm::vec4(pWorld, 1.0f);
+    return glm::vec3(c) / c.w;
+}
+
+}  // namespace render

@@ -1,0 +1,34 @@
+#pragma once
+#include <glm/glm.hpp>
+
+namespace eng {
+class Camera;
+}
+
+namespace render {
+
+struct View {
+    glm::mat4 ViewMatrix{1.0f};
+    glm::mat4 Projection{1.0f};
+    glm::vec3 Eye{0.0f};
+    glm::vec3 Forward{0.0f, 0.0f, 1.0f};
+    glm::vec3 Right{1.0f, 0.0f, 0.0f};
+    glm::vec3 Up{0.0f, 1.0f, 0.0f};
+    glm::mat4 ViewProjection() const { return Projection * ViewMatrix; }
+};
+
+// The camera's local axes are the screen's: +X right, +Y up, +Z into the picture. Building the view
+// straight from them (a left-handed view space) keeps the picture the way the content was laid out;
+// a right-handed look-at would mirror it left to right. pShake moves the eye along the camera's own
+// right and up axes.
+View MakeView(const glm::vec3& pEye, const glm::quat& pRotation, float pFovYDegrees, float pAspect, float pNear,
+              float pFar, const glm::vec2& pShake = glm::vec2(0.0f));
+View MakeView(const eng::Camera& pCamera, float pAspect, const glm::vec2& pShake = glm::vec2(0.0f));
+
+// A fallback view when the scene has no camera: looking down at the origin from behind.
+View DefaultView(float pAspect);
+
+// World point to normalised device coordinates (x right, y up, each -1..1 inside the picture).
+glm::vec3 ToNdc(const View& pView, const glm::vec3& pWorld);
+
+}  // namespace render

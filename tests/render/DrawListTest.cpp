@@ -1,0 +1,122 @@
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleBurst.h"
+#include "engine/graphics/TextMesh.h"
+#include "render/DrawList.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using eng::Primitive;
+
+class DrawListTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto cam = eng::GameObject::Create("Camera");
+        cam->GetTransform().SetPosition({0, 15, 15});
+        cam->GetTransform().SetEulerAngles({70, 180, 0});
+        cam->AddComponent<eng::Camera>();
+    }
+    static eng::MeshRenderer* Mesh(const glm::vec3& pAt, Primitive pShape = Primitive::Capsule,
+                                   eng::Transform* pParent = nullptr) {
+        auto o = eng::GameObject::Create("M", pParent);
+        o->GetTransform().SetPosition(pAt);
+        auto* m = o->AddComponent<eng::MeshRenderer>();
+        m->mShape = pShape;
+        return m;
+    }
+    render::DrawList Collect(double pTime = 0.0) {
+        render::DrawList list;
+        render::CollectOptions o;
+        o.GameTime = pTime;
+        render::CollectScene(list, o);
+        return list;
+    }
+};
+
+TEST_F(DrawListTest, ShapeMatrixAppliesOffsetThenTurnThenSize) {
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3(10, 0, 0));
+    const glm::mat4 m = render::ShapeMatrix(world, {0, 1, 0}, {0, 90, 0}, {2, 1, 1});
+    // The local +X end of the sized shape, turned a quarter round Y, points along world -Z.
+    const glm::vec3 p = glm::vec3(m * glm::vec4(0.5f, 0, 0, 1));
+    EXPECT_NEAR(p.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.z, -1.0f, 1e-4f);
+}
+
+TEST_F(DrawListTest, SortsLiveShapesByKindAndSkipsWhatIsSwitchedOff) {
+    Mesh({0, 0, 5});
+    Mesh({1, 0, 5}, Primitive::Box);
+    Mesh({2, 0, 5}, Primitive::Box)->mColor.A = 0.5f;
+    Mesh({3, 0, 5})->SetEnabled(false);
+    Mesh({4, 0, 5})->GetGameObject().SetActive(false);
+    auto parent = eng::GameObject::Create("Off");
+    Mesh({-1, 0, 5}, Primitive::Sphere, &parent->GetTransform());
+    parent->SetActive(false);
+    const render::DrawList list = Collect();
+    EXPECT_TRUE(list.HasCamera);
+    EXPECT_EQ(list.Opaque[static_cast<int>(Primitive::Capsule)].size(), 1u);
+    EXPECT_EQ(list.Opaque[static_cast<int>(Primitive::Box)].size(), 1u);
+    EXPECT_EQ(list.Transparent[static_cast<int>(Primitive::Box)].size(), 1u);
+    EXPECT_TRUE(list.Opaque[static_cast<int>(Primitive::Sphere)].empty());
+}
+
+TEST_F(DrawListTest, ShapesOutsideTheViewAreCulled) {
+    Mesh({0, 0, 5});
+    Mesh({0, 0, 40});    // behind the camera
+    Mesh({300, 0, 5});  // far off to the side
+    const render::DrawList list = Collect();
+    EXPECT_EQ(list.Opaque[static_cast<int>(Primitive::Capsule)].size(), 1u);
+    EXPECT_EQ(list.Culled, 2);
+}
+
+// Small shapes get a soft shadow at their foot; the ground, wide boards and glowing effects do not.
+TEST_F(DrawListTest, ContactShadowsSitUnderSmallCasters) {
+    Mesh({0, 1, 5});  // a capsule standing on the ground: foot at y = 0
+    Mesh({0, 0, 0}, Primitive::Plane);
+    Mesh({2, 0, 5}, Primitive::Box)->mSize = {6, 1, 6};
+    Mesh({-2, 1, 5})->mUnlit = true;
+    Mesh({-4, 1, 5})->mCastShadow = false;
+    const render::DrawList list = Collect();
+    ASSERT_EQ(list.Blobs.size(), 1u);
+    EXPECT_NEAR(list.Blobs[0].Centre.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(list.Blobs[0].Centre.x, 0.0f, 1e-4f);
+    EXPECT_GT(list.Blobs[0].Radii.x, 0.5f);
+}
+
+TEST_F(DrawListTest, ParticleBurstLivesForItsLifetimeOnly) {
+    auto fx = eng::GameObject::Create("Fx");
+    fx->GetTransform().SetPosition({0, 1, 5});
+    auto* burst = fx->AddComponent<eng::ParticleBurst>();
+    burst->mStartTime = 1.0;
+    burst->mCount = 10;
+    const auto boxes = [&](double t) { return Collect(t).Opaque[static_cast<int>(Primitive::Box)].size(); };
+    EXPECT_EQ(boxes(0.9), 0u);
+    EXPECT_EQ(boxes(1.1), 10u);
+    EXPECT_EQ(boxes(1.0 + burst->mLifetime + 0.01), 0u);
+    // Particles fly apart from the burst's origin and fall under gravity.
+    const render::ParticleState early = render::ParticleAt(7, 3, 0.05f, 3, 0.1f, 0.6f, -6);
+    const render::ParticleState late = render::ParticleAt(7, 3, 0.5f, 3, 0.1f, 0.6f, -6);
+    EXPECT_GT(glm::length(late.Position), glm::length(early.Position));
+    EXPECT_LT(late.Size, early.Size);
+}
+
+TEST_F(DrawListTest, WorldTextTakesTheObjectsScale) {
+    auto o = eng::GameObject::Create("Grade");
+    o->GetTransform().SetPosition({0, 1, 5});
+    o->GetTransform().SetLocalScale(glm::vec3(2.0f));
+    auto* t = o->AddComponent<eng::TextMesh>();
+    t->mText = "8";
+    t->mHeight = 0.5f;
+    o->AddComponent<eng::TextMesh>();  // empty texts draw nothing
+    const render::DrawList list = Collect();
+    ASSERT_EQ(list.Texts.size(), 1u);
+    EXPECT_EQ(list.Texts[0].Text, "8");
+    EXPECT_FLOAT_EQ(list.Texts[0].Height, 1.0f);
+}
+
+}  // namespace

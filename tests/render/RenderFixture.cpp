@@ -1,0 +1,77 @@
+#include "RenderFixture.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+
+namespace rendertest {
+
+void RenderFixture::SetUp() {
+    EngineTest::SetUp();
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    const std::string why = render::GameWindow::ProbeDisplay();
+    if (!why.empty()) GTEST_SKIP() << "no display: " << why;
+    mWindow = std::make_unique<render::GameWindow>();
+    std::string err;
+    ASSERT_TRUE(mWindow->Open("render test", 540, 960, err)) << err;
+    mRenderer = std::make_unique<render::Renderer>();
+    ASSERT_TRUE(mRenderer->Init(err)) << err;
+}
+
+void RenderFixture::TearDown() {
+    mRenderer.reset();
+    if (mWindow) mWindow->Close();
+    mWindow.reset();
+    EngineTest::TearDown();
+}
+
+render::Image RenderFixture::Draw() {
+    SDL_PumpEvents();
+    const glm::ivec2 size = mWindow->DrawableSize();
+    mRenderer->DrawScene(size, glm::vec2(0.0f), 0.0);
+    mRenderer->FlushScreen(size);
+    render::Image img = render::ReadBackBuffer(size);
+    mWindow->Swap();
+    return img;
+}
+
+void AddCamera(const glm::vec3& pPosition, const glm::vec3& pEuler) {
+    auto cam = eng::GameObject::Create("Camera");
+    cam->GetTransform().SetPosition(pPosition);
+    cam->GetTransform().SetEulerAngles(pEuler);
+    eng::Camera* c = cam->AddComponent<eng::Camera>();
+    c->mBackground = eng::Color::Rgb(0, 0, 0);
+    auto light = eng::GameObject::Create("Light");
+    light->GetTransform().SetEulerAngles({50, 30, 0});
+    light->AddComponent<eng::Light>();
+}
+
+void AddBox(const glm::vec3& pPosition, const glm::vec3& pSize, int pR, int pG, int pB) {
+    auto o = eng::GameObject::Create("Box");
+    o->GetTransform().SetPosition(pPosition);
+    auto* m = o->AddComponent<eng::MeshRenderer>();
+    m->mSize = pSize;
+    m->mColor = eng::Color::Rgb(pR, pG, pB);
+    m->mUnlit = true;
+    m->mCastShadow = false;
+}
+
+double ColourShare(const render::Image& pImage, int pR, int pG, int pB, float pX0, float pX1, float pY0, float pY1) {
+    const int x0 = static_cast<int>(pX0 * pImage.Width), x1 = static_cast<int>(pX1 * pImage.Width);
+    const int y0 = static_cast<int>(pY0 * pImage.Height), y1 = static_cast<int>(pY1 * pImage.Height);
+    int hit = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = pImage.Rgba.data() + (static_cast<size_t>(y) * pImage.Width + x) * 4;
+            ++all;
+            if (std::abs(p[0] - pR) < 40 && std::abs(p[1] - pG) < 40 && std::abs(p[2] - pB) < 40) ++hit;
+        }
+    return all ? static_cast<double>(hit) / all : 0.0;
+}
+
+}  // namespace rendertest

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "render/GameWindow.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+#include "support/EngineTest.h"
+
+namespace rendertest {
+
+// An engine test with a real window and renderer; skipped when no display is there (plain ctest
+// runs headless; the end-to-end script runs these under a virtual display).
+class RenderFixture : public testsupport::EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Draws the scene once in the 540 x 960 window and reads the picture back.
+    render::Image Draw();
+
+    std::unique_ptr<render::GameWindow> mWindow;
+    std::unique_ptr<render::Renderer> mRenderer;
+};
+
+// A camera placed as the content places its battle camera.
+void AddCamera(const glm::vec3& pPosition, const glm::vec3& pEuler);
+void AddBox(const glm::vec3& pPosition, const glm::vec3& pSize, int pR, int pG, int pB);
+
+// The share of pixels close to the colour, in a region given as fractions of the picture.
+double ColourShare(const render::Image& pImage, int pR, int pG, int pB, float pX0, float pX1, float pY0 = 0.0f,
+                   float pY1 = 1.0f);
+
+}  // namespace rendertest
