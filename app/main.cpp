@@ -1,13 +1,31 @@
+#include <iostream>
+
 #include "AppOptions.h"
 #include "HeadlessRunner.h"
 #include "Startup.h"
+#ifdef GL_HAVE_RENDER
+#include "WindowRunner.h"
+#endif
 
 int main(int argc, char** argv) {
     AppOptions options;
     if (auto code = ParseAppOptions(argc, argv, options)) return *code;
-    if (!StartEngine(options)) return 2;
-    // The window comes later; until then every run is headless.
+#ifdef GL_HAVE_RENDER
+    if (!options.Headless && options.BalanceSeeds == 0) {
+        const std::string why = WindowRunner::ProbeDisplay();
+        if (!why.empty()) {
+            std::cerr << "gridlegion: no display to open a window on (" << why
+                      << "); to play without one, try: gridlegion --headless --bot greedy\n";
+            return 1;
+        }
+        if (!StartEngine(options)) return 2;
+        const int code = WindowRunner(options).Run();
+        StopEngine();
+        return code;
+    }
+#endif
     options.Headless = true;
+    if (!StartEngine(options)) return 2;
     const int code = HeadlessRunner(options).Run();
     StopEngine();
     return code;

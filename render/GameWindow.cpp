@@ -3,17 +3,24 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace render {
 
 GameWindow::~GameWindow() { Close(); }
 
 std::string GameWindow::ProbeDisplay() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = driver && *driver;
+    // Without a display SDL quietly falls back to drawing off screen, which nobody would see.
+    if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return "DISPLAY is not set";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string why = SDL_GetError();
         return why.empty() ? "no video device" : why;
     }
-    if (SDL_GetNumVideoDisplays() < 1) {
+    const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (SDL_GetNumVideoDisplays() < 1 || (!chosen && (current == "offscreen" || current == "dummy"))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return "no display";
     }

@@ -7,7 +7,7 @@
 namespace render {
 namespace {
 
-constexpr int ROUND_SEGMENTS = 10;
+constexpr int ROUND_SEGMENTS = 8;
 
 float BottomOcclusion(float pY, float pBottom, float pHeight) {
     // Darken the lowest fifth of a shape a little, as if the ground blocked the sky there.
@@ -135,9 +135,11 @@ void BuildCone(Builder& b) {
     b.Disc(0.5f, -0.5f, false);
 }
 
+// Both sides, so a plane shows from below too with culling on.
 void BuildPlane(Builder& b) {
     const float h = 5.0f;
     b.Face({{-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}});
+    b.Face({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}});
 }
 
 void BuildWedge(Builder& b) {

@@ -200,12 +200,7 @@ void SceneRenderer::Draw(const DrawList& pList, const glm::ivec2& pViewport, Tex
     mLit.Set("uGround", glm::vec3(0.72f, 0.68f, 0.64f));
     mLit.Set("uFog", pList.Background);
     mLit.Set("uFogRange", glm::vec2(35.0f, 120.0f));
-    for (int s = 0; s < PRIMITIVE_COUNT; ++s) {
-        // Planes are seen from both sides (the ground from below never matters, but thin quads do).
-        if (s == static_cast<int>(eng::Primitive::Plane)) glDisable(GL_CULL_FACE);
-        DrawInstances(mMeshes[s], pList.Opaque[s]);
-        if (s == static_cast<int>(eng::Primitive::Plane)) glEnable(GL_CULL_FACE);
-    }
+    for (int s = 0; s < PRIMITIVE_COUNT; ++s) DrawInstances(mMeshes[s], pList.Opaque[s]);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,0 +1,107 @@
+#include "WindowRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "platform/NativePlugin.h"
+#include "render/CameraShake.h"
+#include "render/FrameStats.h"
+#include "render/GameWindow.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration pDuration) { return std::chrono::duration<double>(pDuration).count(); }
+
+}  // namespace
+
+std::string WindowRunner::ProbeDisplay() { return render::GameWindow::ProbeDisplay(); }
+
+int WindowRunner::Run() {
+    render::GameWindow window;
+    std::string error;
+    if (!window.Open("Grid Legion", mOptions.WindowWidth, mOptions.WindowHeight, error)) {
+        std::cerr << "gridlegion: cannot open the window: " << error << "\n";
+        return 1;
+    }
+    render::Renderer renderer;
+    if (!renderer.Init(error)) {
+        std::cerr << "gridlegion: cannot start the renderer: " << error << "\n";
+        return 1;
+    }
+    eng::Log::Info("Window renderer: " + window.RendererName());
+
+    const bool fixedFrames = mOptions.Frames > 0;
+    render::CameraShake shake;
+    render::FrameStats stats;
+    size_t shakesSeen = platform::NativePlugin::GetInstance().ShakeRequests().size();
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    int frame = 0;
+    int code = 0;
+    bool quit = false;
+
+    eng::SceneManager::LoadSceneNow(0);
+    while (!quit) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+        }
+        if (quit) break;
+
+        const Clock::time_point frameStart = Clock::now();
+        float delta = fixedFrames ? FIXED_FRAME_SECONDS : static_cast<float>(Seconds(frameStart - last));
+        if (delta > MAX_FRAME_SECONDS) delta = MAX_FRAME_SECONDS;
+        last = frameStart;
+        eng::Runtime::Frame(delta);
+        if (eng::Runtime::IsQuitRequested()) {
+            code = eng::Runtime::QuitCode();
+            quit = true;
+        }
+
+        // Vibration requests since the last frame shake the camera.
+        const auto& shakes = platform::NativePlugin::GetInstance().ShakeRequests();
+        if (shakes.size() < shakesSeen) shakesSeen = 0;
+        const double now = eng::Time::UnscaledTime();
+        for (; shakesSeen < shakes.size(); ++shakesSeen) shake.Kick(now, static_cast<double>(shakes[shakesSeen]));
+
+        const glm::ivec2 size = window.DrawableSize();
+        renderer.DrawScene(size, shake.Offset(now), eng::Time::GameTime());
+        renderer.FlushScreen(size);
+        ++frame;
+        if (fixedFrames && frame >= mOptions.Frames) {
+            if (!mOptions.Screenshot.empty()) {
+                const render::Image shot = render::ReadBackBuffer(size);
+                if (!render::WritePng(mOptions.Screenshot, shot)) {
+                    std::cerr << "gridlegion: cannot write the screenshot " << mOptions.Screenshot << "\n";
+                    code = 1;
+                }
+            }
+            quit = true;
+        }
+        window.Swap();
+        stats.Add(Seconds(Clock::now() - frameStart) * 1000.0);
+
+        if (!fixedFrames) {
+            const int fps = eng::Time::TargetFrameRate() > 0 ? eng::Time::TargetFrameRate() : 60;
+            const Clock::time_point due = frameStart + std::chrono::microseconds(1000000 / fps);
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
+    }
+    if (fixedFrames) {
+        std::fprintf(stderr, "frames: %d at %dx%d on %s, frame ms median %.2f, p99 %.2f\n", frame, window.DrawableSize().x,
+                     window.DrawableSize().y, window.RendererName().c_str(), stats.Median(), stats.Percentile(0.99));
+    }
+    return code;
+}

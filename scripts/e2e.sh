@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# End-to-end run of the window under a virtual display: the renderer's own checks, then the game
+# played by the bot, with a screenshot of the board and one after the fight has started. Fails when
+# a picture is missing, blank or of one colour.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+# The software GL driver that Xvfb renders with.
+for p in libgl1-mesa-dri libegl-mesa0; do
+  if ! dpkg -s "$p" >/dev/null 2>&1; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$p"
+  fi
+done
+
+BUILD=${GL_E2E_BUILD:-build}
+cmake -S . -B "$BUILD" -G Ninja >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target gridlegion test_render
+
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+XVFB=(xvfb-run -a -s "-screen 0 1280x720x24")
+export SDL_AUDIODRIVER=dummy
+
+echo "e2e: renderer checks in a window"
+"${XVFB[@]}" "$BUILD/tests/test_render" --gtest_brief=1
+
+run_shot() {  # run_shot FRAMES FILE
+  "${XVFB[@]}" "$BUILD/app/gridlegion" --bot greedy --seed 7 --data-dir "$OUT/data-$1" \
+    --now 2026-01-05T10:00:00 --frames "$1" --screenshot "$2"
+}
+echo "e2e: the board before the fight"
+run_shot "${GL_E2E_BOARD_FRAMES:-240}" "$OUT/board.png"
+echo "e2e: the battle"
+run_shot "${GL_E2E_BATTLE_FRAMES:-900}" "$OUT/battle.png"
+
+GL_E2E_SHOTS="$OUT/board.png $OUT/battle.png" "$BUILD/tests/test_render" --gtest_filter='ScreenshotCheck*' --gtest_brief=1
+if [ -n "${GL_E2E_KEEP:-}" ]; then cp "$OUT"/*.png "$GL_E2E_KEEP"/; fi
+echo "e2e: passed"

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "render/CameraShake.h"
+#include "render/CanvasLayout.h"
+#include "render/FrameStats.h"
+
+namespace {
+
+TEST(CanvasLayoutTest, FitsThePortraitCanvasAndMapsPointsBothWays) {
+    struct Case {
+        glm::vec2 Window;
+        float Scale;
+        glm::vec2 Origin;
+    };
+    for (const Case& c : {Case{{540, 960}, 0.5f, {0, 0}}, Case{{1280, 720}, 0.375f, {437.5f, 0}},
+                          Case{{540, 1200}, 0.5f, {0, 120}}}) {
+        render::CanvasLayout l{c.Window};
+        EXPECT_FLOAT_EQ(l.Scale(), c.Scale);
+        EXPECT_FLOAT_EQ(l.Origin().x, c.Origin.x);
+        EXPECT_FLOAT_EQ(l.Origin().y, c.Origin.y);
+        // The canvas's bottom-left corner is the window's lower left of the fitted area.
+        const glm::vec2 bl = l.ToWindow({0, 0});
+        EXPECT_FLOAT_EQ(bl.x, c.Origin.x);
+        EXPECT_FLOAT_EQ(bl.y, c.Origin.y + 1920 * c.Scale);
+        const glm::vec2 p = l.ToCanvas(l.ToWindow({300, 1500}));
+        EXPECT_NEAR(p.x, 300, 1e-3);
+        EXPECT_NEAR(p.y, 1500, 1e-3);
+    }
+}
+
+TEST(CameraShakeTest, LongerVibrationsShakeHarderAndLonger) {
+    EXPECT_LT(render::CameraShake::AmplitudeFor(10), render::CameraShake::AmplitudeFor(110));
+    EXPECT_LT(render::CameraShake::SecondsFor(10), render::CameraShake::SecondsFor(110));
+    render::CameraShake s;
+    EXPECT_EQ(s.Offset(0.0), glm::vec2(0.0f));
+    s.Kick(1.0, 40);
+    EXPECT_GT(glm::length(s.Offset(1.01)), 0.0f);
+    EXPECT_EQ(s.Offset(1.0 + render::CameraShake::SecondsFor(40) + 0.01), glm::vec2(0.0f));
+    // A light buzz in the middle of a heavy shake keeps the heavy one going.
+    s.Kick(2.0, 110);
+    s.Kick(2.02, 10);
+    EXPECT_TRUE(s.Active(2.0 + render::CameraShake::SecondsFor(10) + 0.05));
+    s.Kick(3.0, 0);  // nothing to feel
+    EXPECT_FALSE(s.Active(3.0));
+}
+
+TEST(FrameStatsTest, MedianAndNinetyNinthPercentileByNearestRank) {
+    render::FrameStats st;
+    EXPECT_EQ(st.Median(), 0.0);
+    for (int i = 100; i >= 1; --i) st.Add(i);
+    EXPECT_EQ(st.Median(), 50.0);
+    EXPECT_EQ(st.Percentile(0.99), 99.0);
+    EXPECT_EQ(st.Percentile(1.0), 100.0);
+}
+
+}  // namespace
