@@ -288,11 +288,12 @@ void Runtime::DestroySceneObjects() {
 void Runtime::Reset() {
     RuntimeState& s = State();
     for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems)) sys->OnReset();
-    TweenPlayer::Reset();
-    Scheduler::Reset();
     for (GameObject* o : Objects())
         if (o->GetTransform().GetParent() == nullptr) Destroy(o);
     FlushDestroyed();
+    // Only now: OnDisable and OnDestroy above may still have started tweens, routines or calls.
+    TweenPlayer::Reset();
+    Scheduler::Reset();
     s.Objects.clear();
     s.Components.clear();
     s.PendingStart.clear();
