@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "game/publisher/ads/QViOSAdManager.h"
 #include "game/publisher/ads/ZelkoSDKAdapter.h"
@@ -15,6 +14,7 @@
 #include "game/publisher/util/ZelkoDevice.h"
 #include "game/publisher/util/ZelkoText.h"
 #include "game/publisher/util/ZelkoUtils.h"
+#include "game/ui/AudioAdaper.h"
 
 namespace game {
 
@@ -22,9 +22,6 @@ namespace {
 
 using Ev = StaticStringsEvent;
 
-// Game audio around an ad: paused while it shows, resumed when it closes or fails.
-void PauseGameAudio() { eng::AudioSystem::SetPaused(true); }
-void ResumeGameAudio() { eng::AudioSystem::SetPaused(false); }
 
 ZelkoAnalyticsManager* Analytics() { return ZelkoAnalyticsManager::Instance(); }
 
@@ -142,7 +139,7 @@ void ZelkoAdManager::ShowInterstitial(ZelkoIntersitialStatusCallback callback, c
         zelkoAds->ShowIntersitial([self, callback, _extraParam](ZelkoIntersitialStatus pStatus) {
             ZelkoAdManager* m = self.Get();
             if (pStatus == ZelkoIntersitialStatus::SHOW) {
-                PauseGameAudio();
+                AudioAdaper::Pause();
                 eng::Log::Info("[ZelkoAdManager] UMENG 插屏SHOW上报");
                 Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_iv_ad_show, Ev::Event_Type_QJInner_ad_position,
                                              _extraParam);
@@ -153,9 +150,9 @@ void ZelkoAdManager::ShowInterstitial(ZelkoIntersitialStatusCallback callback, c
                 }
                 return;
             }
-            ResumeGameAudio();
+            AudioAdaper::Reset();
             if (callback) callback(pStatus);
-            ResumeGameAudio();
+            AudioAdaper::SetGameSound();
             if (m) m->LoadInterstitial();
             if (pStatus == ZelkoIntersitialStatus::FAIL)
                 Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_iv_ad_show_failed,
@@ -183,7 +180,7 @@ bool ZelkoAdManager::ShowVideo(ZelkoVideoStatusCallback _callback, const ZelkoVi
                                                  Ev::Event_Type_QJInner_ad_position, place);
                     break;
                 case ZelkoVideoStatus::SHOW:
-                    PauseGameAudio();
+                    AudioAdaper::Pause();
                     eng::Log::Info("UMENG 播激励视频上报打点");
                     Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_rv_ad_show, Ev::Event_Type_QJInner_ad_position,
                                                  place);
@@ -194,7 +191,7 @@ bool ZelkoAdManager::ShowVideo(ZelkoVideoStatusCallback _callback, const ZelkoVi
                     }
                     break;
                 case ZelkoVideoStatus::CLOSE:
-                    ResumeGameAudio();
+                    AudioAdaper::SetGameSound();
                     if (m) m->LoadVideo();
                     break;
                 case ZelkoVideoStatus::SUCCESS:

@@ -85,6 +85,7 @@ TEST_F(ZelkoAdManagerTest, NothingReadyReportsFailInsideTheCallThenLoads) {
 }
 
 TEST_F(ZelkoAdManagerTest, InterstitialShowStaysInsideAndAudioResumesBeforeTheCaller) {
+    eng::Preferences::SetInt("ToggleSound", 1);
     ZelkoAdManager& m = Started(1.0);
     std::vector<ZelkoIntersitialStatus> seen;
     bool pausedAtClose = true;

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EngineTest.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessRunTest : public testsupport::EngineTest {
+protected:
+    // Runs the game headless on a fresh data folder; the exit code, or -1.
+    int Run(std::vector<std::string> pArgs) {
+        mDir = TempDir();
+        std::vector<std::string> args = {GL_APP_BINARY, "--headless", "--data-dir", mDir, "--log", mDir + "/run.log",
+                                         "--now", "2026-04-10T10:00:00", "--seed", "3"};
+        args.insert(args.end(), pArgs.begin(), pArgs.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, GL_APP_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    std::vector<std::string> LogLines() const {
+        std::ifstream in(mDir + "/run.log");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    size_t IndexOf(const std::vector<std::string>& pLines, const std::string& pLine) const {
+        for (size_t i = 0; i < pLines.size(); ++i)
+            if (pLines[i] == pLine) return i;
+        return static_cast<size_t>(-1);
+    }
+    std::string mDir;
+};
+
+TEST_F(HeadlessRunTest, FreshRunStartsAnalyticsThenAds) {
+    ASSERT_EQ(Run({"--max-sim-seconds", "3"}), 0);
+    const auto lines = LogLines();
+    const size_t analytics = IndexOf(lines, "I [ZelkoAnalyticsManager] Init");
+    const size_t before = IndexOf(lines, "I [ZelkoAdManager] before loadads.");
+    const size_t routine = IndexOf(lines, "I [ZelkoAdManager] IEnumerator LoadAds.");
+    ASSERT_NE(routine, static_cast<size_t>(-1));
+    EXPECT_LT(analytics, before);
+    EXPECT_LT(before, routine);
+    EXPECT_NE(IndexOf(lines, "I [QVAndroidAdManager] LoadVideo"), static_cast<size_t>(-1));
+}
+
+TEST_F(HeadlessRunTest, OfflineRunRefusesToLoadAndCallsNoLoad) {
+    ASSERT_EQ(Run({"--offline", "--max-sim-seconds", "3"}), 0);
+    const auto lines = LogLines();
+    EXPECT_NE(IndexOf(lines, "I Zelko: Don't load video for NetworkReachability.NotReachable"), static_cast<size_t>(-1));
+    EXPECT_NE(IndexOf(lines, "I Zelko: Don't load interstitial for NetworkReachability.NotReachable"),
+              static_cast<size_t>(-1));
+    for (const std::string& l : lines) EXPECT_EQ(l.find("[QVAndroidAdManager] LoadVideo"), std::string::npos);
+}
+
+TEST_F(HeadlessRunTest, NoSecretReachesTheLogOrTheEventLog) {
+    const std::string secret = "feedc0de5ecre7feedc0de5ecre7feedc0de5ec";
+    setenv("GRIDLEGION_GAME_ANALYTICS_SECRET", secret.c_str(), 1);
+    const int code = Run({"--max-sim-seconds", "3"});
+    unsetenv("GRIDLEGION_GAME_ANALYTICS_SECRET");
+    ASSERT_EQ(code, 0);
+    std::ifstream settingsFile(fs::path(GL_SOURCE_ASSETS) / "settings.json");
+    const nlohmann::json settings = nlohmann::json::parse(settingsFile);
+    std::vector<std::string> secrets = {secret};
+    for (const char* k : {"MediationSdkKey", "UMENG_APPKEY", "GA_gameKey", "GA_secretKey", "TENJIN_KEY"})
+        secrets.push_back(settings.at(k).get<std::string>());
+    for (const char* file : {"/run.log", "/analytics.jsonl"}) {
+        std::ifstream in(mDir + file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& s : secrets) EXPECT_EQ(text.find(s), std::string::npos) << file;
+    }
+}
+
+}  // namespace
