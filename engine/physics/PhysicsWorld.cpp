@@ -172,6 +172,7 @@ struct PhysicsWorld::Impl {
         Transform& t = pCollider.GetTransform();
         pCollider.mShapeScale = AbsScale(t);
         pCollider.mShape = pCollider.CreateShape(pCollider.mShapeScale);
+        std::erase(Resized, &pCollider);
         auto* object = new btCollisionObject();
         object->setCollisionShape(pCollider.mShape);
         pCollider.mLastPosition = t.GetPosition();
@@ -286,7 +287,10 @@ struct PhysicsWorld::Impl {
             pBody.mCompound = compound;
             shape = compound;
         }
-        for (Collider* c : parts) c->mPartOf = &pBody;
+        for (Collider* c : parts) {
+            c->mPartOf = &pBody;
+            std::erase(Resized, c);  // the new shape already has its size
+        }
         pBody.mParts = parts;
 
         const float mass = BodyMass(pBody);
