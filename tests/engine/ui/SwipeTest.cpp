@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UIFixture.h"
+#include "engine/ui/SwipeRecognizer.h"
+
+using eng::SwipeDirection;
+using eng::SwipeRecognizer;
+
+TEST_F(UITest, DragsAreClassifiedIntoEightDirectionsOrNone) {
+    struct Case {
+        glm::vec2 Delta;
+        SwipeDirection Expected;
+    };
+    const Case cases[] = {
+        {{300, 0}, SwipeDirection::Right},     {{-300, 0}, SwipeDirection::Left},
+        {{0, 300}, SwipeDirection::Up},        {{0, -300}, SwipeDirection::Down},
+        {{300, 300}, SwipeDirection::UpRight}, {{-300, 300}, SwipeDirection::UpLeft},
+        {{300, -300}, SwipeDirection::DownRight}, {{-300, -300}, SwipeDirection::DownLeft},
+        {{300, 150}, SwipeDirection::Right},   // 26.6 degrees: still along the axis
+        {{300, 200}, SwipeDirection::UpRight}, // 33.7 degrees: a diagonal
+        {{-100, -250}, SwipeDirection::Down},  // 68 degrees below the horizontal
+        {{40, 0}, SwipeDirection::None},       // a drag too short
+    };
+    std::vector<eng::SwipeGesture> seen;
+    SwipeRecognizer::AddListener([&](const eng::SwipeGesture& g) { seen.push_back(g); });
+    const glm::vec2 start{540, 960};
+    for (const Case& c : cases) {
+        seen.clear();
+        Drag(start, start + c.Delta);
+        ASSERT_EQ(seen.size(), 1u) << c.Delta.x << "," << c.Delta.y;
+        EXPECT_EQ(seen[0].Direction, c.Expected) << c.Delta.x << "," << c.Delta.y << " gave "
+                                                 << eng::SwipeDirectionName(seen[0].Direction);
+        EXPECT_EQ(seen[0].StartPoint, start);
+    }
+    seen.clear();
+    Tap(start);
+    EXPECT_TRUE(seen.empty()) << "a tap is not a swipe";
+}
+
+TEST_F(UITest, CompatibilitySwitchDecidesWhetherSwipesStartingOnTheInterfacePass) {
+    eng::GameObject& canvas = MakeCanvas();
+    MakeImage("Panel", canvas, 0, 0, 1080, 500);
+    int count = 0;
+    SwipeRecognizer::AddListener([&](const eng::SwipeGesture&) { ++count; });
+
+    Drag({540, 200}, {540, 600});  // starts on the panel
+    Drag({540, 1000}, {540, 1400});
+    EXPECT_EQ(count, 2) << "off by default: every drag is reported";
+
+    SwipeRecognizer::SetInterfaceCompatibility(true);
+    Drag({540, 200}, {540, 600});
+    Drag({540, 1000}, {540, 1400});
+    EXPECT_EQ(count, 3);
+    SwipeRecognizer::Swipe(SwipeDirection::Left);  // keys are never held back
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(UITest, SubscribersAreAddedAndRemovedAndDieWithTheirOwner) {
+    std::vector<std::string> heard;
+    const int a = SwipeRecognizer::AddListener([&](const eng::SwipeGesture&) { heard.push_back("a"); });
+    eng::GameObject& owner = *eng::GameObject::Create("Board");
+    SwipeRecognizer::AddListener([&](const eng::SwipeGesture&) { heard.push_back("board"); }, &owner);
+    SwipeRecognizer::Swipe(SwipeDirection::Up);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "board"}));
+
+    SwipeRecognizer::RemoveListener(a);
+    eng::Destroy(&owner);
+    SwipeRecognizer::Swipe(SwipeDirection::Up);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(SwipeRecognizer::ListenerCount(), 0u);
+
+    // Runtime::Reset drops listeners and switches compatibility off again.
+    SwipeRecognizer::AddListener([&](const eng::SwipeGesture&) { heard.push_back("late"); });
+    SwipeRecognizer::SetInterfaceCompatibility(true);
+    eng::Runtime::Reset();
+    EXPECT_EQ(SwipeRecognizer::ListenerCount(), 0u);
+    EXPECT_FALSE(SwipeRecognizer::GetInterfaceCompatibility());
+}
