@@ -7,16 +7,23 @@
 #include <iostream>
 #include <thread>
 
+#include "WindowInput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "platform/AdNetwork.h"
 #include "platform/NativePlugin.h"
+#include "render/AdOverlay.h"
 #include "render/CameraShake.h"
 #include "render/FrameStats.h"
 #include "render/GameWindow.h"
+#include "render/MixerAudio.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
+#include "render/Toast.h"
 
 namespace {
 
@@ -41,29 +48,48 @@ int WindowRunner::Run() {
         return 1;
     }
     eng::Log::Info("Window renderer: " + window.RendererName());
+    SDL_StopTextInput();  // typed text only while an input field has the focus
 
+    std::string why;
+    if (std::unique_ptr<render::MixerAudio> audio = render::MixerAudio::Open(why))
+        eng::AudioSystem::SetBackend(std::move(audio));
+    else
+        eng::Log::Warning("No audio device (" + why + "): the game goes on without sound");
+
+    render::Toast toast;
+    platform::NativePlugin::GetInstance().SetClipboardSink([&toast](const std::string& pLink) {
+        SDL_SetClipboardText(pLink.c_str());
+        toast.Show("Link copied to the clipboard", eng::Time::UnscaledTime());
+    });
+    // In the window the player closes shown ads; a bot playing in the window closes them as soon
+    // as it may.
+    const bool botPlays = !mOptions.Bot.empty();
+    platform::AdNetwork::Get().SetClosedByPlayer(true);
+
+    WindowInput input(renderer.Canvas());
     const bool fixedFrames = mOptions.Frames > 0;
     render::CameraShake shake;
     render::FrameStats stats;
     size_t shakesSeen = platform::NativePlugin::GetInstance().ShakeRequests().size();
-    const Clock::time_point start = Clock::now();
-    Clock::time_point last = start;
+    Clock::time_point last = Clock::now();
     int frame = 0;
     int code = 0;
     bool quit = false;
 
     eng::SceneManager::LoadSceneNow(0);
     while (!quit) {
+        const glm::vec2 windowSize(window.WindowSize());
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit = true;
-        }
+        while (SDL_PollEvent(&e))
+            if (!input.Handle(e, windowSize)) quit = true;
         if (quit) break;
 
         const Clock::time_point frameStart = Clock::now();
         float delta = fixedFrames ? FIXED_FRAME_SECONDS : static_cast<float>(Seconds(frameStart - last));
         if (delta > MAX_FRAME_SECONDS) delta = MAX_FRAME_SECONDS;
         last = frameStart;
+        const glm::ivec2 size = window.DrawableSize();
+        eng::Device::SetScreenSize(size.x, size.y);
         eng::Runtime::Frame(delta);
         if (eng::Runtime::IsQuitRequested()) {
             code = eng::Runtime::QuitCode();
@@ -76,8 +102,18 @@ int WindowRunner::Run() {
         const double now = eng::Time::UnscaledTime();
         for (; shakesSeen < shakes.size(); ++shakesSeen) shake.Kick(now, static_cast<double>(shakes[shakesSeen]));
 
-        const glm::ivec2 size = window.DrawableSize();
         renderer.DrawScene(size, shake.Offset(now), eng::Time::GameTime());
+        renderer.DrawCanvas(render::CanvasLayout{glm::vec2(size)}, now);
+        if (const platform::ShowingAd* ad = platform::AdNetwork::Get().Showing()) {
+            render::AdView view;
+            view.Rewarded = ad->Format == platform::AdFormat::Rewarded;
+            view.Elapsed = ad->Elapsed;
+            view.WatchSeconds = ad->WatchSeconds;
+            view.RewardGranted = ad->RewardGranted;
+            render::AdOverlay::Draw(renderer.Quads(), renderer.Atlas(), glm::vec2(size), view, now);
+            if (botPlays && ad->Displayed && render::AdOverlay::CanClose(view)) platform::AdNetwork::Get().CloseShowingAd();
+        }
+        toast.Draw(renderer.Quads(), renderer.Atlas(), glm::vec2(size), now);
         renderer.FlushScreen(size);
         ++frame;
         if (fixedFrames && frame >= mOptions.Frames) {
@@ -99,9 +135,14 @@ int WindowRunner::Run() {
             if (Clock::now() < due) std::this_thread::sleep_until(due);
         }
     }
+    platform::NativePlugin::GetInstance().SetClipboardSink(nullptr);
+    platform::AdNetwork::Get().SetClosedByPlayer(false);
     if (fixedFrames) {
-        std::fprintf(stderr, "frames: %d at %dx%d on %s, frame ms median %.2f, p99 %.2f\n", frame, window.DrawableSize().x,
-                     window.DrawableSize().y, window.RendererName().c_str(), stats.Median(), stats.Percentile(0.99));
+        std::fprintf(stderr, "frames: %d at %dx%d on %s, frame ms median %.2f, p99 %.2f\n", frame,
+                     window.DrawableSize().x, window.DrawableSize().y, window.RendererName().c_str(), stats.Median(),
+                     stats.Percentile(0.99));
     }
+    // The mixer goes before SDL's audio does.
+    eng::AudioSystem::SetBackend(nullptr);
     return code;
 }

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "render/CanvasDrawer.h"
+#include "render/CanvasLayout.h"
 #include "render/DrawList.h"
 #include "render/FontSet.h"
 #include "render/QuadBatch.h"
@@ -25,12 +27,15 @@ public:
     bool Init(std::string& pError);
     // Gathers the scene and draws it over the whole viewport.
     void DrawScene(const glm::ivec2& pViewport, const glm::vec2& pShake, double pGameTime);
+    // Queues every live canvas on Quads(), laid out over the window by pLayout.
+    void DrawCanvas(const CanvasLayout& pLayout, double pTime);
     // Draws what was queued on Quads() over the viewport (the canvas, overlays).
     void FlushScreen(const glm::ivec2& pViewport);
 
     QuadBatch& Quads() { return mQuads; }
     TextAtlas& Atlas() { return mAtlas; }
     FontSet& Fonts() { return mFonts; }
+    CanvasDrawer& Canvas() { return mCanvas; }
     const DrawList& LastDrawList() const { return mList; }
     int LastDrawCalls() const { return mScene.LastDrawCalls(); }
 
@@ -40,6 +45,7 @@ private:
     QuadBatch mQuads;
     SceneRenderer mScene;
     DrawList mList;
+    CanvasDrawer mCanvas;
     std::int64_t mFrame = 0;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+#include <glm/glm.hpp>
+
+union SDL_Event;
+
+namespace render {
+class CanvasDrawer;
+}
+
+// Turns SDL input into the engine's: mouse drags and touches become pointer events (and so taps,
+// clicks and swipes), arrow keys and W/A/S/D swipes, Space presses whichever fight button is shown,
+// Escape closes the top panel (or quits from the main panel), typed text goes to the focused
+// input field. While an ad is on screen every input goes to the ad instead.
+class WindowInput {
+public:
+    explicit WindowInput(render::CanvasDrawer& pCanvas) : mCanvas(pCanvas) {}
+
+    // pWindow: the window's size in the units of mouse positions. Returns false when the player
+    // asked to quit.
+    bool Handle(const SDL_Event& pEvent, const glm::vec2& pWindow);
+
+    // Space's action; false when no fight button is shown.
+    static bool PressFight();
+    // Escape's action; false when it means quitting.
+    static bool CloseTopPanel();
+
+private:
+    void Press(const glm::vec2& pWindowPoint, const glm::vec2& pWindow);
+    bool HandleAd(const SDL_Event& pEvent, const glm::vec2& pWindow);
+
+    render::CanvasDrawer& mCanvas;
+    bool mMouseDown = false;
+    long long mFinger = -1;
+};

@@ -1,0 +1,210 @@
+#include "render/CanvasDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIRect.h"
+#include "render/QuadBatch.h"
+#include "render/TextAtlas.h"
+
+namespace render {
+namespace {
+
+glm::vec4 ToVec(const eng::Color& c) { return {c.R, c.G, c.B, c.A}; }
+
+glm::vec4 Shade(const glm::vec4& c, float pFactor) { return {glm::vec3(c) * pFactor, c.a}; }
+
+// A canvas rectangle in window pixels: centre and size (y down).
+struct Box {
+    glm::vec2 Centre;
+    glm::vec2 Size;
+};
+
+Box ToWindow(const eng::Rect& r, const CanvasLayout& pLayout) {
+    const glm::vec2 a = pLayout.ToWindow({r.X, r.Y + r.Height});  // top left
+    const glm::vec2 b = pLayout.ToWindow({r.X + r.Width, r.Y});   // bottom right
+    return {(a + b) * 0.5f, glm::abs(b - a)};
+}
+
+// The part of a filled image that shows.
+eng::Rect FilledPart(const eng::Rect& r, eng::FillOrigin pOrigin, float pAmount) {
+    eng::Rect out = r;
+    const float a = std::clamp(pAmount, 0.0f, 1.0f);
+    switch (pOrigin) {
+        case eng::FillOrigin::Left: out.Width = r.Width * a; break;
+        case eng::FillOrigin::Right:
+            out.Width = r.Width * a;
+            out.X = r.X + r.Width - out.Width;
+            break;
+        case eng::FillOrigin::Bottom: out.Height = r.Height * a; break;
+        case eng::FillOrigin::Top:
+            out.Height = r.Height * a;
+            out.Y = r.Y + r.Height - out.Height;
+            break;
+    }
+    return out;
+}
+
+TextAlign Horizontal(eng::TextAlignment a) {
+    switch (a) {
+        case eng::TextAlignment::UpperLeft:
+        case eng::TextAlignment::MiddleLeft:
+        case eng::TextAlignment::LowerLeft: return TextAlign::Left;
+        case eng::TextAlignment::UpperRight:
+        case eng::TextAlignment::MiddleRight:
+        case eng::TextAlignment::LowerRight: return TextAlign::Right;
+        default: return TextAlign::Centre;
+    }
+}
+
+int Vertical(eng::TextAlignment a) {  // -1 top, 0 middle, 1 bottom
+    switch (a) {
+        case eng::TextAlignment::UpperLeft:
+        case eng::TextAlignment::UpperCenter:
+        case eng::TextAlignment::UpperRight: return -1;
+        case eng::TextAlignment::LowerLeft:
+        case eng::TextAlignment::LowerCenter:
+        case eng::TextAlignment::LowerRight: return 1;
+        default: return 0;
+    }
+}
+
+bool IsPressed(const eng::Button& pButton, const eng::Rect& pRect) {
+    return pButton.IsInteractable() && eng::EventSystem::IsPointerDown() &&
+           pRect.Contains(eng::EventSystem::PointerPosition());
+}
+
+}  // namespace
+
+float CornerRadius(const glm::vec2& pSize, const glm::vec2& pReference) {
+    const float lo = std::min(pSize.x, pSize.y), hi = std::max(pSize.x, pSize.y);
+    if (pSize.x >= pReference.x * 0.98f && pSize.y >= pReference.y * 0.5f) return 0.0f;  // a backdrop
+    if (lo <= 64.0f) return lo * 0.5f;                           // bars: pills
+    if (hi <= 170.0f && hi - lo <= hi * 0.15f) return lo * 0.5f;  // small squares: discs
+    return std::min(lo * 0.28f, 48.0f);
+}
+
+void CanvasDrawer::SetFocus(eng::InputField* pField) { mFocus = eng::Ref<eng::InputField>(pField); }
+
+void CanvasDrawer::Draw(QuadBatch& pQuads, TextAtlas& pAtlas, const CanvasLayout& pLayout, double pTime) {
+    std::vector<eng::Canvas*> canvases = eng::Runtime::FindObjectsOfType<eng::Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const eng::Canvas* a, const eng::Canvas* b) { return a->mSortingOrder < b->mSortingOrder; });
+    for (eng::Canvas* c : canvases) {
+        if (!c->IsActiveAndEnabled()) continue;
+        c->GetGameObject().Visit(false, [&](eng::GameObject& o) {
+            DrawObject(o, pQuads, pAtlas, pLayout, pTime);
+            return true;
+        });
+    }
+}
+
+void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextAtlas& pAtlas,
+                              const CanvasLayout& pLayout, double pTime) {
+    auto* rect = pObject.GetComponent<eng::UIRect>();
+    if (!rect) return;
+    const float scale = pLayout.Scale();
+    const eng::Rect r = rect->GetWorldRect();
+    auto* button = pObject.GetComponent<eng::Button>();
+    const bool pressed = button && IsPressed(*button, r);
+
+    auto* focused = pObject.GetComponent<eng::InputField>();
+    if (focused != mFocus.Get()) focused = nullptr;
+    if (focused) {
+        const Box b = ToWindow(r, pLayout);
+        pQuads.Rect(b.Centre, b.Size + glm::vec2(8.0f * scale + 2.0f), glm::vec4(1.0f, 0.8f, 0.2f, 0.95f),
+                    CornerRadius({r.Width, r.Height}, pLayout.Reference) * scale + 4.0f * scale);
+    }
+
+    if (auto* image = pObject.GetComponent<eng::Image>(); image && image->IsActiveAndEnabled()) {
+        glm::vec4 color = ToVec(image->GetColor());
+        const float radius = CornerRadius({r.Width, r.Height}, pLayout.Reference);
+        eng::Rect shown = r;
+        if (image->mType == eng::ImageType::Filled) shown = FilledPart(r, image->mFillOrigin, image->GetFillAmount());
+        if (color.a > 0.0f && shown.Width > 0.0f && shown.Height > 0.0f) {
+            Box b = ToWindow(shown, pLayout);
+            const float rad = std::min(radius, std::min(shown.Width, shown.Height) * 0.5f) * scale;
+            // Buttons stand a little off the screen: a soft shadow and a darker lip under them.
+            const bool raised = button && radius > 0.0f && color.a > 0.9f;
+            if (pressed) {
+                b.Size *= 0.96f;
+                color = Shade(color, 0.85f);
+            }
+            if (raised) {
+                const float lip = std::max(2.0f, 10.0f * scale) * (pressed ? 0.4f : 1.0f);
+                pQuads.Rect(b.Centre + glm::vec2(0, lip * 1.6f), b.Size, glm::vec4(0, 0, 0, 0.25f), rad,
+                            std::max(3.0f, 14.0f * scale));
+                pQuads.Rect(b.Centre + glm::vec2(0, lip), b.Size, Shade(color, 0.65f), rad);
+            }
+            pQuads.Rect(b.Centre, b.Size, color, rad);
+            if (raised) {
+                // A faint highlight across the top half, the glossy look of a casual game button.
+                const glm::vec2 hs(b.Size.x - 2 * rad * 0.5f, b.Size.y * 0.42f);
+                pQuads.Rect(b.Centre - glm::vec2(0, b.Size.y * 0.22f), hs, glm::vec4(1, 1, 1, 0.12f),
+                            std::min(rad, hs.y * 0.5f));
+            }
+        }
+    }
+
+    if (auto* text = pObject.GetComponent<eng::Text>(); text && text->IsActiveAndEnabled() && !text->GetText().empty()) {
+        const int px = std::max(6, static_cast<int>(std::lround(text->GetFontSize() * scale)));
+        const Box b = ToWindow(r, pLayout);
+        const TextAtlas::Entry& e =
+            pAtlas.Get(text->GetText(), px, true, static_cast<int>(b.Size.x), Horizontal(text->mAlignment));
+        if (e.Valid) {
+            glm::vec2 size(e.Size);
+            glm::vec2 topLeft;
+            const TextAlign h = Horizontal(text->mAlignment);
+            topLeft.x = h == TextAlign::Left    ? b.Centre.x - b.Size.x * 0.5f
+                        : h == TextAlign::Right ? b.Centre.x + b.Size.x * 0.5f - size.x
+                                                : b.Centre.x - size.x * 0.5f;
+            const int v = Vertical(text->mAlignment);
+            topLeft.y = v < 0 ? b.Centre.y - b.Size.y * 0.5f : v > 0 ? b.Centre.y + b.Size.y * 0.5f - size.y
+                                                                     : b.Centre.y - size.y * 0.5f;
+            if (pressed || (pObject.GetTransform().GetParent() &&
+                            [&] {
+                                auto* parentButton =
+                                    pObject.GetTransform().GetParent()->GetGameObject().GetComponent<eng::Button>();
+                                auto* parentRect =
+                                    pObject.GetTransform().GetParent()->GetGameObject().GetComponent<eng::UIRect>();
+                                return parentButton && parentRect && IsPressed(*parentButton, parentRect->GetWorldRect());
+                            }()))
+                topLeft += glm::vec2(0, std::max(1.0f, 4.0f * scale));
+            topLeft = glm::round(topLeft);
+            const glm::vec4 color = ToVec(text->GetColor());
+            const float shadow = std::max(1.0f, std::round(3.0f * scale));
+            const float bright = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f;
+            if (bright > 0.5f)  // light text gets a drop shadow so it reads over the 3D scene
+                pQuads.Text(topLeft + glm::vec2(0, shadow), size, e.Uv0, e.Uv1, glm::vec4(0.05f, 0.05f, 0.1f, color.a * 0.55f));
+            pQuads.Text(topLeft, size, e.Uv0, e.Uv1, color);
+        }
+    }
+
+    if (eng::InputField* field = focused) {
+        // A blinking caret after the typed text (the field's text object draws after this one).
+        const Box b = ToWindow(r, pLayout);
+        if (std::fmod(pTime, 1.0) < 0.6) {
+            float textWidth = 0.0f;
+            if (eng::Text* t = field->mTextComponent.Get(); t && !t->GetText().empty()) {
+                const int px = std::max(6, static_cast<int>(std::lround(t->GetFontSize() * scale)));
+                const TextAtlas::Entry& e = pAtlas.Get(t->GetText(), px, true, static_cast<int>(b.Size.x),
+                                                       Horizontal(t->mAlignment));
+                if (e.Valid) textWidth = static_cast<float>(e.Size.x);
+            }
+            pQuads.Rect(b.Centre + glm::vec2(textWidth * 0.5f + 4.0f * scale, 0), {std::max(2.0f, 5.0f * scale), b.Size.y * 0.6f},
+                        glm::vec4(0.1f, 0.1f, 0.1f, 1.0f), 1.0f);
+        }
+    }
+}
+
+}  // namespace render

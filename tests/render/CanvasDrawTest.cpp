@@ -1,0 +1,89 @@
+#include <SDL.h>
+
+#include "RenderFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/device/Device.h"
+#include "engine/ui/EventSystem.h"
+#include "game/content/BattleCanvas.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelMain.h"
+#include "game/ui/PanelSettings.h"
+#include "game/ui/UIManager.h"
+#include "render/CanvasDrawer.h"
+
+namespace rendertest {
+namespace {
+
+class CanvasDrawTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
+    }
+    render::Image DrawWithCanvas() {
+        SDL_PumpEvents();
+        const glm::ivec2 size = mWindow->DrawableSize();
+        mRenderer->DrawScene(size, glm::vec2(0.0f), 0.0);
+        mRenderer->DrawCanvas(render::CanvasLayout{glm::vec2(size)}, 0.0);
+        mRenderer->FlushScreen(size);
+        render::Image img = render::ReadBackBuffer(size);
+        mWindow->Swap();
+        return img;
+    }
+};
+
+TEST(CornerRadiusTest, RoundsByShape) {
+    const glm::vec2 ref(1080, 1920);
+    EXPECT_EQ(render::CornerRadius({1080, 1920}, ref), 0.0f);        // backdrop
+    EXPECT_EQ(render::CornerRadius({900, 50}, ref), 25.0f);          // bar: pill
+    EXPECT_EQ(render::CornerRadius({110, 110}, ref), 55.0f);         // spot: disc
+    EXPECT_GT(render::CornerRadius({420, 160}, ref), 20.0f);         // button: soft corners
+    EXPECT_LT(render::CornerRadius({420, 160}, ref), 80.0f);
+}
+
+// The in-level panel over a scene: its ratio bar fills from the left by the image's fill amount,
+// and its texts are drawn.
+TEST_F(CanvasDrawTest, InLevelPanelShowsRatioBarAndArmyNumbers) {
+    AddCamera({0, 15, 15}, {70, 180, 0});
+    eng::Runtime::BeginConstruction();
+    game::BattleCanvas::Build();
+    eng::Runtime::EndConstruction();
+    RunFrames(1);
+    game::PanelGame* panel = game::UIManager::Instance()->OpenUI<game::PanelGame>();
+    ASSERT_NE(panel, nullptr);
+    panel->SetArmy(30, 10);
+    RunSeconds(0.5);  // the ratio tween
+    panel->ShowFightBtn(true);
+    const render::Image img = DrawWithCanvas();
+    // The bar sits near the top: the friendly blue takes about three quarters of it from the left.
+    const float barTop = 110.0f / 1920.0f, barBottom = 170.0f / 1920.0f;
+    const float barLeft = (1080 - 900) / 2.0f / 1080.0f, barRight = 1.0f - barLeft;
+    const float split = barLeft + (barRight - barLeft) * 0.75f;
+    EXPECT_GT(ColourShare(img, 60, 130, 230, barLeft + 0.03f, split - 0.03f, barTop, barBottom), 0.5);
+    EXPECT_GT(ColourShare(img, 220, 70, 60, split + 0.03f, barRight - 0.03f, barTop, barBottom), 0.5);
+    // "30" in the friendly army text.
+    EXPECT_GT(ColourShare(img, 120, 180, 255, 0.0f, 0.3f, 0.09f, 0.15f), 0.003);
+    EXPECT_TRUE(render::WritePng(TempDir() + "/game.png", img));
+}
+
+// In Chinese: the CJK glyphs come from the fallback font.
+TEST_F(CanvasDrawTest, SettingsOverMainPanelInChinese) {
+    eng::Device::SetLanguageCode("zh-Hans");
+    AddCamera({0, 15, 15}, {70, 180, 0});
+    eng::Runtime::BeginConstruction();
+    game::BattleCanvas::Build();
+    eng::Runtime::EndConstruction();
+    RunFrames(1);
+    game::UIManager::Instance()->OpenUI<game::PanelMain>();
+    game::UIManager::Instance()->OpenUI<game::PanelSettings>();
+    RunFrames(1);
+    const render::Image img = DrawWithCanvas();
+    const render::ImageVariety v = render::MeasureVariety(img);
+    EXPECT_GT(v.Colours, 30);
+    EXPECT_TRUE(render::WritePng(TempDir() + "/settings.png", img));
+    eng::Device::SetLanguageCode("");
+}
+
+}  // namespace
+}  // namespace rendertest
