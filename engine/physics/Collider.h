@@ -36,7 +36,7 @@ public:
     // The point of the collider nearest to pWorldPoint; pWorldPoint itself when it lies inside.
     virtual glm::vec3 ClosestPoint(const glm::vec3& pWorldPoint) const = 0;
 
-    // A number that orders colliders by creation for the whole run (events come in this order).
+    // Orders colliders by creation since the last Runtime::Reset; events come in this order.
     int PhysicsId() const { return mPhysicsId; }
 
     void OnEnable() override;

@@ -575,9 +575,11 @@ struct PhysicsWorld::Impl {
             std::erase_if(pSet, [&](std::uint64_t k) {
                 if (KeyLow(k) != pId && KeyHigh(k) != pId) return false;
                 const int a = KeyLow(k), b = KeyHigh(k);
-                auto begin = std::find_if(Pending.begin(), Pending.end(), [&](const PendingEvent& e) {
-                    return !e.Done && e.Kind == pBegin && e.A == a && e.B == b;
-                });
+                // Begins wait in the queue only while a delivery runs.
+                auto begin = !Delivering ? Pending.end()
+                                         : std::find_if(Pending.begin(), Pending.end(), [&](const PendingEvent& e) {
+                                               return !e.Done && e.Kind == pBegin && e.A == a && e.B == b;
+                                           });
                 if (begin != Pending.end())
                     begin->Done = true;
                 else
@@ -645,14 +647,19 @@ struct PhysicsWorld::Impl {
         Delivering = false;
     }
 
+    // The collider is about to be freed. Outside a delivery, everything queued goes out now, in
+    // order (a scene teardown frees thousands of colliders; each would otherwise search the queue).
     void FlushEventsOf(int pId) {
+        if (!Delivering) {
+            Deliver();
+            return;
+        }
         for (size_t i = 0; i < Pending.size(); ++i) {
             if (Pending[i].Done || (Pending[i].A != pId && Pending[i].B != pId)) continue;
             Pending[i].Done = true;
             const PendingEvent e = Pending[i];
             DeliverOne(e);
         }
-        if (!Delivering) std::erase_if(Pending, [](const PendingEvent& e) { return e.Done; });
     }
 
     void Clear() {

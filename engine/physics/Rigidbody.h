@@ -51,7 +51,7 @@ public:
     float GetAngularDrag() const { return mAngularDrag; }
     void SetAngularDrag(float pDrag);
 
-    // Soldiers want bodies that never fall asleep (on by default off).
+    // A body that never falls asleep (soldiers steered by velocity want this); off by default.
     bool GetNeverSleep() const { return mNeverSleep; }
     void SetNeverSleep(bool pNeverSleep);
 
