@@ -5,6 +5,7 @@
 
 #include "CallLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "support/EngineTest.h"
@@ -26,6 +27,29 @@ public:
 };
 
 class Marker : public eng::Component {};
+
+// Destroys its own object from the callback it is told to, noting every callback it gets.
+class SelfDestroyer : public coretest::Recorder {
+public:
+    explicit SelfDestroyer(std::string pWhen) : Recorder("d"), mWhen(std::move(pWhen)) {}
+    std::string mWhen;
+    void Awake() override { Step("Awake", [this] { Recorder::Awake(); }); }
+    void OnEnable() override { Step("OnEnable", [this] { Recorder::OnEnable(); }); }
+    void Start() override { Step("Start", [this] { Recorder::Start(); }); }
+    void Update() override { Step("Update", [this] { Recorder::Update(); }); }
+    void LateUpdate() override { Step("LateUpdate", [this] { Recorder::LateUpdate(); }); }
+    void OnDisable() override {
+        Recorder::OnDisable();
+        eng::Destroy(&GetGameObject());  // again, while being switched off
+    }
+
+private:
+    template <typename F>
+    void Step(const char* pName, F pNote) {
+        pNote();
+        if (mWhen == pName) eng::Destroy(&GetGameObject());
+    }
+};
 
 class DestroyTest : public testsupport::EngineTest {
 protected:
@@ -88,6 +112,33 @@ TEST_F(DestroyTest, OnDestroyRunsOnceHoweverOftenAndFromWhereverDestroyed) {
     EXPECT_EQ(eng::Runtime::ObjectCount(), 0u);
     RunFrames(1);
     EXPECT_EQ(CallsOf("chained.OnDestroy").size(), 1u);
+}
+
+TEST_F(DestroyTest, AnObjectMayDestroyItselfFromAnyOfItsCallbacks) {
+    const std::vector<std::pair<std::string, Strings>> cases{
+        {"Awake", {"d.Awake", "d.OnDestroy"}},
+        {"OnEnable", {"d.Awake", "d.OnEnable", "d.OnDisable", "d.OnDestroy"}},
+        {"Start", {"d.Awake", "d.OnEnable", "d.Start", "d.OnDisable", "d.OnDestroy"}},
+        {"Update", {"d.Awake", "d.OnEnable", "d.Start", "d.Update", "d.OnDisable", "d.OnDestroy"}},
+        {"LateUpdate",
+         {"d.Awake", "d.OnEnable", "d.Start", "d.Update", "d.LateUpdate", "d.OnDisable", "d.OnDestroy"}},
+    };
+    for (const auto& [when, expected] : cases) {
+        SCOPED_TRACE(when);
+        eng::Runtime::Reset();
+        Calls().clear();
+        eng::Resources::RegisterTemplate("Prefabs/Doomed", [when](eng::GameObject& pRoot) {
+            pRoot.AddComponent<SelfDestroyer>(when);
+            MakeRecorded("child", &pRoot.GetTransform());
+        });
+        const eng::Ref<eng::GameObject> made = eng::Instantiate(*eng::Resources::LoadTemplate("Prefabs/Doomed"));
+        RunFrames(3, 0.01f);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(CallsOf("d."), expected);
+        EXPECT_EQ(CallsOf("child.OnDestroy").size(), CallsOf("child.Awake").size());
+        EXPECT_EQ(eng::Runtime::ObjectCount(), 0u);
+    }
+    eng::Resources::ClearTemplates();
 }
 
 TEST_F(DestroyTest, DestroyAfterADelayInGameTime) {
