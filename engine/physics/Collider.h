@@ -70,6 +70,7 @@ private:
     Rigidbody* mPartOf = nullptr;          // the body whose shape holds this collider
     int mChildIndex = -1;                  // in the body's compound shape
     glm::vec3 mShapeScale{1.0f};
+    float mShapeHalfHeight = 0.0f;  // of the shape as built
     glm::vec3 mLastPosition{0.0f};
     glm::quat mLastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     int mLayer = 0;

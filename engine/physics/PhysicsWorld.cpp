@@ -133,7 +133,9 @@ struct PhysicsWorld::Impl {
     // Takes the body out of Bullet, keeping what it was doing for the next build.
     void DetachBody(Rigidbody& pBody) {
         if (btRigidBody* body = pBody.mBody) {
-            if (!pBody.mKinematic) {
+            // Judged by the Bullet body: the component may have been switched to kinematic or back
+            // already, and a body leaving kinematic keeps nothing of its last move.
+            if (!body->isKinematicObject()) {
                 pBody.mPendingVelocity = ToGlm(body->getLinearVelocity());
                 pBody.mPendingAngularVelocity = ToGlm(body->getAngularVelocity());
                 if (!body->isActive()) pBody.mWantsSleep = true;
@@ -172,6 +174,7 @@ struct PhysicsWorld::Impl {
         Transform& t = pCollider.GetTransform();
         pCollider.mShapeScale = AbsScale(t);
         pCollider.mShape = pCollider.CreateShape(pCollider.mShapeScale);
+        pCollider.mShapeHalfHeight = pCollider.HalfHeight(pCollider.mShapeScale);
         std::erase(Resized, &pCollider);
         auto* object = new btCollisionObject();
         object->setCollisionShape(pCollider.mShape);
@@ -267,6 +270,7 @@ struct PhysicsWorld::Impl {
             Collider& c = *parts.front();
             c.mShapeScale = AbsScale(c.GetTransform());
             c.mShape = c.CreateShape(c.mShapeScale);
+            c.mShapeHalfHeight = c.HalfHeight(c.mShapeScale);
             c.mChildIndex = 0;
             PartPose(pBody, c, pBody.mPartOffset, pBody.mPartRotation);
             shape = c.mShape;
@@ -278,6 +282,7 @@ struct PhysicsWorld::Impl {
                 Collider& c = *parts[i];
                 c.mShapeScale = AbsScale(c.GetTransform());
                 c.mShape = c.CreateShape(c.mShapeScale);
+                c.mShapeHalfHeight = c.HalfHeight(c.mShapeScale);
                 c.mChildIndex = static_cast<int>(i);
                 glm::vec3 offset;
                 glm::quat rotation;
@@ -348,7 +353,7 @@ struct PhysicsWorld::Impl {
         if (!pCollider.mShape) return;
         const glm::vec3 scale = AbsScale(pCollider.GetTransform());
         Rigidbody* body = pCollider.mPartOf;
-        const float oldHalf = pCollider.HalfHeight(pCollider.mShapeScale);
+        const float oldHalf = pCollider.mShapeHalfHeight;
         if (!pCollider.ResizeShape(pCollider.mShape, scale)) {
             if (body)
                 MarkBody(*body);
@@ -357,6 +362,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         pCollider.mShapeScale = scale;
+        pCollider.mShapeHalfHeight = pCollider.HalfHeight(scale);
         if (!body) {
             if (pCollider.mObject) World->updateSingleAabb(pCollider.mObject);
             return;

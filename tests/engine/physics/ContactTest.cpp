@@ -47,6 +47,10 @@ TEST_F(PhysicsTest, SameLayerSoldiersPassThroughWithoutEvents) {
     EXPECT_TRUE(Events(b).empty());
     EXPECT_FLOAT_EQ(a.GetTransform().GetPosition().x, 0.0f);
     EXPECT_FLOAT_EQ(b.GetTransform().GetPosition().x, 0.5f);
+
+    b.SetLayer(ENEMY);  // a layer changed at run time takes effect at the next step
+    Steps(2);
+    EXPECT_EQ(Events(a), Strings{"enter B"});
 }
 
 TEST_F(PhysicsTest, KinematicBodyIsNotPushedUntilMadeDynamic) {
@@ -107,6 +111,60 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
     RunSeconds(1.2);
     EXPECT_NEAR(mover.GetTransform().GetPosition().x, 3.0f, 1e-4f);
     EXPECT_GT(box.GetTransform().GetPosition().x, 3.5f);
+
+    // Made dynamic right after a teleport, the body starts at rest instead of flying off with the
+    // speed of its last kinematic move.
+    mover.GetTransform().SetPosition({-20, 0, 0});
+    Steps(1);
+    mover.GetComponent<eng::Rigidbody>()->SetKinematic(false);
+    Steps(3);
+    EXPECT_LT(glm::length(mover.GetComponent<eng::Rigidbody>()->GetVelocity()), 0.01f);
+    EXPECT_NEAR(mover.GetTransform().GetPosition().x, -20.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, GrowingCapsuleIsLiftedInsteadOfPoppingOutOfTheGround) {
+    Ground();
+    GameObject& o = Capsule("Grower", {0, 0, 0}, FRIEND, false);
+    auto* rb = o.GetComponent<eng::Rigidbody>();
+    rb->SetUseGravity(true);
+    auto* capsule = o.GetComponent<eng::CapsuleCollider>();
+    capsule->SetHeight(1.0f);
+    capsule->SetRadius(0.25f);
+    capsule->SetCenter({0, 0.5f, 0});
+    RunSeconds(1.0);
+    EXPECT_NEAR(o.GetTransform().GetPosition().y, 0.0f, 0.02f);
+
+    capsule->SetRadius(1.0f);  // now 2 high around a centre 0.5 up: its bottom would be 0.5 underground
+    Steps(1);
+    EXPECT_NEAR(o.GetTransform().GetPosition().y, 0.5f, 0.05f);
+    RunSeconds(1.0);
+    EXPECT_NEAR(o.GetTransform().GetPosition().y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(rb->GetVelocity()), 0.05f);
+}
+
+TEST_F(PhysicsTest, BodyOfSeveralCollidersReportsTheColliderThatTouched) {
+    GameObject& tower = *GameObject::Create("Tower");
+    tower.SetLayer(FRIEND);
+    auto* rb = tower.AddComponent<eng::Rigidbody>();
+    rb->SetUseGravity(false);
+    tower.AddComponent<eng::BoxCollider>();
+    GameObject& arm = *GameObject::Create("Arm", &tower.GetTransform());
+    arm.GetTransform().SetLocalPosition({3, 0, 0});
+    arm.AddComponent<eng::BoxCollider>();
+    tower.AddComponent<EventLog>();
+    arm.AddComponent<EventLog>();
+    GameObject& enemy = Capsule("Enemy", {3.9f, -1, 0}, ENEMY, true);
+    Steps(2);
+    EXPECT_EQ(Events(enemy), Strings{"enter Arm"});
+    // The arm's object and the body's object both hear it.
+    EXPECT_EQ(Events(arm), Strings{"enter Enemy"});
+    EXPECT_EQ(Events(tower), Strings{"enter Enemy"});
+    EXPECT_EQ(eng::PhysicsWorld::Instance().BodyCount(), 2);
+
+    arm.SetActive(false);  // the body loses a part and is rebuilt without it
+    Steps(2);
+    EXPECT_EQ(Events(enemy), (Strings{"enter Arm", "exit Arm"}));
+    EXPECT_EQ(eng::PhysicsWorld::Instance().BodyCount(), 2);
 }
 
 // A handler that destroys both sides of the contact it hears.
