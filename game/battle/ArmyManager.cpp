@@ -1,0 +1,36 @@
+#include "game/battle/ArmyManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "game/battle/EnemyManager.h"
+#include "game/battle/Helper.h"
+#include "game/battle/SoldierUnit.h"
+
+namespace game {
+
+void ArmyManager::Awake() {
+    if (ArmyManager* registered = mInstance.Get(); registered && registered != this) {
+        eng::Runtime::Destroy(&GetGameObject());
+        return;
+    }
+    mInstance = eng::Ref<ArmyManager>(this);
+    SetUp();
+}
+
+void ArmyManager::OnDestroy() {
+    if (mInstance.Raw() == this) mInstance.Reset();
+}
+
+void ArmyManager::Init(std::int32_t pBaseHp) { GroupManager::Init(pBaseHp); }
+
+SoldierUnit* ArmyManager::CreateSoldier(std::int32_t pUnitType, std::int32_t pGrade, bool pInitFreeze,
+                                        std::int32_t pSkin) {
+    SoldierUnit* soldier = GetNewSoldier(pUnitType, pGrade, pSkin);
+    if (!soldier) return nullptr;
+    soldier->SetGroupLayer(LAYER_FRIEND);
+    soldier->AgainstGroup = eng::Ref<GroupManager>(EnemyManager::Instance());
+    soldier->SpawnDirectly(pInitFreeze, true);
+    return soldier;
+}
+
+}  // namespace game

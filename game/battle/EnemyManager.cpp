@@ -1,0 +1,47 @@
+#include "game/battle/EnemyManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/Helper.h"
+#include "game/battle/SoldierUnit.h"
+
+namespace game {
+
+void EnemyManager::Awake() {
+    if (EnemyManager* registered = mInstance.Get(); registered && registered != this) {
+        eng::Runtime::Destroy(&GetGameObject());
+        return;
+    }
+    mInstance = eng::Ref<EnemyManager>(this);
+    SetUp();
+}
+
+void EnemyManager::OnDestroy() {
+    if (mInstance.Raw() == this) mInstance.Reset();
+}
+
+void EnemyManager::Init(std::int32_t pBaseHp) { GroupManager::Init(pBaseHp); }
+
+void EnemyManager::HandleSoldierClear() { GroupManager::HandleSoldierClear(); }
+
+SoldierUnit* EnemyManager::CreateSoldier(std::int32_t pUnitType, std::int32_t pGrade, bool pInitFreeze,
+                                         std::int32_t pSkin) {
+    SoldierUnit* soldier = GetNewSoldier(pUnitType, pGrade, pSkin);
+    if (!soldier) return nullptr;
+    const int row = eng::Random::Range(0, static_cast<int>(SoldierPosZs.size()));
+    const float z = SoldierPosZs.empty() ? 0.0f : SoldierPosZs[static_cast<size_t>(row)];
+    const float dx = eng::Random::Range(-4.0f, 4.0f);
+    const float dz = eng::Random::Range(-0.3f, 0.3f);
+    eng::Transform& t = soldier->GetTransform();
+    t.SetPosition(glm::vec3(0.0f, 0.0f, z) + glm::vec3(1.0f, 0.0f, 0.0f) * dx + glm::vec3(0.0f, 0.0f, 1.0f) * dz);
+    t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ListChanged();
+    soldier->SetGroupLayer(LAYER_ENEMY);
+    soldier->AgainstGroup = eng::Ref<GroupManager>(ArmyManager::Instance());
+    soldier->SpawnDirectly(pInitFreeze, false);
+    return soldier;
+}
+
+}  // namespace game

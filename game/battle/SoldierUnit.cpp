@@ -1,0 +1,202 @@
+#include "game/battle/SoldierUnit.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/battle/Helper.h"
+#include "game/battle/ParticleForceField.h"
+#include "game/battle/SoldierStates.h"
+#include "game/flow/GameLogic.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/ResourceManager.h"
+
+namespace game {
+
+namespace {
+constexpr float SPAWN_GROW_SECONDS = 0.3f;
+constexpr float DEAD_FX_SECONDS = 3.0f;
+}  // namespace
+
+SoldierUnit::SoldierUnit() = default;
+SoldierUnit::~SoldierUnit() = default;
+
+void SoldierUnit::AwakeInit() {
+    AttackTarget.clear();
+    eng::GameObject& self = GetGameObject();
+    for (eng::Transform* child : mTrans->Children()) {
+        const std::string& name = child->GetGameObject().GetName();
+        if (name == "AvatarTrans" && !mAvatarTrans) mAvatarTrans = eng::Ref<eng::GameObject>(child->GetGameObject());
+        if (name == "SpawnFF" && !mSpawnFF) mSpawnFF = child->GetGameObject().GetComponent<ParticleForceField>();
+    }
+    mBody = self.GetComponent<eng::Rigidbody>();
+    mCollider = self.GetComponent<eng::CapsuleCollider>();
+    mFSM = std::make_unique<FSM<SoldierUnit>>(this);
+}
+
+void SoldierUnit::SetAvatar(AvatarGroup* pAvatar) {
+    mAvatar = pAvatar;
+    if (pAvatar && mAvatarTrans) pAvatar->GetTransform().SetParent(&mAvatarTrans->GetTransform(), true);
+}
+
+void SoldierUnit::InitAttr(const UnitAttributes& pAttrs) {
+    WarUnit::InitAttr(pAttrs);
+    if (mAvatarTrans) mAvatarTrans->GetTransform().SetLocalScale(glm::vec3(pAttrs.Scale));
+    if (eng::Rigidbody* body = mBody.Get()) body->SetMass(pAttrs.Mass);
+    if (eng::CapsuleCollider* capsule = mCollider.Get()) {
+        capsule->SetRadius(pAttrs.ColliderR);
+        capsule->SetCenter(glm::vec3(0.0f, pAttrs.ColliderH * 0.5f, 0.0f));
+        capsule->SetHeight(pAttrs.ColliderH);
+    }
+}
+
+void SoldierUnit::SpawnDirectly(bool pInitFreeze, bool pClosePhysics) {
+    mInitClosePhysics = pClosePhysics;
+    if (ParticleForceField* ff = mSpawnFF.Get()) ff->GetGameObject().SetActive(false);
+    eng::CapsuleCollider* capsule = mCollider.Get();
+    const float radius = capsule ? capsule->GetRadius() : 0.0f;
+    if (capsule) capsule->SetRadius(0.0f);
+    if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(glm::vec3(0.0f));
+    eng::Ref<eng::CapsuleCollider> capsuleRef = mCollider;
+    eng::Tween::To([capsuleRef] { return capsuleRef ? capsuleRef->GetRadius() : 0.0f; },
+                   [capsuleRef](float pValue) {
+                       if (capsuleRef) capsuleRef->SetRadius(pValue);
+                   },
+                   radius, SPAWN_GROW_SECONDS, this)
+        .OnComplete([this, pInitFreeze] {
+            if (pInitFreeze)
+                Freeze();
+            else
+                Active();
+        });
+}
+
+void SoldierUnit::Freeze() {
+    if (mInitClosePhysics)
+        if (eng::Rigidbody* body = mBody.Get()) body->SetKinematic(true);
+    mFSM->ChangeState(nullptr);
+}
+
+void SoldierUnit::Active() {
+    if (mInitClosePhysics)
+        if (eng::Rigidbody* body = mBody.Get()) body->SetKinematic(false);
+    GameLogic* game = GameManager::Instance()->CurGame.Get();
+    if (game && game->IsEnd) {
+        const int layer = GroupLayer();
+        if ((layer == LAYER_FRIEND && game->IsWin) || (layer == LAYER_ENEMY && !game->IsWin))
+            Win();
+        else
+            Die();
+        return;
+    }
+    mFSM->ChangeState<SoldierStateStay>();
+}
+
+void SoldierUnit::Win() { mFSM->ChangeState<SoldierStateWin>(); }
+
+void SoldierUnit::SetACTrigger(SoldierACTrigger pTrigger, float pSpeed) {
+    if (AvatarGroup* avatar = mAvatar.Get()) avatar->SetACTrigger(pTrigger, pSpeed);
+}
+
+void SoldierUnit::SetAssemblePos(const glm::vec3& pMovePos) {
+    mMovePos = pMovePos;
+    mHasAssemblePos = true;
+    MoveSpeed *= 2.0f;
+    mFSM->ChangeState<SoldierStateRun>();
+}
+
+void SoldierUnit::CancelAssemble() {
+    mHasAssemblePos = false;
+    MoveSpeed *= 0.5f;
+}
+
+void SoldierUnit::LookToTarget(const glm::vec3& pTargetPos) {
+    const glm::vec3 own = mTrans->GetPosition();
+    const float dx = pTargetPos.x - own.x;
+    const float dz = pTargetPos.z - own.z;
+    // Standing on the point gives no direction: keep the current facing.
+    if (dx * dx + dz * dz < 1e-12f) return;
+    const float yaw = std::atan2(dx, dz);
+    mTrans->SetRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void SoldierUnit::MoveToPos(float pDeltaTime) {
+    const glm::vec3 p = RelativePos(mTrans->GetPosition());
+    LookToTarget(mMovePos);
+    glm::vec3 d = mMovePos - p;
+    d.y = 0.0f;
+    const float len = glm::length(d);
+    d = len > 0.0f ? d / len : glm::vec3(0.0f);
+    mVelocity = d * MoveSpeed * pDeltaTime;
+}
+
+void SoldierUnit::MoveToTarget(float pDeltaTime) {
+    WarUnit* target = MoveTarget.Get();
+    if (!target || target->IsDead()) return;
+    mMovePos = target->RelativePos(mTrans->GetPosition());
+    MoveToPos(pDeltaTime);
+}
+
+float SoldierUnit::AttackPeriod() {
+    if (AtkInterval > 0.0f) return AtkInterval;
+    if (!mWarnedPeriod) {
+        mWarnedPeriod = true;
+        eng::Log::Warning("Soldier " + GetGameObject().GetName() + " has AtkInterval " + std::to_string(AtkInterval) +
+                          ": attacking once per physics step");
+    }
+    return eng::Time::FIXED_DELTA_TIME;
+}
+
+void SoldierUnit::FixedUpdate() {
+    mFSM->Execute(eng::Time::FixedDeltaTime());
+    CurrentState = mFSM->CurrentState();
+    if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(mVelocity);
+    mVelocity = glm::vec3(0.0f);
+}
+
+void SoldierUnit::OnCollisionEnter(eng::Collider& pOther) {
+    WarUnit* unit = pOther.GetGameObject().GetComponent<WarUnit>();
+    if (!unit || !Helper::IsAgainstGroup(GroupLayer(), unit->GroupLayer())) return;
+    for (const auto& held : AttackTarget)
+        if (held.Get() == unit) return;
+    AttackTarget.emplace_back(unit);
+}
+
+void SoldierUnit::OnCollisionExit(eng::Collider& pOther) {
+    WarUnit* unit = pOther.GetGameObject().GetComponent<WarUnit>();
+    if (!unit || !Helper::IsAgainstGroup(GroupLayer(), unit->GroupLayer())) return;
+    for (auto it = AttackTarget.begin(); it != AttackTarget.end(); ++it) {
+        if (it->Get() == unit) {
+            AttackTarget.erase(it);
+            return;
+        }
+    }
+}
+
+void SoldierUnit::HandleDie() {
+    if (!mDeadFx) {
+        const std::string path = std::string("Prefabs/FX/") + (GroupLayer() == LAYER_FRIEND ? "FriendDie" : "EnemyDie");
+        mDeadFx = ResourceManager::Instance()->LoadRes(path);
+    }
+    if (mDeadFx) {
+        eng::Ref<eng::GameObject> fx = eng::Instantiate(*mDeadFx);
+        if (fx) {
+            fx->GetTransform().SetPosition(mTrans->GetPosition());
+            eng::Destroy(fx, DEAD_FX_SECONDS);
+        }
+    }
+    SetACTrigger(SoldierACTrigger::TriggerIdle, 1.0f);
+    Freeze();
+    if (eng::CapsuleCollider* capsule = mCollider.Get()) capsule->SetEnabled(false);
+    GetGameObject().SetActive(false);
+}
+
+}  // namespace game
