@@ -14,7 +14,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/Helper.h"
 #include "game/battle/ParticleForceField.h"
-#include "game/battle/SoldierStates.h"
+#include "game/battle/SoldierStateRun.h"
+#include "game/battle/SoldierStateStay.h"
+#include "game/battle/SoldierStateWin.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/ResourceManager.h"
@@ -82,7 +84,7 @@ void SoldierUnit::SpawnDirectly(bool pInitFreeze, bool pClosePhysics) {
 void SoldierUnit::Freeze() {
     if (mInitClosePhysics)
         if (eng::Rigidbody* body = mBody.Get()) body->SetKinematic(true);
-    mFSM->ChangeState(nullptr);
+    mFSM->ChangeState(static_cast<const StateClass*>(nullptr));
 }
 
 void SoldierUnit::Active() {
@@ -157,7 +159,11 @@ float SoldierUnit::AttackPeriod() {
 
 void SoldierUnit::FixedUpdate() {
     mFSM->Execute(eng::Time::FixedDeltaTime());
-    CurrentState = mFSM->CurrentState();
+    // The name only changes with the state; building it every step would allocate.
+    if (const void* state = mFSM->GetCurrentState(); state != mNamedState) {
+        mNamedState = state;
+        CurrentState = mFSM->CurrentState();
+    }
     if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(mVelocity);
     mVelocity = glm::vec3(0.0f);
 }

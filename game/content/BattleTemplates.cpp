@@ -1,7 +1,227 @@
 #include "game/content/BattleTemplates.h"
 
-namespace game {
+#include <array>
+#include <string>
 
-void BattleTemplates::Register() {}
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/graphics/Color.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleBurst.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Fracture.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/battle/Arrow.h"
+#include "game/battle/AutoDestroy.h"
+#include "game/battle/AvatarGroup.h"
+#include "game/battle/Basement.h"
+#include "game/battle/BreakableUnit.h"
+#include "game/battle/Door.h"
+#include "game/battle/GroupManager.h"
+#include "game/battle/Helper.h"
+#include "game/battle/ParticleForceField.h"
+#include "game/battle/SoldierACTrigger.h"
+#include "game/battle/SoldierUnit.h"
+#include "game/foundation/ConstFunc.h"
+
+namespace game {
+namespace {
+
+constexpr int BASE_TYPE = 10100;
+constexpr int SWORD_TYPE = 10101;
+constexpr int AXE_TYPE = 10102;
+constexpr int BOW_TYPE = 10103;
+constexpr int MAX_GRADE = 10;
+
+constexpr eng::Color FRIEND_COLOR = eng::Color::Rgb(52, 116, 235);
+constexpr eng::Color ENEMY_COLOR = eng::Color::Rgb(222, 60, 48);
+constexpr eng::Color SKIN_COLOR = eng::Color::Rgb(240, 200, 160);
+constexpr eng::Color STEEL = eng::Color::Rgb(190, 195, 205);
+constexpr eng::Color WOOD = eng::Color::Rgb(130, 86, 48);
+// One colour band per grade, dull to bright, so grades read apart at a glance.
+constexpr std::array<eng::Color, MAX_GRADE> GRADE_BANDS{
+    eng::Color::Rgb(120, 120, 120), eng::Color::Rgb(150, 110, 70), eng::Color::Rgb(90, 170, 90),
+    eng::Color::Rgb(60, 180, 200),  eng::Color::Rgb(90, 90, 220),   eng::Color::Rgb(170, 80, 210),
+    eng::Color::Rgb(230, 120, 40),  eng::Color::Rgb(235, 200, 40),  eng::Color::Rgb(245, 245, 245),
+    eng::Color::Rgb(255, 215, 0)};
+
+eng::GameObject& Child(eng::GameObject& pParent, const std::string& pName, const glm::vec3& pLocalPos = glm::vec3(0.0f)) {
+    eng::Ref<eng::GameObject> made = eng::GameObject::Create(pName, &pParent.GetTransform());
+    made->GetTransform().SetLocalPosition(pLocalPos);
+    return *made;
+}
+
+eng::MeshRenderer& Mesh(eng::GameObject& pObject, eng::Primitive pShape, eng::Color pColor, const glm::vec3& pOffset,
+                        const glm::vec3& pSize, const glm::vec3& pEuler = glm::vec3(0.0f)) {
+    auto* mesh = pObject.AddComponent<eng::MeshRenderer>();
+    mesh->mShape = pShape;
+    mesh->mColor = pColor;
+    mesh->mOffset = pOffset;
+    mesh->mSize = pSize;
+    mesh->mEulerOffset = pEuler;
+    return *mesh;
+}
+
+void BuildSoldierBody(eng::GameObject& pRoot) {
+    auto* body = pRoot.AddComponent<eng::Rigidbody>();
+    body->SetMass(1.0f);
+    body->SetFreezeRotation(true);
+    body->SetNeverSleep(true);
+    auto* capsule = pRoot.AddComponent<eng::CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.0f);
+    capsule->SetCenter(glm::vec3(0.0f, 0.5f, 0.0f));
+    pRoot.AddComponent<SoldierUnit>();
+    Child(pRoot, "AvatarTrans");
+    Child(pRoot, "SpawnFF", glm::vec3(0.0f, 0.3f, 0.0f)).AddComponent<ParticleForceField>();
+}
+
+void AddWeapon(eng::GameObject& pModel, int pUnitType) {
+    eng::GameObject& hand = Child(pModel, "Weapon", glm::vec3(0.28f, 0.45f, 0.12f));
+    switch (pUnitType) {
+        case SWORD_TYPE:  // a straight blade with a cross guard
+            Mesh(hand, eng::Primitive::Box, STEEL, glm::vec3(0.0f, 0.3f, 0.0f), glm::vec3(0.06f, 0.55f, 0.12f));
+            Mesh(hand, eng::Primitive::Box, WOOD, glm::vec3(0.0f, 0.03f, 0.0f), glm::vec3(0.2f, 0.05f, 0.06f));
+            break;
+        case AXE_TYPE:  // a long shaft with a broad head
+            Mesh(hand, eng::Primitive::Cylinder, WOOD, glm::vec3(0.0f, 0.25f, 0.0f), glm::vec3(0.05f, 0.45f, 0.05f));
+            Mesh(hand, eng::Primitive::Wedge, STEEL, glm::vec3(0.0f, 0.65f, 0.1f), glm::vec3(0.05f, 0.25f, 0.22f));
+            break;
+        case BOW_TYPE:  // a tall bow held upright and a quiver on the back
+            Mesh(hand, eng::Primitive::Box, WOOD, glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(0.04f, 0.8f, 0.04f),
+                 glm::vec3(12.0f, 0.0f, 0.0f));
+            Mesh(pModel, eng::Primitive::Cylinder, WOOD, glm::vec3(0.0f, 0.55f, -0.2f), glm::vec3(0.12f, 0.2f, 0.12f),
+                 glm::vec3(20.0f, 0.0f, 0.0f));
+            break;
+        default:  // bare fists
+            Mesh(hand, eng::Primitive::Sphere, SKIN_COLOR, glm::vec3(0.0f), glm::vec3(0.12f));
+            break;
+    }
+}
+
+void BuildAvatar(eng::GameObject& pRoot, int pUnitType, int pGrade, bool pFriend) {
+    pRoot.AddComponent<AvatarGroup>();
+    const eng::Color army = pFriend ? FRIEND_COLOR : ENEMY_COLOR;
+    const float size = 1.0f + 0.03f * static_cast<float>(pGrade - 1);
+    eng::GameObject& model = Child(pRoot, "Model");
+    model.GetTransform().SetLocalScale(glm::vec3(size));
+    auto* animator = model.AddComponent<eng::Animator>();
+    animator->AddState("TriggerIdle", 1.0f, true);
+    animator->AddState("TriggerRun", 0.6f, true);
+    animator->AddState("TriggerAttack", ConstFunc::GetAtkAniLength(pUnitType), false);
+    animator->AddState("TriggerWin", 1.0f, true);
+
+    Mesh(model, eng::Primitive::Capsule, army, glm::vec3(0.0f, 0.42f, 0.0f), glm::vec3(0.46f, 0.3f, 0.4f));
+    Mesh(model, eng::Primitive::Sphere, SKIN_COLOR, glm::vec3(0.0f, 0.88f, 0.0f), glm::vec3(0.3f));
+    // The grade band around the waist.
+    Mesh(model, eng::Primitive::Cylinder, GRADE_BANDS[static_cast<size_t>(pGrade - 1)], glm::vec3(0.0f, 0.4f, 0.0f),
+         glm::vec3(0.5f, 0.04f, 0.5f));
+    if (pGrade >= 4)  // a helmet from grade 4
+        Mesh(model, eng::Primitive::Cone, STEEL, glm::vec3(0.0f, 1.02f, 0.0f), glm::vec3(0.32f, 0.18f, 0.32f));
+    if (pGrade >= 7)  // and a plume in the army's colour from grade 7
+        Mesh(model, eng::Primitive::Box, army, glm::vec3(0.0f, 1.16f, -0.05f), glm::vec3(0.05f, 0.16f, 0.2f));
+    AddWeapon(model, pUnitType);
+}
+
+void BuildArrow(eng::GameObject& pRoot) {
+    auto* body = pRoot.AddComponent<eng::Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    auto* trigger = pRoot.AddComponent<eng::SphereCollider>();
+    trigger->SetRadius(0.15f);
+    trigger->SetIsTrigger(true);
+    Mesh(pRoot, eng::Primitive::Cylinder, WOOD, glm::vec3(0.0f), glm::vec3(0.03f, 0.25f, 0.03f),
+         glm::vec3(90.0f, 0.0f, 0.0f));
+    Mesh(pRoot, eng::Primitive::Cone, STEEL, glm::vec3(0.0f, 0.0f, 0.28f), glm::vec3(0.06f, 0.06f, 0.06f),
+         glm::vec3(90.0f, 0.0f, 0.0f));
+    pRoot.AddComponent<Arrow>();
+}
+
+void BuildDeathFx(eng::GameObject& pRoot, eng::Color pColor) {
+    auto* burst = pRoot.AddComponent<eng::ParticleBurst>();
+    burst->mColor = pColor;
+    burst->mCount = 16;
+    burst->mSpeed = 2.5f;
+    burst->mLifetime = 0.8f;
+    pRoot.AddComponent<AutoDestroy>()->mLifetime = 3.0f;
+}
+
+// A tower of stacked blocks behind a wall: the colliders sit on the base itself, the looks on
+// breakable pieces cut by the fracture layer when the base collapses.
+void BuildBase(eng::GameObject& pRoot, bool pFriend) {
+    pRoot.SetLayer(pFriend ? LAYER_FRIEND : LAYER_ENEMY);
+    const eng::Color army = pFriend ? FRIEND_COLOR : ENEMY_COLOR;
+    constexpr eng::Color STONE = eng::Color::Rgb(150, 145, 135);
+    auto* wall = pRoot.AddComponent<eng::BoxCollider>();
+    wall->SetSize(glm::vec3(8.0f, 1.6f, 1.0f));
+    wall->SetCenter(glm::vec3(0.0f, 0.8f, 0.0f));
+    auto* tower = pRoot.AddComponent<eng::BoxCollider>();
+    tower->SetSize(glm::vec3(2.0f, 3.0f, 2.0f));
+    tower->SetCenter(glm::vec3(0.0f, 1.5f, pFriend ? -1.2f : 1.2f));
+    auto* base = pRoot.AddComponent<Basement>();
+
+    struct PieceSpec {
+        const char* Name;
+        glm::vec3 Pos;
+        glm::vec3 Size;
+        eng::Color Color;
+    };
+    const float back = pFriend ? -1.2f : 1.2f;
+    const std::array<PieceSpec, 3> pieces{{{"Wall", glm::vec3(0.0f, 0.8f, 0.0f), glm::vec3(8.0f, 1.6f, 1.0f), STONE},
+                                           {"Tower", glm::vec3(0.0f, 1.5f, back), glm::vec3(2.0f, 3.0f, 2.0f), STONE},
+                                           {"Banner", glm::vec3(0.0f, 3.4f, back), glm::vec3(0.8f, 0.8f, 0.1f), army}}};
+    for (const PieceSpec& spec : pieces) {
+        eng::GameObject& piece = Child(pRoot, spec.Name);
+        piece.AddComponent<BreakableUnit>();
+        eng::GameObject& block = Child(piece, std::string(spec.Name) + "Mesh", spec.Pos);
+        Mesh(block, eng::Primitive::Box, spec.Color, glm::vec3(0.0f), spec.Size);
+        auto* shatter = block.AddComponent<eng::Fracture>();
+        shatter->mPieces = glm::ivec3(3, 2, 2);
+        base->mBreakables.emplace_back(piece.GetComponent<BreakableUnit>());
+    }
+}
+
+void BuildDoor(eng::GameObject& pRoot) {
+    constexpr eng::Color FRAME = eng::Color::Rgb(110, 80, 50);
+    auto* volume = pRoot.AddComponent<eng::BoxCollider>();
+    volume->SetSize(glm::vec3(3.0f, 2.5f, 1.0f));
+    volume->SetCenter(glm::vec3(0.0f, 1.25f, 0.0f));
+    volume->SetIsTrigger(true);
+    Mesh(pRoot, eng::Primitive::Box, FRAME, glm::vec3(-1.6f, 1.3f, 0.0f), glm::vec3(0.3f, 2.6f, 0.4f));
+    Mesh(pRoot, eng::Primitive::Box, FRAME, glm::vec3(1.6f, 1.3f, 0.0f), glm::vec3(0.3f, 2.6f, 0.4f));
+    Mesh(pRoot, eng::Primitive::Box, FRAME, glm::vec3(0.0f, 2.7f, 0.0f), glm::vec3(3.5f, 0.3f, 0.4f));
+    auto* glow = &Mesh(pRoot, eng::Primitive::Plane, eng::Color{1.0f, 0.95f, 0.6f, 0.6f}, glm::vec3(0.0f, 1.25f, 0.0f),
+                       glm::vec3(0.3f, 1.0f, 0.25f), glm::vec3(90.0f, 0.0f, 0.0f));
+    glow->mUnlit = true;
+    pRoot.AddComponent<Door>();
+}
+
+}  // namespace
+
+void BattleTemplates::Register() {
+    eng::Resources::RegisterTemplate("Prefabs/Soldiers/Soldier", BuildSoldierBody);
+    for (int skin : {0, 100}) {
+        const bool isFriend = skin == 0;
+        for (int type = BASE_TYPE; type <= BOW_TYPE; ++type)
+            for (int grade = 1; grade <= MAX_GRADE; ++grade)
+                eng::Resources::RegisterTemplate(GroupManager::AvatarPath(type, grade, skin),
+                                                 [type, grade, isFriend](eng::GameObject& pRoot) {
+                                                     BuildAvatar(pRoot, type, grade, isFriend);
+                                                 });
+    }
+    for (int grade = 1; grade <= MAX_GRADE; ++grade)
+        eng::Resources::RegisterTemplate("Prefabs/Bullets/Arrow" + std::to_string(BOW_TYPE) + "_" + std::to_string(grade),
+                                         BuildArrow);
+    eng::Resources::RegisterTemplate("Prefabs/FX/FriendDie",
+                                     [](eng::GameObject& pRoot) { BuildDeathFx(pRoot, FRIEND_COLOR); });
+    eng::Resources::RegisterTemplate("Prefabs/FX/EnemyDie",
+                                     [](eng::GameObject& pRoot) { BuildDeathFx(pRoot, ENEMY_COLOR); });
+    eng::Resources::RegisterTemplate(PATH_FRIEND_BASE, [](eng::GameObject& pRoot) { BuildBase(pRoot, true); });
+    eng::Resources::RegisterTemplate(PATH_ENEMY_BASE, [](eng::GameObject& pRoot) { BuildBase(pRoot, false); });
+    eng::Resources::RegisterTemplate(PATH_DOOR, BuildDoor);
+}
 
 }  // namespace game
