@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/FractureBody.h"
+#include "game/battle/BreakableUnit.h"
+#include "game/battle/Door.h"
+
+namespace battletest {
+namespace {
+
+class BaseAndDoorTest : public BattleFixture {};
+
+TEST_F(BaseAndDoorTest, BaseDiesOnceAtZero) {
+    int deaths = 0;
+    mFriendBase->DelDie = [&] { ++deaths; };
+    mFriendBase->Hurt(200);
+    EXPECT_EQ(mFriendBase->mCurHp, 600);
+    EXPECT_FLOAT_EQ(static_cast<float>(mFriendBase->mCurHp) / mFriendBase->TotalHp, 0.75f);
+    mFriendBase->Hurt(700);
+    EXPECT_EQ(mFriendBase->mCurHp, 0);
+    EXPECT_EQ(deaths, 1);
+    mFriendBase->Hurt(5);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(BaseAndDoorTest, AimPointIsTheNearestSurfacePulledTowardTheBase) {
+    eng::Ref<eng::GameObject> o = eng::GameObject::Create("Box");
+    o->SetLayer(game::LAYER_ENEMY);
+    o->GetTransform().SetPosition(glm::vec3(0, 0, 10));
+    auto* box = o->AddComponent<eng::BoxCollider>();
+    box->SetSize(glm::vec3(2, 2, 2));
+    auto* base = o->AddComponent<game::Basement>();
+    // 5 units in front of the box's face at z = 9: the face point, 1.8 further in.
+    const glm::vec3 aim = base->RelativePos(glm::vec3(0, 0, 4));
+    EXPECT_NEAR(aim.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(aim.z, 9.0f + 1.8f * 1.0f, 1e-4f);
+    base->EnableColliders(false);
+    EXPECT_EQ(base->RelativePos(glm::vec3(0, 0, 4)), glm::vec3(0, 0, 10000));
+}
+
+TEST_F(BaseAndDoorTest, CrumbleShattersThePiecesAndWakesTheirBodies) {
+    mEnemyBase->Crumble();
+    for (const auto& c : mEnemyBase->mColliders) EXPECT_FALSE(c->IsEnabled());
+    ASSERT_FALSE(mEnemyBase->mBreakables.empty());
+    for (const auto& piece : mEnemyBase->mBreakables) {
+        ASSERT_FALSE(piece->mRBodies.empty());
+        for (const auto& body : piece->mRBodies) EXPECT_TRUE(body->IsInitialised());
+    }
+}
+
+TEST_F(BaseAndDoorTest, CrumbleWithoutAttachingCollectsTheBodiesAlreadyThere) {
+    eng::Ref<eng::GameObject> o = eng::GameObject::Create("Piece");
+    auto* piece = o->AddComponent<game::BreakableUnit>();
+    eng::Ref<eng::GameObject> part = eng::GameObject::Create("Part", &o->GetTransform());
+    auto* body = part->AddComponent<eng::FractureBody>();
+    piece->Crumble(false);
+    ASSERT_EQ(piece->mRBodies.size(), 1u);
+    EXPECT_EQ(piece->mRBodies[0].Get(), body);
+    EXPECT_TRUE(body->IsInitialised());
+}
+
+TEST_F(BaseAndDoorTest, TheDoorReportsTheLastSoldierOut) {
+    AddAttr({10101, 1, 10, 1, 1.0f, game::AttackType::Near, 0.0f, 0, 100.0f});
+    auto door = eng::Instantiate(*eng::Resources::LoadTemplate(game::BattleTemplates::PATH_DOOR));
+    door->GetTransform().SetPosition(glm::vec3(0, 0, 8));
+    std::vector<int> leftWhenCalled;
+    door->GetComponent<game::Door>()->DelAllExit = [&] { leftWhenCalled.push_back(mArmy->SoldierCount()); };
+    Friend(10101, 1, glm::vec3(-1, 0, 4));
+    Friend(10101, 1, glm::vec3(0, 0, 1));
+    Friend(10101, 1, glm::vec3(1, 0, -2));
+    RunSeconds(0.4);
+    mArmy->ActiveAllSoldier();
+    mArmy->AssembleSoldier(door->GetTransform().GetPosition());
+    int seenLeft = 3;
+    for (int i = 0; i < 600 && mArmy->SoldierCount() > 0; ++i) {
+        RunFrames(1);
+        if (mArmy->SoldierCount() < seenLeft) {
+            seenLeft = mArmy->SoldierCount();
+            EXPECT_EQ(leftWhenCalled.empty(), seenLeft > 0) << "called only when the last one is out";
+        }
+    }
+    EXPECT_EQ(mArmy->SoldierCount(), 0);
+    RunFrames(10);
+    EXPECT_EQ(leftWhenCalled, std::vector<int>{0});
+}
+
+TEST_F(BaseAndDoorTest, ASwitchedOffDoorTakesNobody) {
+    AddAttr({10101, 1, 10, 1, 1.0f, game::AttackType::Near, 0.0f, 0, 100.0f});
+    auto door = eng::Instantiate(*eng::Resources::LoadTemplate(game::BattleTemplates::PATH_DOOR));
+    door->GetTransform().SetPosition(glm::vec3(0, 0, 3));
+    door->SetActive(false);
+    Friend(10101, 1, glm::vec3(0, 0, 0));
+    RunSeconds(0.4);
+    mArmy->ActiveAllSoldier();
+    mArmy->AssembleSoldier(glm::vec3(0, 0, 3));
+    RunSeconds(2.0);
+    EXPECT_EQ(mArmy->SoldierCount(), 1);
+}
+
+}  // namespace
+}  // namespace battletest
