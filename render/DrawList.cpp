@@ -9,11 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/anim/Animator.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/graphics/TextMesh.h"
+#include "render/AvatarPose.h"
 #include "render/Meshes.h"
 
 namespace render {
@@ -103,11 +105,11 @@ public:
         }
     }
 
-    void Add(const eng::TextMesh& pText, const eng::Transform& pTransform) {
+    void Add(const eng::TextMesh& pText, const eng::Transform& pTransform, const glm::vec3& pPosition) {
         if (pText.mText.empty()) return;
         WorldText t;
         t.Text = pText.mText;
-        t.Position = pTransform.GetPosition();
+        t.Position = pPosition;
         t.Height = pText.mHeight * std::fabs(pTransform.GetLossyScale().y);
         t.Color = ToVec(pText.mColor);
         if (mOptions.Cull && mOut.HasCamera && mFrustum.Outside(t.Position, t.Height * 4)) return;
@@ -162,6 +164,60 @@ ParticleState ParticleAt(std::uint64_t pSeed, int pIndex, float pAge, float pSpe
     return s;
 }
 
+namespace {
+
+struct Walk {
+    DrawList& Out;
+    const CollectOptions& Options;
+    Collector& Collect;
+    bool HaveLight = false;
+
+    void Visit(eng::GameObject& pObject, const glm::mat4& pCorrection, const eng::Animator* pAnimator) {
+        if (!pObject.IsActiveInHierarchy()) return;
+        const eng::Transform& t = pObject.GetTransform();
+        glm::mat4 correction = pCorrection;
+        const eng::Animator* animator = pAnimator;
+        if (auto* a = pObject.GetComponent<eng::Animator>(); a && a->IsActiveAndEnabled()) {
+            animator = a;
+            const glm::mat4& w = t.GetLocalToWorldMatrix();
+            correction = correction * w * BodyPose(PoseOf(*a)) * glm::inverse(w);
+        } else if (animator && pObject.GetName() == "Weapon") {
+            const glm::mat4& w = t.GetLocalToWorldMatrix();
+            correction = correction * w * WeaponPose(PoseOf(*animator)) * glm::inverse(w);
+        }
+        const bool posed = animator != nullptr || pCorrection != glm::mat4(1.0f);
+        for (const auto& c : pObject.Components()) {
+            if (!c->IsActiveAndEnabled()) continue;
+            eng::Component* comp = c.get();
+            if (auto* mesh = dynamic_cast<eng::MeshRenderer*>(comp)) {
+                Collect.Add(*mesh, posed ? correction * t.GetLocalToWorldMatrix() : t.GetLocalToWorldMatrix());
+            } else if (auto* burst = dynamic_cast<eng::ParticleBurst*>(comp)) {
+                Collect.Add(*burst, glm::vec3(correction * glm::vec4(t.GetPosition(), 1.0f)));
+            } else if (auto* text = dynamic_cast<eng::TextMesh*>(comp)) {
+                Collect.Add(*text, t, glm::vec3(correction * glm::vec4(t.GetPosition(), 1.0f)));
+            } else if (auto* light = dynamic_cast<eng::Light*>(comp); light && !HaveLight) {
+                HaveLight = true;
+                Out.Light.Direction = glm::normalize(t.Forward());
+                Out.Light.Color = {light->mColor.R, light->mColor.G, light->mColor.B};
+                Out.Light.Intensity = light->mIntensity;
+                Out.Light.Ambient = light->mAmbient;
+            }
+        }
+        for (eng::Transform* child : t.Children()) Visit(child->GetGameObject(), correction, animator);
+    }
+
+    PoseInput PoseOf(const eng::Animator& pAnimator) const {
+        PoseInput p;
+        p.State = pAnimator.CurrentStateName();
+        p.NormalizedTime = pAnimator.NormalizedTime();
+        p.Time = Options.GameTime;
+        p.Phase = PhaseOf(pAnimator.GetInstanceId());
+        return p;
+    }
+};
+
+}  // namespace
+
 void CollectScene(DrawList& pOut, const CollectOptions& pOptions) {
     pOut.Clear();
     if (eng::Camera* cam = eng::Camera::Main()) {
@@ -171,29 +227,10 @@ void CollectScene(DrawList& pOut, const CollectOptions& pOptions) {
     } else {
         pOut.Camera = DefaultView(pOptions.Aspect);
     }
-    bool haveLight = false;
     Collector collect(pOut, pOptions);
-    for (eng::GameObject* o : eng::Runtime::Objects()) {
-        if (!o->IsActiveInHierarchy()) continue;
-        const eng::Transform& t = o->GetTransform();
-        for (const auto& c : o->Components()) {
-            if (!c->IsActiveAndEnabled()) continue;
-            eng::Component* comp = c.get();
-            if (auto* mesh = dynamic_cast<eng::MeshRenderer*>(comp)) {
-                collect.Add(*mesh, t.GetLocalToWorldMatrix());
-            } else if (auto* burst = dynamic_cast<eng::ParticleBurst*>(comp)) {
-                collect.Add(*burst, t.GetPosition());
-            } else if (auto* text = dynamic_cast<eng::TextMesh*>(comp)) {
-                collect.Add(*text, t);
-            } else if (auto* light = dynamic_cast<eng::Light*>(comp); light && !haveLight) {
-                haveLight = true;
-                pOut.Light.Direction = glm::normalize(t.Forward());
-                pOut.Light.Color = {light->mColor.R, light->mColor.G, light->mColor.B};
-                pOut.Light.Intensity = light->mIntensity;
-                pOut.Light.Ambient = light->mAmbient;
-            }
-        }
-    }
+    Walk walk{pOut, pOptions, collect};
+    for (eng::GameObject* o : eng::Runtime::Objects())
+        if (o->GetTransform().GetParent() == nullptr) walk.Visit(*o, glm::mat4(1.0f), nullptr);
 }
 
 }  // namespace render

@@ -38,13 +38,19 @@ public:
         for (size_t i = 1; i + 1 < p.size(); ++i)
             Tri(first, static_cast<std::uint16_t>(first + i), static_cast<std::uint16_t>(first + i + 1));
     }
-    // A lathe of rings (radius, y, normal in the XZ-radial/Y plane) swept around Y.
+    // A lathe of rings (radius, y, normal angle in the radial/Y plane) swept around Y. A ring of no
+    // radius is a pole: one vertex and a fan, not a strip of slivers.
     void Lathe(const std::vector<glm::vec3>& pProfile) {
-        const std::uint16_t base = static_cast<std::uint16_t>(mOut.Vertices.size());
         const int n = ROUND_SEGMENTS;
+        std::vector<std::uint16_t> starts;
         for (const glm::vec3& ring : pProfile) {
             const float r = ring.x, y = ring.y;
             const glm::vec2 nrm(std::cos(ring.z), std::sin(ring.z));  // radial, vertical
+            starts.push_back(static_cast<std::uint16_t>(mOut.Vertices.size()));
+            if (r < 1e-3f) {
+                Vertex(glm::vec3(0, y, 0), glm::vec3(0, nrm.y >= 0.0f ? 1.0f : -1.0f, 0));
+                continue;
+            }
             for (int i = 0; i < n; ++i) {
                 const float a = glm::two_pi<float>() * i / n;
                 const glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
@@ -52,13 +58,20 @@ public:
             }
         }
         for (size_t k = 0; k + 1 < pProfile.size(); ++k) {
+            const bool loPole = pProfile[k].x < 1e-3f, hiPole = pProfile[k + 1].x < 1e-3f;
+            const std::uint16_t lo = starts[k], hi = starts[k + 1];
             for (int i = 0; i < n; ++i) {
                 const int j = (i + 1) % n;
-                const auto lo = static_cast<std::uint16_t>(base + k * n);
-                const auto hi = static_cast<std::uint16_t>(base + (k + 1) * n);
+                const auto li = static_cast<std::uint16_t>(lo + i), lj = static_cast<std::uint16_t>(lo + j);
+                const auto hi_ = static_cast<std::uint16_t>(hi + i), hj = static_cast<std::uint16_t>(hi + j);
                 // Rings go upward and angles turn from +Z toward +X: this order faces outward.
-                Quad(static_cast<std::uint16_t>(lo + i), static_cast<std::uint16_t>(lo + j),
-                     static_cast<std::uint16_t>(hi + j), static_cast<std::uint16_t>(hi + i));
+                if (loPole && hiPole) break;
+                if (loPole)
+                    Tri(lo, hj, hi_);
+                else if (hiPole)
+                    Tri(li, lj, hi);
+                else
+                    Quad(li, lj, hj, hi_);
             }
         }
     }
@@ -100,8 +113,8 @@ void AddCap(std::vector<glm::vec3>& pProfile, float pRadius, float pCentreY, boo
     for (int k = 0; k <= pRings; ++k) {
         const float t = static_cast<float>(k) / pRings;
         const float phi = (pTop ? t : (1.0f - t)) * glm::half_pi<float>() * (pTop ? 1.0f : -1.0f);
-        // Poles collapse to a tiny ring so the lathe stays one strip.
-        const float r = std::max(pRadius * std::cos(phi), 1e-4f);
+        const bool pole = pTop ? k == pRings : k == 0;
+        const float r = pole ? 0.0f : pRadius * std::cos(phi);
         pProfile.push_back({r, pCentreY + pRadius * std::sin(phi), phi});
     }
 }
@@ -111,7 +124,8 @@ void BuildSphere(Builder& b) {
     const int rings = 3;
     for (int k = 0; k <= 2 * rings; ++k) {
         const float phi = -glm::half_pi<float>() + glm::pi<float>() * k / (2 * rings);
-        profile.push_back({std::max(0.5f * std::cos(phi), 1e-4f), 0.5f * std::sin(phi), phi});
+        const bool pole = k == 0 || k == 2 * rings;
+        profile.push_back({pole ? 0.0f : 0.5f * std::cos(phi), 0.5f * std::sin(phi), phi});
     }
     b.Lathe(profile);
 }
@@ -131,7 +145,7 @@ void BuildCylinder(Builder& b) {
 
 void BuildCone(Builder& b) {
     const float slope = std::atan2(0.5f, 1.0f);  // normal tilt of a 1-high, 0.5-radius side
-    b.Lathe({{0.5f, -0.5f, slope}, {1e-4f, 0.5f, slope}});
+    b.Lathe({{0.5f, -0.5f, slope}, {0.0f, 0.5f, slope}});
     b.Disc(0.5f, -0.5f, false);
 }
 

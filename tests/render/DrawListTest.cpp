@@ -1,10 +1,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/graphics/TextMesh.h"
+#include "render/AvatarPose.h"
 #include "render/DrawList.h"
 #include "support/EngineTest.h"
 
@@ -117,6 +119,47 @@ TEST_F(DrawListTest, WorldTextTakesTheObjectsScale) {
     ASSERT_EQ(list.Texts.size(), 1u);
     EXPECT_EQ(list.Texts[0].Text, "8");
     EXPECT_FLOAT_EQ(list.Texts[0].Height, 1.0f);
+}
+
+// An avatar moves with its controller's state: the body leans into a run, the weapon swings
+// back and then through the strike, and nothing moves while the object has no controller.
+TEST_F(DrawListTest, AvatarsAreAnimatedFromTheirControllerState) {
+    auto root = eng::GameObject::Create("Soldier");
+    root->GetTransform().SetPosition({0, 0, 5});
+    auto model = eng::GameObject::Create("Model", &root->GetTransform());
+    auto* animator = model->AddComponent<eng::Animator>();
+    animator->AddState("TriggerIdle");
+    animator->AddState("TriggerRun", 0.6f);
+    animator->AddState("TriggerAttack", 1.0f, false);
+    auto* body = Mesh({0, 0, 5}, Primitive::Capsule, &model->GetTransform());
+    body->mOffset = {0, 1, 0};
+    auto weapon = eng::GameObject::Create("Weapon", &model->GetTransform());
+    weapon->GetTransform().SetLocalPosition({0.3f, 0.5f, 0});
+    auto* blade = weapon->AddComponent<eng::MeshRenderer>();
+    blade->mOffset = {0, 0.5f, 0};
+    const auto top = [&](Primitive pShape) {
+        const render::DrawList list = Collect(1.0);
+        return glm::vec3(list.Opaque[static_cast<int>(pShape)].at(0).Model * glm::vec4(0, 0.5f, 0, 1));
+    };
+    const glm::vec3 still = top(Primitive::Capsule);
+    animator->SetTrigger("TriggerRun");
+    animator->Advance(0.15f);
+    EXPECT_GT(top(Primitive::Capsule).z - still.z, 0.05f);  // leaning forward (+Z)
+    animator->SetTrigger("TriggerAttack");
+    animator->Advance(0.0f);
+    animator->Advance(0.3f);
+    const glm::vec3 windUp = top(Primitive::Box);
+    animator->Advance(0.25f);
+    const glm::vec3 strike = top(Primitive::Box);
+    EXPECT_LT(windUp.z, 5.0f);  // raised back
+    EXPECT_GT(strike.z, 5.3f);  // swung through in front
+
+    render::PoseInput p{"TriggerAttack", 0.2f, 0.0, 0.0f};
+    EXPECT_LT(render::WeaponSwingDegrees(p), -20.0f);
+    p.NormalizedTime = 0.6f;
+    EXPECT_GT(render::WeaponSwingDegrees(p), 60.0f);
+    p.NormalizedTime = 1.0f;
+    EXPECT_NEAR(render::WeaponSwingDegrees(p), 0.0f, 1e-3f);
 }
 
 }  // namespace
