@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/SwipeGesture.h"
 #include "game/board/BlockCoord.h"
 #include "game/board/BlockTypes.h"
 #include "game/board/SlideDirection.h"
@@ -73,8 +74,10 @@ public:
         SlideDirection Direction = SlideDirection::Up;
         glm::vec3 Tilt{0.0f};
     };
-    // Takes the swipe when the gate is open: tilts the board and slides it.
-    void OnSwipe(SwipeChoice pChoice);
+    static SwipeChoice ChooseSwipe(eng::SwipeDirection pSwipe);
+    // The swipe recogniser's handler: takes the swipe when the gate is open, tilts the board and
+    // slides it. Only the direction is read.
+    void OnSwipeEnd(const eng::SwipeGesture& pGes);
     void SlideBlocks(SlideDirection pDir);
     void SlideOnce(int pFixedIdx, bool pFixRow, int pTotalCount, int pDelta);
     void MoveBlock(const BlockCoord& pSrcCoord, const BlockCoord& pDstCoord);
@@ -86,6 +89,7 @@ public:
     void Crumble();
 
 private:
+    int mSwipeListener = -1;
     BlockUnit* BlockAt(const BlockCoord& pCoord) const { return GetBlock(pCoord); }
 };
 
