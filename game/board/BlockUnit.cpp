@@ -163,9 +163,13 @@ void BlockUnit::DelayDestroy() {
 
 void BlockUnit::ReleaseContent() {
     if (SoldierUnit* soldier = mSoldier.Get()) {
-        if (ArmyManager* army = ArmyManager::Instance())
-            soldier->GetTransform().SetParent(&army->GetTransform(), true);
-        else
+        if (ArmyManager* army = ArmyManager::Instance()) {
+            // World position and rotation stay; the board container's stretch does not go with it.
+            eng::Transform& t = soldier->GetTransform();
+            const glm::vec3 ownScale = t.GetLocalScale();
+            t.SetParent(&army->GetTransform(), true);
+            t.SetLocalScale(ownScale);
+        } else
             eng::Log::Error("BlockUnit: no friendly group to take the soldier.");
     }
     // From here the soldier belongs to the battle: nothing this block does later may destroy it.

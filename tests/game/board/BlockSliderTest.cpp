@@ -323,6 +323,7 @@ TEST_F(BlockSliderTest, ReleaseAllSoldiersHandsThemToTheArmyWhereTheyStand) {
         ASSERT_TRUE(soldier);
         EXPECT_EQ(soldier->GetTransform().GetParent(), &mArmy->GetTransform());
         EXPECT_EQ(Round(soldier->GetTransform().GetPosition()), Round(pos));
+        EXPECT_EQ(Round(soldier->GetTransform().GetLossyScale()), glm::vec3(1.0f)) << "unstretched in the battle";
     }
     EXPECT_FALSE(model) << "weapon models are destroyed";
     EXPECT_EQ(mSlider->mBlockDic.size(), 4u) << "the blocks stay on the board";
