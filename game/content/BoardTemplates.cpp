@@ -66,9 +66,11 @@ void BuildBlock(GameObject& pRoot) {
     for (const Color& top : gradeTops) {
         GameObject& grade = Child(normal, "Grade" + std::to_string(look++));
         Shape(grade, Primitive::Box, top, glm::vec3(BLOCK_SIZE * 0.92f, BLOCK_HEIGHT * 0.32f, BLOCK_SIZE * 0.92f),
-              glm::vec3(0.0f, BLOCK_HEIGHT * 0.84f, 0.0f));
+              glm::vec3(0.0f, BLOCK_HEIGHT * 0.84f, 0.0f))
+            .mCastShadow = false;
         Shape(grade, Primitive::Box, Color::Rgb(250, 236, 200), glm::vec3(BLOCK_SIZE * 0.6f, 0.02f, BLOCK_SIZE * 0.6f),
-              glm::vec3(0.0f, BLOCK_HEIGHT + 0.005f, 0.0f));
+              glm::vec3(0.0f, BLOCK_HEIGHT + 0.005f, 0.0f))
+            .mCastShadow = false;
     }
     unit->mGoNormal = eng::Ref<GameObject>(&normal);
 
@@ -84,7 +86,7 @@ void BuildBlock(GameObject& pRoot) {
     GameObject& text = Child(pRoot, "GradeText", glm::vec3(0.28f, BLOCK_HEIGHT + 0.45f, 0.3f));
     auto* mesh = text.AddComponent<eng::TextMesh>();
     mesh->mColor = Color::Rgb(255, 255, 255);
-    mesh->mHeight = 0.3f;
+    mesh->mHeight = 0.34f;
     mesh->mText = "1";
     unit->mTxmGrade = eng::Ref<eng::TextMesh>(mesh);
 
@@ -141,8 +143,6 @@ void BuildUpgradeFx(GameObject& pRoot, int pGrade) {
     burst->mSize = 0.08f + pGrade * 0.01f;
     burst->mLifetime = 0.6f;
     burst->mGravity = -5.0f;
-    Shape(pRoot, Primitive::Sphere, burst->mColor, glm::vec3(0.5f + pGrade * 0.03f), glm::vec3(0.0f, 0.3f, 0.0f))
-        .mUnlit = true;
     // The effect cleans up after itself once the burst is over.
     eng::Destroy(&pRoot, burst->mLifetime);
 }
@@ -171,11 +171,13 @@ BlockSlider* BoardTemplates::CreateBoard(eng::Transform* pParent) {
     // The plate is 4 cells of 1.25 wide plus a rim; its top is at the blocks' feet.
     GameObject& plate = Child(root, "Plate");
     Shape(plate, Primitive::Box, Color::Rgb(70, 52, 38), glm::vec3(5.5f, 0.3f, 5.5f), glm::vec3(0.0f, -0.15f, 0.0f));
-    Shape(plate, Primitive::Box, Color::Rgb(104, 80, 58), glm::vec3(5.2f, 0.04f, 5.2f), glm::vec3(0.0f, 0.0f, 0.0f));
+    Shape(plate, Primitive::Box, Color::Rgb(104, 80, 58), glm::vec3(5.2f, 0.04f, 5.2f), glm::vec3(0.0f, 0.0f, 0.0f))
+        .mCastShadow = false;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            Shape(plate, Primitive::Box, Color::Rgb(58, 44, 34), glm::vec3(1.14f, 0.02f, 1.14f),
-                  glm::vec3((1.5f - r) * 1.25f, 0.02f, (1.5f - c) * 1.25f));
+            Shape(plate, Primitive::Box, Color::Rgb(86, 66, 50), glm::vec3(1.14f, 0.02f, 1.14f),
+                  glm::vec3((1.5f - r) * 1.25f, 0.02f, (1.5f - c) * 1.25f))
+                .mCastShadow = false;
     GameObject& container = Child(root, "ConBlock", glm::vec3(0.0f, 0.03f, 0.0f));
     auto* slider = root.AddComponent<BlockSlider>();
     slider->mConBlock = eng::Ref<GameObject>(&container);
