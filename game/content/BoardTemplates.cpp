@@ -93,12 +93,15 @@ void BuildBlock(GameObject& pRoot) {
     Child(pRoot, "ContentTrans", glm::vec3(0.0f, BLOCK_HEIGHT, 0.0f));
 }
 
+// Weapon models stand alone on their block, so they are drawn larger than a soldier would hold them.
+constexpr float WEAPON_SCALE = 1.35f;
 const Color STEEL = Color::Rgb(196, 204, 214);
-const Color WOOD = Color::Rgb(120, 78, 44);
+const Color WOOD = Color::Rgb(150, 98, 52);
 const Color GOLD = Color::Rgb(222, 180, 60);
 
 void BuildSword(GameObject& pRoot) {
     GameObject& model = Child(pRoot, "Sword", glm::vec3(0.0f, 0.05f, 0.0f));
+    model.GetTransform().SetLocalScale(glm::vec3(WEAPON_SCALE));
     model.GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, -20.0f));
     Shape(model, Primitive::Box, STEEL, glm::vec3(0.09f, 0.55f, 0.02f), glm::vec3(0.0f, 0.42f, 0.0f));
     Shape(model, Primitive::Wedge, STEEL, glm::vec3(0.09f, 0.1f, 0.02f), glm::vec3(0.0f, 0.74f, 0.0f));
@@ -109,6 +112,7 @@ void BuildSword(GameObject& pRoot) {
 
 void BuildAxe(GameObject& pRoot) {
     GameObject& model = Child(pRoot, "Axe", glm::vec3(0.0f, 0.05f, 0.0f));
+    model.GetTransform().SetLocalScale(glm::vec3(WEAPON_SCALE));
     model.GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 15.0f));
     Shape(model, Primitive::Cylinder, WOOD, glm::vec3(0.05f, 0.34f, 0.05f), glm::vec3(0.0f, 0.34f, 0.0f));
     Shape(model, Primitive::Box, STEEL, glm::vec3(0.22f, 0.2f, 0.03f), glm::vec3(0.12f, 0.56f, 0.0f));
@@ -118,6 +122,7 @@ void BuildAxe(GameObject& pRoot) {
 
 void BuildBow(GameObject& pRoot) {
     GameObject& model = Child(pRoot, "Bow", glm::vec3(0.0f, 0.05f, 0.0f));
+    model.GetTransform().SetLocalScale(glm::vec3(WEAPON_SCALE * 1.2f));
     // The limbs as a bent chain of staves, the string straight across.
     const float angles[] = {-40.0f, -18.0f, 0.0f, 18.0f, 40.0f};
     const float ys[] = {0.12f, 0.27f, 0.4f, 0.53f, 0.68f};
