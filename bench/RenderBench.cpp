@@ -1,6 +1,7 @@
-// A battle-sized frame in a 540 x 960 window: two armies of 1,000 soldiers (body, head and
-// weapon each) on the field, the board, the ground and the texts. Needs a display (run it under
-// xvfb-run); reports the median and the 99th percentile of 600 frames.
+// Battle-sized frames in a 540 x 960 window: two armies on the field, the board, the ground and
+// the texts. Needs a display (run it under xvfb-run); reports the median and the 99th percentile
+// of 600 frames, and how the frame splits into submitting (scene walk, GL calls, vertex work),
+// rasterising (waiting for the GL to finish) and the swap.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -30,7 +31,8 @@ eng::MeshRenderer* Part(eng::Transform& pParent, eng::Primitive pShape, glm::vec
     return m;
 }
 
-void BuildBattle(int pPerSide) {
+// pDetailed: the soldiers' full look (body, head, weapon); otherwise a plain capsule each.
+void BuildBattle(int pPerSide, bool pDetailed) {
     auto cam = eng::GameObject::Create("Camera");
     cam->GetTransform().SetPosition({0, 15, 15});
     cam->GetTransform().SetEulerAngles({55, 180, 0});
@@ -57,6 +59,7 @@ void BuildBattle(int pPerSide) {
             const float z = (side == 0 ? 2.0f : -3.0f) - (i / 40) * 0.45f * (side == 0 ? -0.4f : 1.0f);
             s->GetTransform().SetPosition({x, 0, z});
             Part(s->GetTransform(), eng::Primitive::Capsule, {0, 0.5f, 0}, {0.35f, 0.25f, 0.35f}, skin);
+            if (!pDetailed) continue;
             Part(s->GetTransform(), eng::Primitive::Sphere, {0, 1.12f, 0}, glm::vec3(0.3f),
                  eng::Color::Rgb(250, 210, 170));
             Part(s->GetTransform(), eng::Primitive::Box, {0.22f, 0.6f, 0.1f}, {0.06f, 0.5f, 0.06f},
@@ -82,7 +85,7 @@ void BM_BattleFrame(benchmark::State& pState) {
         return;
     }
     eng::Runtime::Reset();
-    BuildBattle(static_cast<int>(pState.range(0)));
+    BuildBattle(static_cast<int>(pState.range(0)), pState.range(1) != 0);
     render::FrameStats stats, drawMs, finishMs, swapMs;
     const glm::ivec2 size = window.DrawableSize();
     double t = 0.0;
@@ -109,6 +112,12 @@ void BM_BattleFrame(benchmark::State& pState) {
     pState.counters["instances"] = static_cast<double>(renderer.LastDrawList().InstanceCount());
     eng::Runtime::Reset();
 }
-BENCHMARK(BM_BattleFrame)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond);
+// 2,000 plain capsules; 2 x 1,000 soldiers of three parts; 2 x 100 soldiers of three parts.
+BENCHMARK(BM_BattleFrame)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({100, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -23,6 +24,8 @@ namespace {
 
 // Shapes wider than this cast no blob: the ground, walls and the board itself.
 constexpr float MAX_BLOB_FOOTPRINT = 3.2f;
+// Flat tops at least this wide (both ways) catch the blobs of what stands on them.
+constexpr float MIN_SUPPORT = 0.8f;
 
 glm::vec4 ToVec(const eng::Color& c) { return {c.R, c.G, c.B, c.A}; }
 
@@ -51,10 +54,6 @@ float Unit(std::uint64_t h, int pShift) { return static_cast<float>((h >> pShift
 Instance MakeInstance(const glm::mat4& pModel, const glm::vec4& pColor, bool pUnlit) {
     Instance in;
     in.Model = pModel;
-    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(pModel)));
-    in.NormalX = n[0];
-    in.NormalY = n[1];
-    in.NormalZ = n[2];
     in.Color = pColor;
     in.Unlit = pUnlit ? 1.0f : 0.0f;
     return in;
@@ -80,15 +79,47 @@ public:
         const glm::vec4 color = ToVec(pMesh.mColor);
         auto& list = color.a < 0.999f ? mOut.Transparent : mOut.Opaque;
         list[static_cast<int>(pMesh.mShape)].push_back(MakeInstance(model, color, pMesh.mUnlit));
-        if (pMesh.mCastShadow && !pMesh.mUnlit && pMesh.mShape != eng::Primitive::Plane) AddBlob(centre, ax, ay, az);
-    }
-
-    void AddBlob(const glm::vec3& c, const glm::vec3& ax, const glm::vec3& ay, const glm::vec3& az) {
         // The half extents of the shape's box along the world axes.
         const glm::vec3 e = glm::abs(ax) + glm::abs(ay) + glm::abs(az);
-        if (e.x * 2 > MAX_BLOB_FOOTPRINT || e.z * 2 > MAX_BLOB_FOOTPRINT) return;
-        const float rx = std::max(e.x, 0.15f) * 1.35f, rz = std::max(e.z, 0.15f) * 1.35f;
-        mOut.Blobs.push_back({{c.x, c.y - e.y, c.z}, {rx, rz}, 0.55f});
+        const bool flat = pMesh.mShape == eng::Primitive::Plane;
+        if (flat || ((pMesh.mShape == eng::Primitive::Box || pMesh.mShape == eng::Primitive::Cylinder ||
+                      pMesh.mShape == eng::Primitive::Wedge) &&
+                     e.x * 2 >= MIN_SUPPORT && e.z * 2 >= MIN_SUPPORT))
+            mSurfaces.push_back({glm::vec2(centre.x - e.x, centre.z - e.z), glm::vec2(centre.x + e.x, centre.z + e.z),
+                                 centre.y + e.y, mGroup});
+        if (pMesh.mCastShadow && !pMesh.mUnlit && !flat) {
+            Caster& c = mCasters[mGroup];
+            c.Min = glm::min(c.Min, centre - e);
+            c.Max = glm::max(c.Max, centre + e);
+        }
+    }
+
+    // Shapes are grouped for their shadow: one soft blob per avatar (the object with an animation
+    // controller) or per scene root.
+    void SetGroup(const void* pGroup) { mGroup = pGroup; }
+
+    // Each group's blob lies on the highest surface under it (ground, board, block tops) and fades
+    // as the group rises above it, so a flying arrow darkens the ground only faintly.
+    void ResolveBlobs() {
+        for (const auto& [group, c] : mCasters) {
+            const glm::vec3 size = c.Max - c.Min;
+            if (size.x > MAX_BLOB_FOOTPRINT || size.z > MAX_BLOB_FOOTPRINT) continue;
+            const glm::vec2 at((c.Min.x + c.Max.x) * 0.5f, (c.Min.z + c.Max.z) * 0.5f);
+            float support = -1e9f;
+            for (const Surface& s : mSurfaces) {
+                if (s.Group == group || s.Top > c.Min.y + 0.05f) continue;
+                if (at.x < s.Min.x || at.x > s.Max.x || at.y < s.Min.y || at.y > s.Max.y) continue;
+                support = std::max(support, s.Top);
+            }
+            if (support < -1e8f) support = c.Min.y;  // nothing below: at its own foot
+            const float height = std::max(0.0f, c.Min.y - support);
+            const float strength = 0.5f * std::max(0.0f, 1.0f - height / 2.5f);
+            if (strength <= 0.02f) continue;
+            const float grow = 1.2f + height * 0.2f;
+            mOut.Blobs.push_back({{at.x, support, at.y},
+                                  {std::max(size.x * 0.5f, 0.12f) * grow, std::max(size.z * 0.5f, 0.12f) * grow},
+                                  strength});
+        }
     }
 
     void Add(const eng::ParticleBurst& pBurst, const glm::vec3& pOrigin) {
@@ -117,9 +148,20 @@ public:
     }
 
 private:
+    struct Caster {
+        glm::vec3 Min{1e9f}, Max{-1e9f};
+    };
+    struct Surface {
+        glm::vec2 Min, Max;
+        float Top;
+        const void* Group;
+    };
     DrawList& mOut;
     const CollectOptions& mOptions;
     Frustum mFrustum;
+    const void* mGroup = nullptr;
+    std::unordered_map<const void*, Caster> mCasters;
+    std::vector<Surface> mSurfaces;
 };
 
 }  // namespace
@@ -172,13 +214,16 @@ struct Walk {
     Collector& Collect;
     bool HaveLight = false;
 
-    void Visit(eng::GameObject& pObject, const glm::mat4& pCorrection, const eng::Animator* pAnimator) {
+    void Visit(eng::GameObject& pObject, const glm::mat4& pCorrection, const eng::Animator* pAnimator,
+               const void* pGroup) {
         if (!pObject.IsActiveInHierarchy()) return;
+        const void* group = pGroup ? pGroup : &pObject;
         const eng::Transform& t = pObject.GetTransform();
         glm::mat4 correction = pCorrection;
         const eng::Animator* animator = pAnimator;
         if (auto* a = pObject.GetComponent<eng::Animator>(); a && a->IsActiveAndEnabled()) {
             animator = a;
+            group = a;
             const glm::mat4& w = t.GetLocalToWorldMatrix();
             correction = correction * w * BodyPose(PoseOf(*a)) * glm::inverse(w);
         } else if (animator && pObject.GetName() == "Weapon") {
@@ -186,6 +231,7 @@ struct Walk {
             correction = correction * w * WeaponPose(PoseOf(*animator)) * glm::inverse(w);
         }
         const bool posed = animator != nullptr || pCorrection != glm::mat4(1.0f);
+        Collect.SetGroup(group);
         for (const auto& c : pObject.Components()) {
             if (!c->IsActiveAndEnabled()) continue;
             eng::Component* comp = c.get();
@@ -203,7 +249,7 @@ struct Walk {
                 Out.Light.Ambient = light->mAmbient;
             }
         }
-        for (eng::Transform* child : t.Children()) Visit(child->GetGameObject(), correction, animator);
+        for (eng::Transform* child : t.Children()) Visit(child->GetGameObject(), correction, animator, group);
     }
 
     PoseInput PoseOf(const eng::Animator& pAnimator) const {
@@ -230,7 +276,8 @@ void CollectScene(DrawList& pOut, const CollectOptions& pOptions) {
     Collector collect(pOut, pOptions);
     Walk walk{pOut, pOptions, collect};
     for (eng::GameObject* o : eng::Runtime::Objects())
-        if (o->GetTransform().GetParent() == nullptr) walk.Visit(*o, glm::mat4(1.0f), nullptr);
+        if (o->GetTransform().GetParent() == nullptr) walk.Visit(*o, glm::mat4(1.0f), nullptr, nullptr);
+    collect.ResolveBlobs();
 }
 
 }  // namespace render

@@ -17,7 +17,6 @@ constexpr int PRIMITIVE_COUNT = 7;
 // One drawn copy of a unit shape, laid out as the instance buffer expects it.
 struct Instance {
     glm::mat4 Model{1.0f};
-    glm::vec3 NormalX{1, 0, 0}, NormalY{0, 1, 0}, NormalZ{0, 0, 1};  // inverse-transpose columns
     glm::vec4 Color{1.0f};
     float Unlit = 0.0f;
 };

@@ -7,7 +7,7 @@
 namespace render {
 namespace {
 
-constexpr int ROUND_SEGMENTS = 8;
+constexpr int ROUND_SEGMENTS = 6;
 
 float BottomOcclusion(float pY, float pBottom, float pHeight) {
     // Darken the lowest fifth of a shape a little, as if the ground blocked the sky there.

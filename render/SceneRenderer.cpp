@@ -7,6 +7,8 @@
 namespace render {
 namespace {
 
+// Lighting runs per vertex: a software rasteriser pays for every fragment instruction, and the
+// shapes are flat-sided enough that per-pixel lighting would show little more.
 const char* LIT_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -15,43 +17,36 @@ layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
-layout(location = 7) in vec3 iN0;
-layout(location = 8) in vec3 iN1;
-layout(location = 9) in vec3 iN2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in float iUnlit;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in float iUnlit;
 uniform mat4 uViewProj;
-out vec3 vNormal; out vec3 vWorld; out vec4 vColor; out float vOcclusion; out float vUnlit;
+uniform vec3 uLightDir; uniform vec3 uLightColor; uniform float uIntensity; uniform float uAmbient;
+uniform vec3 uEye; uniform vec3 uSky; uniform vec3 uGround; uniform vec3 uFog; uniform vec2 uFogRange;
+out vec4 vColor;
 void main() {
     vec4 world = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iN0, iN1, iN2) * aNormal;
-    vColor = iColor; vOcclusion = aOcclusion; vUnlit = iUnlit;
+    // The cofactor matrix is the inverse transpose up to a scale that normalize removes.
+    vec3 c0 = iM0.xyz, c1 = iM1.xyz, c2 = iM2.xyz;
+    vec3 n = normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal);
+    vec3 toLight = -uLightDir;
+    float ndl = dot(n, toLight);
+    // A strong sky term keeps shaded sides readable and bright, as casual games like them.
+    vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(uEye - world.xyz);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    float spec = pow(max(dot(reflect(-toLight, n), v), 0.0), 16.0) * 0.12 * step(0.0, ndl);
+    vec3 light = hemi * (0.5 + uAmbient * 0.6) + uLightColor * (uIntensity * max(ndl, 0.0) * 0.55);
+    vec3 lit = iColor.rgb * light * aOcclusion + uLightColor * spec + vec3(rim) * hemi;
+    vec3 c = mix(lit, iColor.rgb, iUnlit);
+    float fog = clamp((length(uEye - world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vColor = vec4(mix(c, uFog, fog * 0.6), iColor.a);
     gl_Position = uViewProj * world;
 })";
 
 const char* LIT_FS = R"(#version 330 core
-in vec3 vNormal; in vec3 vWorld; in vec4 vColor; in float vOcclusion; in float vUnlit;
-uniform vec3 uLightDir; uniform vec3 uLightColor; uniform float uIntensity; uniform float uAmbient;
-uniform vec3 uEye; uniform vec3 uSky; uniform vec3 uGround; uniform vec3 uFog; uniform vec2 uFogRange;
+in vec4 vColor;
 out vec4 oColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toLight = -uLightDir;
-    // A strong sky term keeps shaded sides readable and bright, as casual games like them.
-    float ndl = dot(n, toLight);
-    vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uEye - vWorld);
-    float spec = pow(max(dot(reflect(-toLight, n), v), 0.0), 24.0) * 0.15 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    vec3 base = vColor.rgb;
-    vec3 light = hemi * (0.5 + uAmbient * 0.6) + uLightColor * (uIntensity * max(ndl, 0.0) * 0.55);
-    vec3 lit = base * light * vOcclusion + uLightColor * spec + vec3(rim) * hemi;
-    vec3 c = mix(lit, base, vUnlit);
-    float fog = clamp((length(uEye - vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    c = mix(c, uFog, fog * 0.6);
-    oColor = vec4(c, vColor.a);
-})";
+void main() { oColor = vColor; })";
 
 const char* BLOB_VS = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
@@ -123,18 +118,12 @@ bool SceneRenderer::Init(std::string& pError) {
                                   reinterpret_cast<void*>(offsetof(Instance, Model) + sizeof(glm::vec4) * c));
             glVertexAttribDivisor(3 + c, 1);
         }
-        const size_t normals[3] = {offsetof(Instance, NormalX), offsetof(Instance, NormalY), offsetof(Instance, NormalZ)};
-        for (int c = 0; c < 3; ++c) {
-            glEnableVertexAttribArray(7 + c);
-            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(normals[c]));
-            glVertexAttribDivisor(7 + c, 1);
-        }
-        glEnableVertexAttribArray(10);
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, Color)));
-        glVertexAttribDivisor(10, 1);
-        glEnableVertexAttribArray(11);
-        glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, Unlit)));
-        glVertexAttribDivisor(11, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, Color)));
+        glVertexAttribDivisor(7, 1);
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, Unlit)));
+        glVertexAttribDivisor(8, 1);
         glBindVertexArray(0);
     }
     // The blob quad: two triangles over -1..1, wound to face up.

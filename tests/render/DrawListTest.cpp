@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
@@ -88,6 +90,30 @@ TEST_F(DrawListTest, ContactShadowsSitUnderSmallCasters) {
     EXPECT_NEAR(list.Blobs[0].Centre.y, 0.0f, 1e-4f);
     EXPECT_NEAR(list.Blobs[0].Centre.x, 0.0f, 1e-4f);
     EXPECT_GT(list.Blobs[0].Radii.x, 0.5f);
+}
+
+// One blob per avatar, on the highest surface under it, fainter the higher it flies.
+TEST_F(DrawListTest, ContactShadowsLieOnTheSurfaceBelowTheirAvatar) {
+    Mesh({0, 0, 0}, Primitive::Plane)->mSize = glm::vec3(3.0f);
+    Mesh({3, 0.5f, 5}, Primitive::Box);  // a block whose top is at 1
+    const auto avatar = [&](const glm::vec3& pFeet) {
+        auto root = eng::GameObject::Create("Soldier");
+        root->GetTransform().SetPosition(pFeet);
+        auto model = eng::GameObject::Create("Model", &root->GetTransform());
+        model->AddComponent<eng::Animator>()->AddState("TriggerIdle");
+        Mesh(pFeet + glm::vec3(0, 0.5f, 0), Primitive::Capsule, &model->GetTransform())->mSize = {0.4f, 0.25f, 0.4f};
+        Mesh(pFeet + glm::vec3(0, 1.1f, 0), Primitive::Sphere, &model->GetTransform())->mSize = glm::vec3(0.3f);
+    };
+    avatar({0, 0, 5});     // on the ground
+    avatar({3, 1, 5});     // on the block
+    avatar({-3, 1.5f, 5}); // in the air above the ground
+    std::vector<render::Blob> blobs = Collect().Blobs;
+    ASSERT_EQ(blobs.size(), 4u);  // three avatars and the block
+    std::sort(blobs.begin(), blobs.end(), [](const auto& a, const auto& b) { return std::pair(a.Centre.x, a.Centre.y) < std::pair(b.Centre.x, b.Centre.y); });
+    EXPECT_NEAR(blobs[0].Centre.y, 0.0f, 1e-4f);
+    EXPECT_LT(blobs[0].Strength, blobs[1].Strength);  // the one in the air is fainter
+    EXPECT_NEAR(blobs[1].Centre.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(blobs[3].Centre.y, 1.0f, 1e-4f);  // on the block's top, not the ground
 }
 
 TEST_F(DrawListTest, ParticleBurstLivesForItsLifetimeOnly) {
