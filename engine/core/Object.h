@@ -16,17 +16,21 @@ public:
     virtual ~Object() { mBlock->Alive = false; }
 
     // True once Destroy was called on this object (or an ancestor), even before it is freed.
-    bool IsDestroyed() const { return !mBlock->Alive; }
+    bool IsDestroyed() const { return mDestroyed; }
     const std::shared_ptr<RefBlock>& Block() const { return mBlock; }
     // A number that identifies this object for the whole run; never reused.
     std::uint64_t GetInstanceId() const { return mInstanceId; }
 
 protected:
-    void MarkDestroyed() { mBlock->Alive = false; }
+    void MarkDestroyed() {
+        mDestroyed = true;
+        mBlock->Alive = false;
+    }
 
 private:
     friend class Runtime;
     std::shared_ptr<RefBlock> mBlock;
+    bool mDestroyed = false;  // the block's flag, kept here too: the frame's passes read it for every object
     std::uint64_t mInstanceId = NextId();
     static std::uint64_t NextId() {
         static std::uint64_t sNext = 0;
