@@ -1,9 +1,149 @@
 #include "game/content/BattleScene.h"
 
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/Basement.h"
+#include "game/battle/Door.h"
+#include "game/battle/EnemyManager.h"
+#include "game/board/BlockSlider.h"
+#include "game/content/BattleCanvas.h"
+#include "game/content/BattleTemplates.h"
+#include "game/flow/GameLogic.h"
+#include "game/ui/AudioManager.h"
 
 namespace game {
 
-void BattleScene::Register() { eng::SceneManager::Register(1, "Battle", [] {}); }
+namespace {
+
+using eng::GameObject;
+using glm::vec3;
+
+GameObject& Make(const std::string& pName, const vec3& pPos, GameObject* pParent = nullptr) {
+    GameObject& go = *GameObject::Create(pName, pParent ? &pParent->GetTransform() : nullptr);
+    go.GetTransform().SetLocalPosition(pPos);
+    return go;
+}
+
+// An editor template placed in the scene; an empty object when the template is not there.
+GameObject& Place(const char* pPath, const std::string& pName, const vec3& pPos, GameObject& pParent) {
+    if (auto tpl = eng::Resources::LoadTemplate(pPath)) {
+        eng::Ref<GameObject> go = eng::Instantiate(*tpl, &pParent.GetTransform());
+        go->SetName(pName);
+        go->GetTransform().SetPosition(pPos);
+        return *go;
+    }
+    return Make(pName, pPos, &pParent);
+}
+
+Basement& PlaceBase(const char* pPath, const std::string& pName, const vec3& pPos, GameObject& pGroup, int pLayer) {
+    GameObject& go = Place(pPath, pName, pPos, pGroup);
+    Basement* base = go.GetComponent<Basement>();
+    if (!base) {
+        go.SetLayer(pLayer);
+        go.AddComponent<eng::BoxCollider>()->SetSize(vec3(8.0f, 2.0f, 1.0f));
+        base = go.AddComponent<Basement>();
+    }
+    return *base;
+}
+
+void BuildSoundPacks(AudioManager& pAudio) {
+    // Short tones stand in for the editor's clips, one pitch per sound type.
+    const std::pair<SoundType, float> tones[] = {
+        {SoundType::Kick_Normal, 220.0f},  {SoundType::Kick_Door, 180.0f},    {SoundType::Enemy_Die, 330.0f},
+        {SoundType::Crumble_Wood, 140.0f}, {SoundType::Crumble_Pot, 520.0f},  {SoundType::Crumble_Wall, 110.0f},
+        {SoundType::Fall_Water, 660.0f},   {SoundType::Bomb_Explode, 70.0f},
+    };
+    for (auto [type, hertz] : tones)
+        pAudio.soundPacks.push_back(
+            {type, {eng::AudioClip::Tone("Sound" + std::to_string(static_cast<int>(type)), hertz, 0.15f, 0.4f)}});
+}
+
+}  // namespace
+
+void BattleScene::Register() { eng::SceneManager::Register(BUILD_INDEX, "Battle", Build); }
+
+void BattleScene::Build() {
+    // Behind the friendly lines, looking over the whole field; the level flow moves it from here.
+    GameObject& camGo = Make("Main Camera", vec3(0.0f, 12.0f, 24.0f));
+    camGo.GetTransform().SetEulerAngles(vec3(35.0f, 180.0f, 0.0f));
+    auto* cam = camGo.AddComponent<eng::Camera>();
+
+    GameObject& light = Make("Directional Light", vec3(0.0f, 20.0f, 0.0f));
+    light.GetTransform().SetEulerAngles(vec3(50.0f, 150.0f, 0.0f));
+    light.AddComponent<eng::Light>();
+
+    GameObject& ground = Make("Ground", vec3(0.0f));
+    auto* floor = ground.AddComponent<eng::BoxCollider>();
+    floor->SetSize(vec3(40.0f, 1.0f, 50.0f));
+    floor->SetCenter(vec3(0.0f, -0.5f, 0.0f));
+    auto* grass = ground.AddComponent<eng::MeshRenderer>();
+    grass->mShape = eng::Primitive::Plane;
+    grass->mColor = eng::Color::Rgb(110, 170, 90);
+    grass->mSize = vec3(4.0f, 1.0f, 5.0f);
+    grass->mCastShadow = false;
+
+    // Both groups register before anything makes a soldier.
+    GameObject& armyGo = Make("ArmyGroup", vec3(0.0f));
+    auto* army = armyGo.AddComponent<ArmyManager>();
+    army->MyBase = eng::Ref<Basement>(
+        &PlaceBase(BattleTemplates::PATH_FRIEND_BASE, "FriendBase", vec3(0.0f, 0.0f, FRIEND_BASE_Z), armyGo, 9));
+
+    GameObject& enemyGo = Make("EnemyGroup", vec3(0.0f));
+    auto* enemy = enemyGo.AddComponent<EnemyManager>();
+    enemy->SoldierPosZs = {-2.0f, -3.5f, -5.0f};
+    GameObject& enemyBaseGo = Place(BattleTemplates::PATH_ENEMY_BASE, "EnemyBase", vec3(0.0f, 0.0f, ENEMY_BASE_Z), enemyGo);
+    enemyBaseGo.GetTransform().SetEulerAngles(vec3(0.0f, 180.0f, 0.0f));
+    Basement* enemyBase = enemyBaseGo.GetComponent<Basement>();
+    if (!enemyBase) {
+        enemyBaseGo.SetLayer(10);
+        enemyBaseGo.AddComponent<eng::BoxCollider>()->SetSize(vec3(8.0f, 2.0f, 1.0f));
+        enemyBase = enemyBaseGo.AddComponent<Basement>();
+    }
+    enemy->MyBase = eng::Ref<Basement>(enemyBase);
+
+    // The board sits on the ground in front of the friendly base; the level flow lowers it.
+    GameObject& boardRoot = Make("BoardRoot", vec3(0.0f, 0.0f, BOARD_Z));
+    GameObject& boardGo = Make("Board", vec3(0.0f), &boardRoot);
+    auto* slider = boardGo.AddComponent<BlockSlider>();
+    slider->mConBlock = eng::Ref<GameObject>(&Make("ConBlock", vec3(0.0f), &boardGo));
+
+    GameObject& doorGo = Place(BattleTemplates::PATH_DOOR, "ExitDoor", vec3(0.0f, 0.0f, DOOR_Z), *GameObject::Create("Exit"));
+    Door* door = doorGo.GetComponent<Door>();
+    if (!door) {
+        auto* volume = doorGo.AddComponent<eng::BoxCollider>();
+        volume->SetSize(vec3(3.0f, 2.5f, 1.0f));
+        volume->SetCenter(vec3(0.0f, 1.25f, 0.0f));
+        volume->SetIsTrigger(true);
+        door = doorGo.AddComponent<Door>();
+    }
+
+    BattleCanvas::Build();
+
+    GameObject& audioGo = Make("AudioManager", vec3(0.0f));
+    audioGo.AddComponent<eng::AudioListener>();
+    auto* audio = audioGo.AddComponent<AudioManager>();
+    BuildSoundPacks(*audio);
+
+    GameObject& logicGo = Make("GameLogic", vec3(0.0f));
+    auto* logic = logicGo.AddComponent<GameLogic>();
+    logic->mCam = eng::Ref<eng::Camera>(cam);
+    logic->mSlider = eng::Ref<BlockSlider>(slider);
+    logic->mDoor = eng::Ref<Door>(door);
+}
 
 }  // namespace game

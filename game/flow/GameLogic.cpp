@@ -1,29 +1,223 @@
 #include "game/flow/GameLogic.h"
 
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
+#include "engine/graphics/Camera.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/Door.h"
+#include "game/battle/EnemyManager.h"
+#include "game/board/BlockSlider.h"
+#include "game/foundation/DataManager.h"
+#include "game/foundation/GameConfig.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/LevelData.h"
+#include "game/foundation/TimerManager.h"
+#include "game/foundation/Tools.h"
+#include "game/publisher/ads/ZelkoSDKManager.h"
+#include "game/publisher/analytics/ZelkoStageCommonEvent.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelLose.h"
+#include "game/ui/PanelMain.h"
+#include "game/ui/PanelWin.h"
+#include "game/ui/UIManager.h"
+
 namespace game {
 
-void GameLogic::Start() {}
-void GameLogic::StartGame() {}
-void GameLogic::StartSlide() {}
-void GameLogic::OnSlideStuck() {}
-void GameLogic::RefreshArmy() {}
-void GameLogic::Fight() {}
-void GameLogic::StartFight() {}
-void GameLogic::GenerateEnemy() {}
-void GameLogic::ArmySoldierDone() {}
-void GameLogic::EnemySoldierDone() {}
+namespace {
 
-void GameLogic::WinGame() {
-    IsEnd = true;
-    IsWin = true;
+int CurLevel() { return GameManager::Instance()->CurLevel(); }
+
+// Callbacks reach the controller through a weak handle: the scene may be gone when they fire.
+template <typename F>
+std::function<void()> Bind(GameLogic* pSelf, F pCall) {
+    eng::Ref<GameLogic> self(pSelf);
+    return [self, pCall] {
+        if (GameLogic* g = self.Get()) (g->*pCall)();
+    };
+}
+
+}  // namespace
+
+void GameLogic::Start() {
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->SetSoundOn(DataManager::Instance()->GetBool(DataKey::ToggleSound));
+
+    GameManager* manager = GameManager::Instance();
+    manager->CurGame = eng::Ref<GameLogic>(this);
+    GameConfig* config = GameConfig::Instance();
+    manager->CurLevelData = config ? config->GetLevelData(manager->CurLevel()) : LevelData::Default();
+    mCurLevelData = manager->CurLevelData;
+
+    mEnemyTimer = TimerManager::Instance()->CreateTimerUnit();
+
+    mWaveCount = mCurLevelData->WaveCount;
+    mNumPerWave = mCurLevelData->NumPerWave;
+    mWaveDelta = mCurLevelData->WaveDelta;
+
+    if (BlockSlider* slider = mSlider.Get()) {
+        slider->DelSlideStuck = Bind(this, &GameLogic::OnSlideStuck);
+        slider->DelSlideOver = Bind(this, &GameLogic::RefreshArmy);
+        slider->Init();
+    }
+
+    ArmyManager* army = ArmyManager::Instance();
+    EnemyManager* enemy = EnemyManager::Instance();
+    if (army) army->Init(mCurLevelData->FriendBaseHp);
+    if (enemy) enemy->Init(mCurLevelData->EnemyBaseHp);
+    if (army) {
+        army->DelSoldierDie = Bind(this, &GameLogic::RefreshArmy);
+        army->DelSoldierClear = Bind(this, &GameLogic::ArmySoldierDone);
+    }
+    if (enemy) {
+        enemy->DelSoldierDie = Bind(this, &GameLogic::RefreshArmy);
+        enemy->DelSoldierClear = Bind(this, &GameLogic::EnemySoldierDone);
+    }
+
+    mEnemyInitFreeze = true;
+    GenerateEnemy();
+
+    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<PanelMain>();
+}
+
+void GameLogic::GenerateEnemy() {
+    EnemyManager* enemy = EnemyManager::Instance();
+    for (int i = 0; i < mNumPerWave; ++i) {
+        const int index = Tools::GetRandomIndex(mCurLevelData->EnemyGradeProbs);
+        if (enemy) enemy->CreateSoldier(ENEMY_TYPE, index + 1, mEnemyInitFreeze, ENEMY_SKIN);
+    }
+    ++mCurWave;
+}
+
+void GameLogic::StartGame() {
+    if (UIManager* ui = UIManager::Instance()) mUIGame = eng::Ref<PanelGame>(ui->OpenUI<PanelGame>());
+    if (PanelGame* panel = mUIGame.Get()) panel->DelFight = Bind(this, &GameLogic::Fight);
+    RefreshArmy();
+    if (Door* door = mDoor.Get()) {
+        door->DelAllExit = Bind(this, &GameLogic::WinGame);
+        door->SetEnabled(false);
+    }
+    if (eng::Camera* cam = mCam.Get()) {
+        eng::Tween::Move(cam->GetTransform(), glm::vec3(0.0f, 15.0f, 15.0f), 0.5f)
+            .OnComplete(Bind(this, &GameLogic::StartSlide));
+        eng::Tween::Rotate(cam->GetTransform(), glm::vec3(70.0f, 180.0f, 0.0f), 0.5f);
+    } else {
+        StartSlide();
+    }
+    ZelkoStageCommonEvent::Instance()->StageStartEvent(CurLevel());
+}
+
+void GameLogic::StartSlide() {
+    if (BlockSlider* slider = mSlider.Get()) slider->mIsActive = true;
+    if (PanelGame* panel = mUIGame.Get()) {
+        panel->ShowFightBtn(true);
+        panel->ShowStuckTip(false);
+    }
+}
+
+void GameLogic::OnSlideStuck() {
+    if (BlockSlider* slider = mSlider.Get()) slider->mIsActive = false;
+    if (PanelGame* panel = mUIGame.Get()) {
+        panel->ShowFightBtn(false);
+        panel->ShowStuckTip(true);
+    }
+}
+
+void GameLogic::RefreshArmy() {
+    PanelGame* panel = mUIGame.Get();
+    if (!panel) return;
+    ArmyManager* army = ArmyManager::Instance();
+    EnemyManager* enemy = EnemyManager::Instance();
+    panel->SetArmy(army ? army->GetArmyPoint() : 0, enemy ? enemy->GetArmyPoint() : 0);
+}
+
+void GameLogic::Fight() {
+    if (mFightRequested || IsEnd) return;
+    mFightRequested = true;
+    eng::Ref<GameLogic> self(this);
+    ZelkoSDKManager::Instance()->PlayInterstitialAd(
+        "start_fight",
+        [self] {
+            GameLogic* game = self.Get();
+            if (!game) return;
+            if (BlockSlider* slider = game->mSlider.Get()) slider->mIsActive = false;
+            if (PanelGame* panel = game->mUIGame.Get()) {
+                panel->ShowFightBtn(false);
+                panel->ShowStuckTip(false);
+            }
+            if (eng::Camera* cam = game->mCam.Get())
+                eng::Tween::Rotate(cam->GetTransform(), glm::vec3(45.0f, 180.0f, 0.0f), 0.5f);
+            if (BlockSlider* slider = game->mSlider.Get())
+                eng::Tween::MoveY(slider->GetTransform(), -0.8f, 0.5f).OnComplete(Bind(game, &GameLogic::StartFight));
+            else
+                game->StartFight();
+        },
+        ZelkoSDKManager::IVType::IV1);
+}
+
+void GameLogic::StartFight() {
+    mFightStarted = true;
+    if (BlockSlider* slider = mSlider.Get()) slider->ReleaseAllSoldiers();
+    ArmyManager* army = ArmyManager::Instance();
+    EnemyManager* enemy = EnemyManager::Instance();
+    if (army) army->ActiveAllSoldier();
+    if (enemy) enemy->ActiveAllSoldier();
+    if (BlockSlider* slider = mSlider.Get()) eng::Tween::MoveY(slider->GetTransform(), -1.5f, 0.5f);
+    if (eng::Camera* cam = mCam.Get()) eng::Tween::Move(cam->GetTransform(), glm::vec3(0.0f, 13.0f, 14.0f), 3.0f);
+    // An army with no soldier at all would never report itself empty, and the level would never end.
+    if (!IsEnd && (!army || army->SoldierCount() <= 0)) ArmySoldierDone();
+}
+
+void GameLogic::ArmySoldierDone() {
+    LoseGame();
+    ZelkoStageCommonEvent* events = ZelkoStageCommonEvent::Instance();
+    events->StageTimeEvent(CurLevel());
+    events->StageFailureEvent(CurLevel());
 }
 
 void GameLogic::LoseGame() {
     IsEnd = true;
     IsWin = false;
+    if (mEnemyTimer) mEnemyTimer->CancelTimer();
+    if (ArmyManager* army = ArmyManager::Instance()) army->Lose();
+    if (EnemyManager* enemy = EnemyManager::Instance()) enemy->Win();
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUI<PanelGame>();
+    Invoke("DelayLose", 1.0f, Bind(this, &GameLogic::DelayLose));
 }
 
-void GameLogic::DelayWin() {}
-void GameLogic::DelayLose() {}
+void GameLogic::EnemySoldierDone() {
+    Door* door = mDoor.Get();
+    if (door) door->SetEnabled(true);
+    if (ArmyManager* army = ArmyManager::Instance())
+        army->AssembleSoldier(door ? door->GetTransform().GetPosition() : glm::vec3(0.0f));
+    if (eng::Camera* cam = mCam.Get())
+        eng::Tween::Move(cam->GetTransform(), glm::vec3(0.0f, 15.0f, 3.0f), 3.0f).SetEase(eng::Ease::OutExpo);
+    ZelkoStageCommonEvent* events = ZelkoStageCommonEvent::Instance();
+    events->StageTimeEvent(CurLevel());
+    events->StageSuccessEvent(CurLevel());
+}
+
+void GameLogic::WinGame() {
+    IsEnd = true;
+    IsWin = true;
+    GameManager* manager = GameManager::Instance();
+    manager->SetCurLevel(manager->CurLevel() + 1);
+    if (mEnemyTimer) mEnemyTimer->CancelTimer();
+    if (ArmyManager* army = ArmyManager::Instance()) army->Win();
+    if (EnemyManager* enemy = EnemyManager::Instance()) enemy->Lose();
+    if (BlockSlider* slider = mSlider.Get()) slider->mIsActive = false;
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUI<PanelGame>();
+    Invoke("DelayWin", 0.5f, Bind(this, &GameLogic::DelayWin));
+}
+
+void GameLogic::DelayWin() {
+    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<PanelWin>();
+}
+
+void GameLogic::DelayLose() {
+    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<PanelLose>();
+}
 
 }  // namespace game

@@ -36,6 +36,9 @@ public:
     void DelayWin();
     void DelayLose();
 
+    // The soldiers have been released into battle (tools and bots read it).
+    bool FightStarted() const { return mFightStarted; }
+
     bool IsEnd = false;
     bool IsWin = false;
 
@@ -57,6 +60,7 @@ public:
 private:
     // True from a fight request until the fight has started; a second press meanwhile does nothing.
     bool mFightRequested = false;
+    bool mFightStarted = false;
 };
 
 }  // namespace game

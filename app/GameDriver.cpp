@@ -1,0 +1,157 @@
+#include "GameDriver.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeName.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/SwipeRecognizer.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/EnemyManager.h"
+#include "game/board/BlockSlider.h"
+#include "game/board/BoardModel.h"
+#include "game/flow/GameLogic.h"
+#include "game/foundation/GameManager.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelLose.h"
+#include "game/ui/PanelMain.h"
+#include "game/ui/PanelWin.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+bool ClickButton(eng::Button* pButton) { return pButton && pButton->Click(); }
+
+eng::GameObject* FindUi(const std::string& pPath) {
+    game::UIManager* ui = game::UIManager::Instance();
+    if (!ui) return nullptr;
+    eng::Transform* t = ui->GetGameObject().GetTransform().Find(pPath);
+    return t ? &t->GetGameObject() : nullptr;
+}
+
+bool Shown(const eng::Component* pComponent) { return pComponent && pComponent->GetGameObject().IsActiveInHierarchy(); }
+
+}  // namespace
+
+game::GameLogic* GameDriver::Game() {
+    game::GameLogic* game = game::GameManager::Instance()->CurGame.Get();
+    return game && !game->IsDestroyed() ? game : nullptr;
+}
+
+game::BlockSlider* GameDriver::Board() {
+    game::GameLogic* game = Game();
+    return game ? game->mSlider.Get() : nullptr;
+}
+
+bool GameDriver::BoardAccepts() {
+    game::BlockSlider* board = Board();
+    return board && board->mIsActive && !board->mIsOperating;
+}
+
+bool GameDriver::IsMainPanelOpen() {
+    game::UIManager* ui = game::UIManager::Instance();
+    game::PanelMain* panel = ui ? ui->GetUI<game::PanelMain>() : nullptr;
+    return panel && panel->IsOpened();
+}
+
+bool GameDriver::IsFightShown() {
+    game::UIManager* ui = game::UIManager::Instance();
+    game::PanelGame* panel = ui ? ui->GetUI<game::PanelGame>() : nullptr;
+    if (!panel || !panel->IsOpened()) return false;
+    return Shown(panel->mBtnFight.Get()) || Shown(panel->mBtnFight2.Get());
+}
+
+bool GameDriver::IsStuckTipShown() {
+    game::UIManager* ui = game::UIManager::Instance();
+    game::PanelGame* panel = ui ? ui->GetUI<game::PanelGame>() : nullptr;
+    return panel && panel->IsOpened() && panel->mGobStuck && panel->mGobStuck->IsActiveInHierarchy();
+}
+
+bool GameDriver::Tap() {
+    game::UIManager* ui = game::UIManager::Instance();
+    game::PanelMain* panel = ui ? ui->GetUI<game::PanelMain>() : nullptr;
+    return panel && panel->IsOpened() && ClickButton(panel->mBtnBG.Get());
+}
+
+bool GameDriver::Swipe(eng::SwipeDirection pDirection) {
+    if (!BoardAccepts()) return false;
+    eng::SwipeRecognizer::Swipe(pDirection);
+    return true;
+}
+
+bool GameDriver::Fight() {
+    game::UIManager* ui = game::UIManager::Instance();
+    game::PanelGame* panel = ui ? ui->GetUI<game::PanelGame>() : nullptr;
+    if (!panel || !panel->IsOpened()) return false;
+    if (Shown(panel->mBtnFight.Get())) return ClickButton(panel->mBtnFight.Get());
+    if (Shown(panel->mBtnFight2.Get())) return ClickButton(panel->mBtnFight2.Get());
+    return false;
+}
+
+bool GameDriver::Click(const std::string& pPath) {
+    eng::GameObject* go = FindUi(pPath);
+    return go && go->IsActiveInHierarchy() && ClickButton(go->GetComponent<eng::Button>());
+}
+
+bool GameDriver::Type(const std::string& pPath, const std::string& pText) {
+    eng::GameObject* go = FindUi(pPath);
+    eng::InputField* field = go ? go->GetComponent<eng::InputField>() : nullptr;
+    if (!field || !field->IsActiveAndEnabled()) return false;
+    field->SetText("");
+    field->TypeText(pText);
+    return true;
+}
+
+bool GameDriver::PressResult() {
+    game::UIManager* ui = game::UIManager::Instance();
+    if (!ui) return false;
+    if (game::PanelWin* win = ui->GetUI<game::PanelWin>(); win && win->IsOpened())
+        return ClickButton(win->mBtnContinue.Get());
+    if (game::PanelLose* lose = ui->GetUI<game::PanelLose>(); lose && lose->IsOpened())
+        return ClickButton(lose->mBtnRetry.Get());
+    return false;
+}
+
+int GameDriver::FriendPoints() {
+    game::ArmyManager* army = game::ArmyManager::Instance();
+    return army ? army->GetArmyPoint() : 0;
+}
+
+int GameDriver::EnemyPoints() {
+    game::EnemyManager* enemy = game::EnemyManager::Instance();
+    return enemy ? enemy->GetArmyPoint() : 0;
+}
+
+nlohmann::json GameDriver::BoardJson() {
+    nlohmann::json rows = nlohmann::json::array();
+    game::BlockSlider* board = Board();
+    const game::BoardModel model = board ? game::BoardModel::FromSlider(*board) : game::BoardModel();
+    for (int r = 0; r < game::BoardModel::SIDE; ++r) {
+        nlohmann::json row = nlohmann::json::array();
+        for (int c = 0; c < game::BoardModel::SIDE; ++c) {
+            const auto& cell = model.At(game::BlockCoord{r, c});
+            if (cell)
+                row.push_back({{"type", cell->SoldierType}, {"weapon", cell->WeaponType}, {"grade", cell->Grade}});
+            else
+                row.push_back(nullptr);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+nlohmann::json GameDriver::Dump() {
+    nlohmann::json panels = nlohmann::json::array();
+    if (game::UIManager* ui = game::UIManager::Instance())
+        for (game::BasePanel* p : ui->OpenedPanels())
+            if (p->IsOpened()) panels.push_back(p->ClassName());
+    game::ArmyManager* army = game::ArmyManager::Instance();
+    game::EnemyManager* enemy = game::EnemyManager::Instance();
+    nlohmann::json out;
+    out["board"] = BoardJson();
+    out["friend_points"] = FriendPoints();
+    out["enemy_points"] = EnemyPoints();
+    out["friend_alive"] = army ? army->SoldierCount() : 0;
+    out["enemy_alive"] = enemy ? enemy->SoldierCount() : 0;
+    out["panels"] = std::move(panels);
+    return out;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/SwipeGesture.h"
+
+namespace game {
+class BlockSlider;
+class GameLogic;
+}  // namespace game
+
+// What a player can do with the running game and what it can see, for scripts and bots. Every
+// action is immediate: false when the game cannot take it now.
+class GameDriver {
+public:
+    // The running level's controller, or null between scenes.
+    static game::GameLogic* Game();
+    static game::BlockSlider* Board();
+
+    // The board takes a swipe now.
+    static bool BoardAccepts();
+    static bool IsMainPanelOpen();
+    // The fight button or the stuck tip's one is shown.
+    static bool IsFightShown();
+    static bool IsStuckTipShown();
+
+    // Taps the main panel's background.
+    static bool Tap();
+    static bool Swipe(eng::SwipeDirection pDirection);
+    // Presses whichever fight button is shown.
+    static bool Fight();
+    // Clicks the button (or toggle) at "PanelName/Child/Path" of the canvas.
+    static bool Click(const std::string& pPath);
+    // Replaces the text of the input field at the path as the keyboard would type it.
+    static bool Type(const std::string& pPath, const std::string& pText);
+    // Continue on the win panel, retry on the lose panel.
+    static bool PressResult();
+
+    // The board, army points, living soldiers per side and the open panels.
+    static nlohmann::json Dump();
+    static nlohmann::json BoardJson();
+    static int FriendPoints();
+    static int EnemyPoints();
+};

@@ -1,0 +1,59 @@
+#include "LevelWatcher.h"
+
+#include <cmath>
+
+#include "GameDriver.h"
+#include "engine/core/Time.h"
+#include "game/flow/GameLogic.h"
+#include "game/foundation/GameManager.h"
+
+nlohmann::json LevelWatcher::Result::ToJson() const {
+    nlohmann::json j;
+    j["level"] = Level;
+    j["result"] = Win ? "win" : "lose";
+    j["sim_seconds"] = std::round(SimSeconds * 1000.0) / 1000.0;
+    j["swipes"] = Swipes;
+    j["friend_points"] = FriendPoints;
+    j["enemy_points"] = EnemyPoints;
+    return j;
+}
+
+void LevelWatcher::Observe() {
+    game::GameLogic* game = GameDriver::Game();
+    if (!game) {
+        mGame = nullptr;
+        return;
+    }
+    if (game->GetInstanceId() != mGameId) {
+        // A new battle scene: the saved level is the one being played.
+        mGame = game;
+        mGameId = game->GetInstanceId();
+        mLevel = game::GameManager::Instance()->CurLevel();
+        mStart = eng::Time::GameTime();
+        mSwipes = 0;
+        mFought = false;
+        mFriendPoints = mEnemyPoints = 0;
+        mEnded = false;
+        ++mStartedCount;
+    }
+    if (mEnded) return;
+    if (!mFought) {
+        if (game->FightStarted()) {
+            mFought = true;
+        } else {
+            mFriendPoints = GameDriver::FriendPoints();
+            mEnemyPoints = GameDriver::EnemyPoints();
+        }
+    }
+    if (!game->IsEnd) return;
+    mEnded = true;
+    ++mEndedCount;
+    Result r;
+    r.Level = mLevel;
+    r.Win = game->IsWin;
+    r.SimSeconds = eng::Time::GameTime() - mStart;
+    r.Swipes = mSwipes;
+    r.FriendPoints = mFriendPoints;
+    r.EnemyPoints = mEnemyPoints;
+    if (OnLevelEnd) OnLevelEnd(r);
+}

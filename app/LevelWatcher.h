@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+class GameLogic;
+}
+
+// Follows the levels as they are played, one frame at a time, and reports each one that ends.
+class LevelWatcher {
+public:
+    struct Result {
+        int Level = 0;
+        bool Win = false;
+        double SimSeconds = 0.0;
+        int Swipes = 0;
+        // The armies' points when the fight began.
+        int FriendPoints = 0;
+        int EnemyPoints = 0;
+        nlohmann::json ToJson() const;
+    };
+
+    // Called once per ended level.
+    std::function<void(const Result&)> OnLevelEnd;
+
+    // After every frame.
+    void Observe();
+    // An accepted swipe of the running level.
+    void CountSwipe() { ++mSwipes; }
+
+    bool InLevel() const { return mGame != nullptr && !mEnded; }
+    bool LevelEnded() const { return mGame != nullptr && mEnded; }
+    int EndedCount() const { return mEndedCount; }
+    // Levels started so far (a reload counts).
+    int StartedCount() const { return mStartedCount; }
+
+private:
+    const game::GameLogic* mGame = nullptr;
+    std::uint64_t mGameId = 0;
+    int mLevel = 0;
+    double mStart = 0.0;
+    int mSwipes = 0;
+    bool mFought = false;
+    int mFriendPoints = 0;
+    int mEnemyPoints = 0;
+    bool mEnded = false;
+    int mEndedCount = 0;
+    int mStartedCount = 0;
+};
