@@ -47,6 +47,16 @@ bool GameDriver::BoardAccepts() {
     return board && board->mIsActive && !board->mIsOperating;
 }
 
+bool GameDriver::BoardSettling() {
+    game::BlockSlider* board = Board();
+    return board && board->mIsOperating;
+}
+
+bool GameDriver::IsShown(const std::string& pPath) {
+    eng::GameObject* go = FindUi(pPath);
+    return go && go->IsActiveInHierarchy();
+}
+
 bool GameDriver::IsMainPanelOpen() {
     game::UIManager* ui = game::UIManager::Instance();
     game::PanelMain* panel = ui ? ui->GetUI<game::PanelMain>() : nullptr;

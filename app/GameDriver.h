@@ -20,7 +20,11 @@ public:
 
     // The board takes a swipe now.
     static bool BoardAccepts();
+    // The board is inside the settling after a swipe.
+    static bool BoardSettling();
     static bool IsMainPanelOpen();
+    // The interface element at "PanelName/Child/Path" is shown.
+    static bool IsShown(const std::string& pPath);
     // The fight button or the stuck tip's one is shown.
     static bool IsFightShown();
     static bool IsStuckTipShown();

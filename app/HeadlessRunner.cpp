@@ -52,14 +52,22 @@ void HeadlessRunner::RunScript(const Script& pScript) {
                     warn("the board takes no swipe");
                 break;
             case Script::Op::Fight:
-                if (!RunUntil(GameDriver::IsFightShown, READY_WAIT_SECONDS) || !GameDriver::Fight())
+                // A fight pressed while the board still settles would leave the block it adds
+                // behind, frozen: wait for the board as a player would.
+                if (!RunUntil([] { return GameDriver::IsFightShown() && !GameDriver::BoardSettling(); },
+                              READY_WAIT_SECONDS) ||
+                    !GameDriver::Fight())
                     warn("no fight button is shown");
                 break;
             case Script::Op::Click:
-                if (!GameDriver::Click(line.Path)) warn("nothing to click at " + line.Path);
+                if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
+                    !GameDriver::Click(line.Path))
+                    warn("nothing to click at " + line.Path);
                 break;
             case Script::Op::Type:
-                if (!GameDriver::Type(line.Path, line.Text)) warn("no input field at " + line.Path);
+                if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
+                    !GameDriver::Type(line.Path, line.Text))
+                    warn("no input field at " + line.Path);
                 break;
             case Script::Op::UntilEnd:
                 RunUntil([this] { return mWatcher.LevelEnded(); }, line.Seconds);
@@ -94,6 +102,8 @@ int HeadlessRunner::Run() {
 
     eng::SceneManager::LoadSceneNow(0);
     if (!mOptions.ScriptFile.empty()) {
+        // Scripts start on the first level's main panel.
+        RunUntil(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS);
         RunScript(script);
     } else {
         while (Step())

@@ -15,6 +15,8 @@ public:
     static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
     // How long a script line waits for the game to be ready for it.
     static constexpr double READY_WAIT_SECONDS = 30.0;
+    // How long a click or a typed text waits for its element to be shown.
+    static constexpr double TARGET_WAIT_SECONDS = 5.0;
 
     explicit HeadlessRunner(const AppOptions& pOptions) : mOptions(pOptions) {}
     int Run();

@@ -1,0 +1,170 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Preferences.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+struct RunResult {
+    int Code = -1;
+    std::vector<std::string> Lines;  // standard output
+    std::string Errors;
+};
+
+// Runs the game binary headless with pArgs (plain words, no shell characters).
+RunResult RunGame(const std::string& pArgs, const std::string& pDir) {
+    const std::string err = pDir + "/stderr.txt";
+    const std::string assets =
+        pArgs.find("--assets") == std::string::npos ? std::string(" --assets ") + GL_SOURCE_ASSETS : "";
+    const std::string cmd = std::string(GL_APP_BINARY) + " --headless" + assets + " --data-dir " + pDir + "/data " +
+                            pArgs + " 2>" + err;
+    RunResult r;
+    FILE* out = ::popen(cmd.c_str(), "r");
+    if (!out) return r;
+    std::string line;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), out)) {
+        line += buf.data();
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            r.Lines.push_back(line);
+            line.clear();
+        }
+    }
+    const int status = ::pclose(out);
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(err);
+    std::ostringstream all;
+    all << e.rdbuf();
+    r.Errors = all.str();
+    return r;
+}
+
+std::string WriteScript(const std::string& pDir, const std::string& pText) {
+    const std::string path = pDir + "/input.txt";
+    std::ofstream(path) << pText;
+    return path;
+}
+
+class HeadlessRunTest : public testsupport::EngineTest {};
+
+TEST_F(HeadlessRunTest, GreedyBotPlaysFiveLevelsAndSavesItsProgress) {
+    const std::string dir = TempDir();
+    RunResult r = RunGame("--seed 3 --bot greedy --levels 5 --max-sim-seconds 2000", dir);
+    ASSERT_EQ(r.Code, 0) << r.Errors;
+    ASSERT_EQ(r.Lines.size(), 5u) << r.Errors;
+    int wins = 0;
+    int expectedLevel = 1;
+    for (const std::string& line : r.Lines) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        for (const char* key : {"level", "result", "sim_seconds", "swipes", "friend_points", "enemy_points"})
+            EXPECT_TRUE(j.contains(key)) << key << " in " << line;
+        // A win moves on to the next level, a loss plays the same one again.
+        EXPECT_EQ(j["level"], expectedLevel) << line;
+        const bool win = j["result"] == "win";
+        EXPECT_TRUE(win || j["result"] == "lose");
+        EXPECT_GT(j["sim_seconds"].get<double>(), 0.0);
+        wins += win ? 1 : 0;
+        expectedLevel += win ? 1 : 0;
+    }
+    ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
+    EXPECT_EQ(eng::Preferences::GetInt("CurLevel", -1), wins + 1);
+
+    // The same seed and input play the same game.
+    RunResult again = RunGame("--seed 3 --bot greedy --levels 5 --max-sim-seconds 2000", TempDir());
+    EXPECT_EQ(again.Lines, r.Lines);
+}
+
+TEST_F(HeadlessRunTest, ScriptPlaysALevelToItsResult) {
+    const std::string dir = TempDir();
+    const std::string script = WriteScript(dir,
+                                           "# one level by hand\n"
+                                           "tap\n"
+                                           "swipe left\nswipe up\nswipe right\nswipe down\n"
+                                           "dump\n"
+                                           "fight\n"
+                                           "until end 120\n"
+                                           "dump\n");
+    RunResult r = RunGame("--seed 5 --script " + script, dir);
+    ASSERT_EQ(r.Code, 0) << r.Errors;
+    ASSERT_EQ(r.Lines.size(), 3u) << r.Errors;
+    const nlohmann::json before = nlohmann::json::parse(r.Lines[0]);
+    ASSERT_EQ(before["board"].size(), 4u);
+    int blocks = 0;
+    for (const auto& row : before["board"]) {
+        ASSERT_EQ(row.size(), 4u);
+        for (const auto& cell : row)
+            if (!cell.is_null()) {
+                ++blocks;
+                EXPECT_TRUE(cell.contains("type") && cell.contains("weapon") && cell.contains("grade"));
+            }
+    }
+    EXPECT_GE(blocks, 4);
+    EXPECT_GT(before["friend_points"].get<int>(), 0);
+    EXPECT_GT(before["enemy_alive"].get<int>(), 0);
+    EXPECT_GE(before["friend_alive"].get<int>(), 4);
+    EXPECT_EQ(before["panels"], nlohmann::json::array({"PanelGame"}));
+
+    const nlohmann::json level = nlohmann::json::parse(r.Lines[1]);
+    EXPECT_EQ(level["level"], 1);
+    EXPECT_EQ(level["swipes"], 4);
+    EXPECT_GE(level["friend_points"].get<int>(), before["friend_points"].get<int>());
+
+    const nlohmann::json after = nlohmann::json::parse(r.Lines[2]);
+    EXPECT_TRUE(after["friend_alive"] == 0 || after["enemy_alive"] == 0) << r.Lines[2];
+}
+
+TEST_F(HeadlessRunTest, SettingsAndDebugPanelsAnswerClicksAndTyping) {
+    const std::string dir = TempDir();
+    // Assets of a debug build.
+    std::filesystem::copy(GL_SOURCE_ASSETS, dir + "/assets");
+    nlohmann::json config = nlohmann::json::parse(std::ifstream(dir + "/assets/GameConfig.json"));
+    config["IsDebug"] = true;
+    std::ofstream(dir + "/assets/GameConfig.json") << config.dump();
+    const std::string script = WriteScript(dir,
+                                           "click PanelMain/BtnSettings\n"
+                                           "click PanelSettings/Window/TglVibrate\n"
+                                           "dump\n"
+                                           "type PanelDebug/Window/IptLevel 4\n"
+                                           "click PanelDebug/Window/BtnRestart\n"
+                                           "wait 0.1\n"
+                                           "dump\n"
+                                           "quit\n"
+                                           "dump\n");
+    RunResult r = RunGame("--assets " + dir + "/assets --script " + script, dir);
+    ASSERT_EQ(r.Code, 0) << r.Errors;
+    ASSERT_EQ(r.Lines.size(), 2u) << r.Errors;
+    EXPECT_EQ(nlohmann::json::parse(r.Lines[0])["panels"],
+              nlohmann::json::array({"PanelMain", "PanelSettings", "PanelDebug"}));
+    // The restart reloaded the battle scene on its main panel.
+    EXPECT_EQ(nlohmann::json::parse(r.Lines[1])["panels"], nlohmann::json::array({"PanelMain"}));
+    ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
+    EXPECT_EQ(eng::Preferences::GetInt("ToggleVibrate", -1), 0);
+    EXPECT_EQ(eng::Preferences::GetInt("CurLevel", -1), 4);
+}
+
+TEST_F(HeadlessRunTest, MalformedScriptStopsBeforeTheRunWithItsLineNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap\nwait\n", "line 2"},          {"tap\n\n# note\nswipe sideways\n", "line 4"},
+        {"until end soon\n", "line 1"},     {"jump\n", "line 1"},
+        {"wait -1\n", "line 1"},            {"click\n", "line 1"},
+    };
+    for (auto [text, where] : cases) {
+        const std::string dir = TempDir();
+        RunResult r = RunGame("--script " + WriteScript(dir, text), dir);
+        EXPECT_EQ(r.Code, 2) << text;
+        EXPECT_NE(r.Errors.find(where), std::string::npos) << r.Errors;
+        EXPECT_TRUE(r.Lines.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/graphics/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SwipeRecognizer.h"
+#include "engine/ui/Text.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/Door.h"
+#include "game/battle/EnemyManager.h"
+#include "game/battle/SoldierUnit.h"
+#include "game/board/BlockSlider.h"
+#include "game/content/GameContent.h"
+#include "game/flow/GameLogic.h"
+#include "game/foundation/DataManager.h"
+#include "game/foundation/GameConfig.h"
+#include "game/foundation/GameManager.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelLose.h"
+#include "game/ui/PanelMain.h"
+#include "game/ui/PanelWin.h"
+#include "game/ui/UIManager.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using namespace game;
+
+class GameLogicTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
+        ASSERT_TRUE(GameConfig::Load()) << GameConfig::LoadError();
+        static bool registered = false;
+        if (!registered) GameContent::RegisterAll();
+        registered = true;
+    }
+    // Starts the game as a launch would, with pLevel saved, and runs into the battle scene.
+    void Launch(int pLevel) {
+        GameManager::Instance()->SetCurLevel(pLevel);
+        eng::SceneManager::LoadSceneNow(0);
+        RunFrames(3);
+        ASSERT_NE(Game(), nullptr);
+    }
+    static GameLogic* Game() { return GameManager::Instance()->CurGame.Get(); }
+    static UIManager& UI() { return *UIManager::Instance(); }
+    static bool Opened(BasePanel* pPanel) { return pPanel && pPanel->IsOpened(); }
+    static bool Shown(const eng::Component* pComponent) {
+        return pComponent && pComponent->GetGameObject().IsActiveInHierarchy();
+    }
+    static bool Shown(const eng::GameObject* pObject) { return pObject && pObject->IsActiveInHierarchy(); }
+    // The board takes swipes once the camera is over it.
+    void TapAndApproach() {
+        UI().GetUI<PanelMain>()->mBtnBG->Click();
+        RunSeconds(0.6);
+    }
+    void PressFightAndWaitForBattle() {
+        UI().GetUI<PanelGame>()->mBtnFight->Click();
+        RunSeconds(0.6);
+        ASSERT_TRUE(Game()->FightStarted());
+    }
+    static void KillAll(GroupManager& pGroup) {
+        for (const auto& ref : pGroup.mSoldierList)
+            if (SoldierUnit* s = ref.Get(); s && !s->IsDead()) s->Die();
+    }
+    // The stage events sent so far, as "name level".
+    static std::vector<std::string> StageEvents() {
+        std::vector<std::string> out;
+        for (const eng::LogLine& line : eng::Log::Captured()) {
+            const size_t at = line.Text.find("_eventSort : stage_");
+            if (at == std::string::npos) continue;
+            const std::string rest = line.Text.substr(at + 13);
+            const std::string name = rest.substr(0, rest.find(' '));
+            const size_t value = rest.find("Value = ");
+            out.push_back(name + " " + rest.substr(value + 8, rest.find(' ', value + 8) - value - 8));
+        }
+        return out;
+    }
+};
+
+TEST_F(GameLogicTest, LevelStartsOnTheMainPanelWithBoardAndFrozenEnemy) {
+    Launch(3);
+    GameLogic* game = Game();
+    EXPECT_FALSE(game->IsEnd);
+    EXPECT_EQ(GameManager::Instance()->CurLevelData, game->mCurLevelData);
+    EXPECT_EQ(game->mNumPerWave, GameConfig::Instance()->GetLevelData(3)->NumPerWave);
+    EXPECT_EQ(game->mCurWave, 1);
+    EXPECT_EQ(EnemyManager::Instance()->SoldierCount(), game->mNumPerWave);
+    EXPECT_EQ(game->mSlider->mBlockDic.size(), 4u);
+    EXPECT_EQ(ArmyManager::Instance()->SoldierCount(), 4);
+    EXPECT_FALSE(game->mSlider->mIsActive);
+    std::vector<BasePanel*> open = UI().OpenedPanels();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0], UI().GetUI<PanelMain>());
+    // No later wave comes.
+    RunSeconds(15.0);
+    EXPECT_EQ(EnemyManager::Instance()->SoldierCount(), game->mNumPerWave);
+}
+
+TEST_F(GameLogicTest, TapMovesTheCameraOverTheBoardThenSwipesAreTaken) {
+    Launch(1);
+    UI().GetUI<PanelMain>()->mBtnBG->Click();
+    EXPECT_EQ(StageEvents(), (std::vector<std::string>{"stage_start 1"}));
+    PanelGame* panel = UI().GetUI<PanelGame>();
+    EXPECT_TRUE(Opened(panel));
+    EXPECT_FALSE(Shown(panel->mBtnFight.Get()));
+    RunSeconds(0.3);
+    EXPECT_FALSE(Game()->mSlider->mIsActive);
+    RunSeconds(0.3);
+    EXPECT_TRUE(Game()->mSlider->mIsActive);
+    EXPECT_TRUE(Shown(panel->mBtnFight.Get()));
+    EXPECT_FALSE(Shown(panel->mGobStuck.Get()));
+    const glm::vec3 cam = Game()->mCam->GetTransform().GetPosition();
+    EXPECT_NEAR(glm::distance(cam, glm::vec3(0.0f, 15.0f, 15.0f)), 0.0f, 1e-3f);
+    EXPECT_FALSE(Game()->mDoor->IsEnabled());
+
+    eng::SwipeRecognizer::Swipe(eng::SwipeDirection::Left);
+    EXPECT_TRUE(Game()->mSlider->mIsOperating);
+    RunSeconds(0.6);
+    EXPECT_EQ(Game()->mSlider->mBlockDic.size() >= 2u, true);
+    EXPECT_EQ(panel->mTxtFriendArmy->GetText(), std::to_string(ArmyManager::Instance()->GetArmyPoint()));
+}
+
+TEST_F(GameLogicTest, StuckBoardOffersTheSecondFightButton) {
+    Launch(2);
+    TapAndApproach();
+    PanelGame* panel = UI().GetUI<PanelGame>();
+    // The board reports itself stuck as its settling would.
+    Game()->mSlider->DelSlideStuck();
+    EXPECT_FALSE(Game()->mSlider->mIsActive);
+    EXPECT_FALSE(Shown(panel->mBtnFight.Get()));
+    EXPECT_TRUE(Shown(panel->mGobStuck.Get()));
+    EXPECT_TRUE(Shown(panel->mBtnFight2.Get()));
+    panel->mBtnFight2->Click();
+    // No interstitial is due on a fresh install: the board goes down at once.
+    EXPECT_FALSE(Shown(panel->mGobStuck.Get()));
+    RunSeconds(0.45);
+    EXPECT_FALSE(Game()->FightStarted());
+    EXPECT_LT(Game()->mSlider->GetTransform().GetPosition().y, -0.7f);
+    RunSeconds(0.1);
+    EXPECT_TRUE(Game()->FightStarted());
+    RunSeconds(0.6);
+    EXPECT_NEAR(Game()->mSlider->GetTransform().GetPosition().y, -1.5f, 1e-3f);
+}
+
+TEST_F(GameLogicTest, LossAtLevelSevenReportsItAndOffersRetry) {
+    Launch(7);
+    TapAndApproach();
+    PressFightAndWaitForBattle();
+    eng::Log::ClearCaptured();
+    KillAll(*ArmyManager::Instance());
+    GameLogic* game = Game();
+    EXPECT_TRUE(game->IsEnd);
+    EXPECT_FALSE(game->IsWin);
+    EXPECT_EQ(StageEvents(), (std::vector<std::string>{"stage_time 7", "stage_failure 7"}));
+    EXPECT_FALSE(Opened(UI().GetUI<PanelGame>()));
+    RunSeconds(0.9);
+    EXPECT_FALSE(Opened(UI().GetUI<PanelLose>()));
+    RunSeconds(0.15);
+    ASSERT_TRUE(Opened(UI().GetUI<PanelLose>()));
+    EXPECT_EQ(GameManager::Instance()->CurLevel(), 7);
+    UI().GetUI<PanelLose>()->mBtnRetry->Click();
+    RunFrames(2);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_NE(Game(), game);
+    EXPECT_EQ(Game()->mCurLevelData, GameConfig::Instance()->GetLevelData(7));
+}
+
+TEST_F(GameLogicTest, WinAtLevelSevenSavesLevelEightOnlyOnceTheArmyIsThroughTheDoor) {
+    Launch(7);
+    TapAndApproach();
+    PressFightAndWaitForBattle();
+    eng::Log::ClearCaptured();
+    KillAll(*EnemyManager::Instance());
+    GameLogic* game = Game();
+    EXPECT_EQ(StageEvents(), (std::vector<std::string>{"stage_time 7", "stage_success 7"}));
+    EXPECT_FALSE(game->IsEnd);
+    EXPECT_TRUE(game->mDoor->IsEnabled());
+    EXPECT_EQ(GameManager::Instance()->CurLevel(), 7);
+    for (int i = 0; i < 60 * 90 && !game->IsEnd; ++i) {
+        RunFrames(1);
+        if (!game->IsEnd && ArmyManager::Instance()->SoldierCount() > 0) {
+            ASSERT_EQ(GameManager::Instance()->CurLevel(), 7);
+        }
+    }
+    ASSERT_TRUE(game->IsEnd);
+    EXPECT_TRUE(game->IsWin);
+    EXPECT_EQ(ArmyManager::Instance()->SoldierCount(), 0);
+    EXPECT_EQ(GameManager::Instance()->CurLevel(), 8);
+    EXPECT_FALSE(Opened(UI().GetUI<PanelGame>()));
+    RunSeconds(0.4);
+    EXPECT_FALSE(Opened(UI().GetUI<PanelWin>()));
+    RunSeconds(0.15);
+    ASSERT_TRUE(Opened(UI().GetUI<PanelWin>()));
+    UI().GetUI<PanelWin>()->mBtnContinue->Click();
+    RunFrames(2);
+    EXPECT_EQ(Game()->mCurLevelData, GameConfig::Instance()->GetLevelData(8));
+}
+
+TEST_F(GameLogicTest, ASecondFightPressWhileTheFirstIsPendingDoesNothing) {
+    Launch(1);
+    TapAndApproach();
+    PanelGame* panel = UI().GetUI<PanelGame>();
+    int requests = 0;
+    panel->DelFight = [&, fight = panel->DelFight] {
+        ++requests;
+        fight();
+    };
+    eng::Log::ClearCaptured();
+    panel->OnClickFight();
+    panel->OnClickFight();
+    EXPECT_EQ(requests, 2);
+    int asked = 0;
+    for (const eng::LogLine& line : eng::Log::Captured())
+        if (line.Text.find("can't show iv") != std::string::npos || line.Text == "PlayInterstitialAd") ++asked;
+    EXPECT_EQ(asked, 1);
+    const int soldiers = ArmyManager::Instance()->SoldierCount();
+    RunSeconds(1.2);
+    EXPECT_EQ(ArmyManager::Instance()->SoldierCount(), soldiers);
+}
+
+TEST_F(GameLogicTest, AFightWithoutFriendlySoldiersIsLost) {
+    Launch(1);
+    TapAndApproach();
+    ArmyManager* army = ArmyManager::Instance();
+    std::vector<eng::Ref<SoldierUnit>> all = army->mSoldierList;
+    for (const auto& ref : all) {
+        army->RemoveSoldier(ref.Get());
+        eng::Destroy(ref);
+    }
+    RunFrames(1);
+    ASSERT_EQ(army->SoldierCount(), 0);
+    UI().GetUI<PanelGame>()->mBtnFight->Click();
+    RunSeconds(0.6);
+    EXPECT_TRUE(Game()->IsEnd);
+    EXPECT_FALSE(Game()->IsWin);
+    RunSeconds(1.1);
+    EXPECT_TRUE(Opened(UI().GetUI<PanelLose>()));
+}
+
+TEST_F(GameLogicTest, LevelTwentyOneAndBeyondPlayTheDefaultRecord) {
+    Launch(21);
+    GameLogic* game = Game();
+    EXPECT_GE(game->mNumPerWave, 15);
+    EXPECT_LE(game->mNumPerWave, 20);
+    EXPECT_EQ(EnemyManager::Instance()->SoldierCount(), game->mNumPerWave);
+}
+
+}  // namespace
