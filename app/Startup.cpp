@@ -13,6 +13,7 @@
 #include "game/content/GameContent.h"
 #include "platform/Settings.h"
 #include "game/foundation/GameConfig.h"
+#include "game/ui/LanguageConfig.h"
 
 bool StartEngine(const AppOptions& pOptions) {
     if (!pOptions.LogFile.empty() && !eng::Log::OpenFile(pOptions.LogFile)) {
@@ -34,6 +35,10 @@ bool StartEngine(const AppOptions& pOptions) {
     // Broken configuration data would play as silently wrong levels: refuse to start instead.
     if (!game::GameConfig::Load()) {
         std::cerr << "gridlegion: " << game::GameConfig::LoadError() << "\n";
+        return false;
+    }
+    if (!game::LanguageConfig::Load()) {
+        std::cerr << "gridlegion: " << game::LanguageConfig::LoadError() << "\n";
         return false;
     }
     eng::Preferences::Open(pOptions.DataDir);

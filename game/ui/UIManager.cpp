@@ -1,6 +1,7 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/graphics/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 namespace game {
 
@@ -24,6 +25,10 @@ eng::Camera* UIManager::UICamera() {
     return mUICamera.Get();
 }
 
-bool UIManager::IsTouchUI() const { return false; }
+bool UIManager::IsTouchUI() const {
+    if (!eng::EventSystem::Current()) return false;
+    const std::vector<eng::RaycastResult> hits = eng::EventSystem::RaycastAll(eng::EventSystem::PointerPosition());
+    return !hits.empty() && hits.front().Layer == UI_LAYER;
+}
 
 }  // namespace game

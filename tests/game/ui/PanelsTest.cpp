@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -199,6 +200,18 @@ TEST_F(PanelsTest, DebugPanelShowsSkinPositionAndLevel) {
     EXPECT_EQ(panel->mIptSkin->GetText(), "-1");
     ButtonAt("PanelDebug").Click();
     EXPECT_FALSE(panel->IsOpened());
+}
+
+TEST_F(PanelsTest, PointerOverAnOpenPanelTouchesTheInterface) {
+    const glm::vec2 middle(540.0f, 960.0f);
+    eng::EventSystem::PointerMove(middle);
+    EXPECT_FALSE(mUI->IsTouchUI());
+    mUI->OpenUI<PanelMain>();
+    EXPECT_TRUE(mUI->IsTouchUI());
+    // The in-level panel leaves the middle of the screen to the board.
+    mUI->GetUI<PanelMain>()->Close();
+    mUI->OpenUI<PanelGame>();
+    EXPECT_FALSE(mUI->IsTouchUI());
 }
 
 TEST_F(PanelsTest, SlicedBarClampsItsValue) {
