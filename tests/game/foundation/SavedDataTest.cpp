@@ -125,7 +125,9 @@ TEST_F(SavedDataTest, StartUpLoadsTheBattleSceneWithNoOldTimerLeft) {
     EXPECT_EQ(eng::Time::TargetFrameRate(), 60);
     EXPECT_EQ(Preferences::GetInt("FirstIn"), 1);
     EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(timers->mTimerList.empty());
+    // The battle scene makes timers of its own; none of the old scene's is left.
+    EXPECT_FALSE(old->IsAvailable());
+    for (const auto& unit : timers->mTimerList) EXPECT_NE(unit, old);
     // The services outlive the scene change.
     EXPECT_EQ(game::TimerManager::Instance(), timers);
 }
