@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/graphics/TextMesh.h"
 #include "engine/ui/SwipeRecognizer.h"
 #include "game/battle/ArmyManager.h"
@@ -245,9 +246,11 @@ TEST_F(BlockSliderTest, SwipeGateHoldsForTheSettlingAndTilts) {
     eng::SwipeRecognizer::Swipe(eng::SwipeDirection::Right);
     EXPECT_EQ(Dump(), settled);
     EXPECT_EQ(MediumVibrations(), 1);
+    RunFrames(3);
+    EXPECT_EQ(Round(board.GetLocalEulerAngles()), glm::vec3(0.0f)) << "an ignored swipe does not tilt";
 
     // 0.6 s after it: taken.
-    RunSeconds(0.1);
+    RunSeconds(0.05);
     EXPECT_FALSE(mSlider->mIsOperating);
     eng::SwipeRecognizer::Swipe(eng::SwipeDirection::Right);
     EXPECT_EQ(MediumVibrations(), 2);
@@ -357,4 +360,35 @@ TEST_F(BlockSliderTest, SameGameAsTheValueModel) {
                                                                  << model.ToString();
         RunFrames(1);
     }
+}
+
+TEST_F(BlockSliderTest, WeaponBlockTakenUpBecomesAnArmedSoldier) {
+    Place(BlockCoord(0, 0), Plain(3));
+    BlockUnit* weapon = Place(BlockCoord(0, 1), Weapon(2));
+    RunSeconds(0.35);
+    ASSERT_TRUE(weapon->mWeapon);
+    eng::Ref<eng::GameObject> model = weapon->mWeapon;
+
+    mSlider->SlideBlocks(SlideDirection::Down);
+    mSlider->StopAllRoutines();
+    RunSeconds(0.4);
+    ASSERT_EQ(mSlider->GetBlock(BlockCoord(0, 0)), weapon);
+    EXPECT_FALSE(model) << "the weapon model goes when the soldier takes it up";
+    ASSERT_TRUE(weapon->mSoldier);
+    EXPECT_EQ(weapon->mSoldier->UnitType, 10102);
+    EXPECT_EQ(weapon->mSoldier->Grade, 3);
+    EXPECT_EQ(weapon->mTxmGrade->mText, "3");
+    EXPECT_EQ(mArmy->SoldierCount(), 1);
+}
+
+TEST_F(BlockSliderTest, CrumbleSwitchesTheBoardOffAndDropsTheBlocks) {
+    BlockUnit* block = Place(BlockCoord(1, 1), Plain(2));
+    RunSeconds(0.35);
+    mSlider->mIsActive = true;
+    const float y = block->GetTransform().GetPosition().y;
+    mSlider->Crumble();
+    EXPECT_FALSE(mSlider->mIsActive);
+    EXPECT_FALSE(block->mBody->IsKinematic());
+    RunSeconds(0.5);
+    EXPECT_LT(block->GetTransform().GetPosition().y, y - 0.5f);
 }
