@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SwipeRecognizer.h"
@@ -33,6 +34,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
+        // The analytics log goes to the data folder.
+        eng::Device::SetDataDirectory(TempDir());
         ASSERT_TRUE(GameConfig::Load()) << GameConfig::LoadError();
         static bool registered = false;
         if (!registered) GameContent::RegisterAll();
