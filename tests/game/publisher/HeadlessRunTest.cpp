@@ -93,4 +93,28 @@ TEST_F(HeadlessRunTest, NoSecretReachesTheLogOrTheEventLog) {
     }
 }
 
+TEST_F(HeadlessRunTest, FirstFightIsRefusedByPacingAndTheLevelIsReported) {
+    ASSERT_EQ(Run({"--bot", "greedy", "--levels", "1", "--max-sim-seconds", "600"}), 0);
+    const auto lines = LogLines();
+    const size_t refused = IndexOf(lines, "I time too short, can't show iv");
+    ASSERT_NE(refused, static_cast<size_t>(-1));
+    EXPECT_EQ(IndexOf(lines, "I PlayInterstitialAd"), static_cast<size_t>(-1));
+
+    std::ifstream in(mDir + "/analytics.jsonl");
+    std::vector<nlohmann::json> stage;
+    for (std::string l; std::getline(in, l);) {
+        nlohmann::json e = nlohmann::json::parse(l);
+        if (e["name"].get<std::string>().rfind("stage_", 0) == 0) stage.push_back(e);
+    }
+    ASSERT_EQ(stage.size(), 3u);
+    EXPECT_EQ(stage[0]["name"], "stage_start");
+    EXPECT_EQ(stage[0]["service"], "event");
+    EXPECT_EQ(stage[0]["params"], (nlohmann::json{{"stage_level", "1"}}));
+    EXPECT_EQ(stage[1]["name"], "stage_time");
+    EXPECT_EQ(stage[1]["params"]["stage_level"], "1");
+    const std::string result = stage[2]["name"];
+    EXPECT_TRUE(result == "stage_success" || result == "stage_failure") << result;
+    EXPECT_LE(stage[0]["t"].get<double>(), stage[1]["t"].get<double>());
+}
+
 }  // namespace
