@@ -75,6 +75,15 @@ TEST_F(HeadlessRunTest, OfflineRunRefusesToLoadAndCallsNoLoad) {
     for (const std::string& l : lines) EXPECT_EQ(l.find("[QVAndroidAdManager] LoadVideo"), std::string::npos);
 }
 
+TEST_F(HeadlessRunTest, NoFillMeansRetriedLoadsAndAFightThatGoesOnWithoutAnAd) {
+    ASSERT_EQ(Run({"--ad-fill", "0", "--bot", "greedy", "--levels", "2", "--max-sim-seconds", "600"}), 0);
+    const auto lines = LogLines();
+    EXPECT_NE(IndexOf(lines, "I Zelko: ReLoadVideo, times : 0"), static_cast<size_t>(-1));
+    EXPECT_NE(IndexOf(lines, "I PlayInterstitialAd"), static_cast<size_t>(-1));  // the second fight asks
+    EXPECT_NE(IndexOf(lines, "I iv show fail"), static_cast<size_t>(-1));
+    EXPECT_EQ(IndexOf(lines, "I close iv"), static_cast<size_t>(-1));
+}
+
 TEST_F(HeadlessRunTest, NoSecretReachesTheLogOrTheEventLog) {
     const std::string secret = "feedc0de5ecre7feedc0de5ecre7feedc0de5ec";
     setenv("GRIDLEGION_GAME_ANALYTICS_SECRET", secret.c_str(), 1);
