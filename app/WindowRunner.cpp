@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -91,6 +92,7 @@ int WindowRunner::Run() {
         const glm::ivec2 size = window.DrawableSize();
         eng::Device::SetScreenSize(size.x, size.y);
         eng::Runtime::Frame(delta);
+        if (mOptions.MaxSimSeconds > 0 && eng::Time::GameTime() >= mOptions.MaxSimSeconds) quit = true;
         if (eng::Runtime::IsQuitRequested()) {
             code = eng::Runtime::QuitCode();
             quit = true;
@@ -138,9 +140,13 @@ int WindowRunner::Run() {
     platform::NativePlugin::GetInstance().SetClipboardSink(nullptr);
     platform::AdNetwork::Get().SetClosedByPlayer(false);
     if (fixedFrames) {
-        std::fprintf(stderr, "frames: %d at %dx%d on %s, frame ms median %.2f, p99 %.2f\n", frame,
-                     window.DrawableSize().x, window.DrawableSize().y, window.RendererName().c_str(), stats.Median(),
-                     stats.Percentile(0.99));
+        // The last 600 frames leave out the start-up (shaders, fonts, the first scene load).
+        std::fprintf(stderr,
+                     "frames: %d at %dx%d on %s, frame ms median %.2f, p99 %.2f; last %zu frames: median %.2f, p99 "
+                     "%.2f\n",
+                     frame, window.DrawableSize().x, window.DrawableSize().y, window.RendererName().c_str(),
+                     stats.Median(), stats.Percentile(0.99), std::min<size_t>(stats.Count(), STATS_WINDOW),
+                     stats.Median(STATS_WINDOW), stats.Percentile(0.99, STATS_WINDOW));
     }
     // The mixer goes before SDL's audio does.
     eng::AudioSystem::SetBackend(nullptr);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "AppOptions.h"
@@ -11,6 +12,7 @@ class WindowRunner {
 public:
     static constexpr float MAX_FRAME_SECONDS = 0.1f;
     static constexpr float FIXED_FRAME_SECONDS = 1.0f / 60.0f;
+    static constexpr size_t STATS_WINDOW = 600;
 
     // Empty when a window can be opened here, else the reason (one line).
     static std::string ProbeDisplay();

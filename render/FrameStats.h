@@ -9,8 +9,9 @@ class FrameStats {
 public:
     void Add(double pMilliseconds) { mSamples.push_back(pMilliseconds); }
     size_t Count() const { return mSamples.size(); }
-    double Percentile(double pShare) const;
-    double Median() const { return Percentile(0.5); }
+    // Over the last pLast samples (all when 0 or more than there are).
+    double Percentile(double pShare, size_t pLast = 0) const;
+    double Median(size_t pLast = 0) const { return Percentile(0.5, pLast); }
     void Clear() { mSamples.clear(); }
 
 private:

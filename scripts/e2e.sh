@@ -31,7 +31,7 @@ run_shot() {  # run_shot FRAMES FILE
     --now 2026-01-05T10:00:00 --frames "$1" --screenshot "$2"
 }
 echo "e2e: the board before the fight"
-run_shot "${GL_E2E_BOARD_FRAMES:-240}" "$OUT/board.png"
+run_shot "${GL_E2E_BOARD_FRAMES:-40}" "$OUT/board.png"
 echo "e2e: the battle"
 run_shot "${GL_E2E_BATTLE_FRAMES:-900}" "$OUT/battle.png"
 

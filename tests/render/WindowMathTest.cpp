@@ -51,6 +51,8 @@ TEST(FrameStatsTest, MedianAndNinetyNinthPercentileByNearestRank) {
     EXPECT_EQ(st.Median(), 50.0);
     EXPECT_EQ(st.Percentile(0.99), 99.0);
     EXPECT_EQ(st.Percentile(1.0), 100.0);
+    EXPECT_EQ(st.Median(10), 5.0);  // the last ten added: 10 down to 1
+    EXPECT_EQ(st.Median(1000), 50.0);
 }
 
 }  // namespace
