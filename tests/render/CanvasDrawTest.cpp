@@ -10,6 +10,7 @@
 #include "game/ui/PanelMain.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/UIManager.h"
+#include "render/AdOverlay.h"
 #include "render/CanvasDrawer.h"
 
 namespace rendertest {
@@ -83,6 +84,49 @@ TEST_F(CanvasDrawTest, SettingsOverMainPanelInChinese) {
     EXPECT_GT(v.Colours, 30);
     EXPECT_TRUE(render::WritePng(TempDir() + "/settings.png", img));
     eng::Device::SetLanguageCode("");
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+using AdOverlayTest = RenderFixture;
+
+// The countdown shows first; the close button only once it has run out, in the top right corner.
+TEST_F(AdOverlayTest, CountdownThenACloseButton) {
+    const glm::vec2 window(540, 960);
+    glm::vec2 centre, size;
+    render::AdOverlay::CloseButton(window, centre, size);
+    EXPECT_TRUE(render::AdOverlay::HitsClose(window, centre));
+    EXPECT_FALSE(render::AdOverlay::HitsClose(window, window * 0.5f));
+    const auto draw = [&](double pElapsed) {
+        render::AdView ad;
+        ad.Rewarded = true;
+        ad.WatchSeconds = 3.0;
+        ad.Elapsed = pElapsed;
+        ad.RewardGranted = pElapsed >= 3.0;
+        const glm::ivec2 px = mWindow->DrawableSize();
+        mRenderer->DrawScene(px, glm::vec2(0.0f), 0.0);
+        render::AdOverlay::Draw(mRenderer->Quads(), mRenderer->Atlas(), glm::vec2(px), ad, pElapsed);
+        mRenderer->FlushScreen(px);
+        render::Image img = render::ReadBackBuffer(px);
+        mWindow->Swap();
+        return img;
+    };
+    EXPECT_FALSE(render::AdOverlay::CanClose({true, 1.0, 3.0, false}));
+    EXPECT_TRUE(render::AdOverlay::CanClose({true, 3.0, 3.0, true}));
+    const render::Image counting = draw(1.0);
+    const render::Image closable = draw(3.2);
+    const float x0 = (centre.x - size.x * 0.3f) / window.x, x1 = (centre.x + size.x * 0.3f) / window.x;
+    const float y0 = (centre.y - size.y * 0.3f) / window.y, y1 = (centre.y + size.y * 0.3f) / window.y;
+    // The close button is a light disc; during the countdown the same place is dim.
+    EXPECT_GT(ColourShare(closable, 242, 242, 247, x0, x1, y0, y1), 0.3);
+    EXPECT_LT(ColourShare(counting, 242, 242, 247, x0, x1, y0, y1), 0.3);
+    const std::string dir = TempDir();
+    EXPECT_TRUE(render::WritePng(dir + "/counting.png", counting));
+    EXPECT_TRUE(render::WritePng(dir + "/closable.png", closable));
 }
 
 }  // namespace
