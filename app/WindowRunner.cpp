@@ -8,6 +8,8 @@
 #include <iostream>
 #include <thread>
 
+#include "Bot.h"
+#include "LevelWatcher.h"
 #include "WindowInput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -68,6 +70,13 @@ int WindowRunner::Run() {
     platform::AdNetwork::Get().SetClosedByPlayer(true);
 
     WindowInput input(renderer.Canvas());
+    std::unique_ptr<Bot> bot = botPlays ? Bot::Make(mOptions.Bot) : nullptr;
+    LevelWatcher watcher;
+    bool levelsDone = false;
+    watcher.OnLevelEnd = [&](const LevelWatcher::Result& pResult) {
+        std::cout << pResult.ToJson().dump() << std::endl;
+        if (mOptions.Levels > 0 && watcher.EndedCount() >= mOptions.Levels) levelsDone = true;
+    };
     const bool fixedFrames = mOptions.Frames > 0;
     render::CameraShake shake;
     render::FrameStats stats;
@@ -92,6 +101,9 @@ int WindowRunner::Run() {
         const glm::ivec2 size = window.DrawableSize();
         eng::Device::SetScreenSize(size.x, size.y);
         eng::Runtime::Frame(delta);
+        watcher.Observe();
+        if (bot && !platform::AdNetwork::Get().Showing()) bot->Act(watcher);
+        if (levelsDone) quit = true;
         if (mOptions.MaxSimSeconds > 0 && eng::Time::GameTime() >= mOptions.MaxSimSeconds) quit = true;
         if (eng::Runtime::IsQuitRequested()) {
             code = eng::Runtime::QuitCode();
