@@ -57,28 +57,36 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Marks the end of the fixed part of a frame: runs after every other system's fixed step.
-class FixedEndMarker : public eng::EngineSystem {
+// Marks a point of the fixed step: registered before the physics world, it runs right after the
+// components' FixedUpdate (the soldiers' states and searches); registered after it, at the end of
+// the step (physics and its contact events).
+class StepMarker : public eng::EngineSystem {
 public:
     void FixedStep(float) override {
-        End = ThreadSeconds();
-        AllocationsAtEnd = sAllocations.load(std::memory_order_relaxed);
+        Time = ThreadSeconds();
+        Allocations = sAllocations.load(std::memory_order_relaxed);
         ++Steps;
     }
-    double End = 0.0;
-    long AllocationsAtEnd = 0;
+    double Time = 0.0;
+    long Allocations = 0;
     long Steps = 0;
 };
 
-FixedEndMarker& Marker() {
-    static FixedEndMarker sMarker;
+struct Markers {
+    StepMarker AfterSoldiers;
+    StepMarker AtEnd;
+};
+
+Markers& StepMarkers() {
+    static Markers sMarkers;
     static bool sAdded = false;
     if (!sAdded) {
-        eng::PhysicsWorld::Instance();  // registers the world first, so the marker follows it
-        eng::Runtime::AddSystem(&sMarker);
+        eng::Runtime::AddSystem(&sMarkers.AfterSoldiers);
+        eng::PhysicsWorld::Instance();  // registers the world, between the two markers
+        eng::Runtime::AddSystem(&sMarkers.AtEnd);
         sAdded = true;
     }
-    return sMarker;
+    return sMarkers;
 }
 
 void AddAttr(game::GameConfig& pConfig, int pType, int pGrade, game::AttackType pAtk, float pDistance) {
@@ -133,27 +141,48 @@ void SetUpBattle(int pPerSide) {
     for (int i = 0; i < 24; ++i) eng::Runtime::Frame(0.02f);  // spawned and frozen
     army->ActiveAllSoldier();
     enemy->ActiveAllSoldier();
-    // Until the fronts have met and the contacts, timers and arrows run at their usual pace.
-    for (int i = 0; i < 200; ++i) eng::Runtime::Frame(0.02f);
+    // 6 s: the fronts have met, every soldier has fought and the archers shoot at their pace. (Left
+    // much longer, soldiers that never die press into one heap, which no real battle reaches.)
+    for (int i = 0; i < 300; ++i) eng::Runtime::Frame(0.02f);
+}
+
+double Median(std::vector<long> pValues) {
+    if (pValues.empty()) return 0.0;
+    std::nth_element(pValues.begin(), pValues.begin() + static_cast<long>(pValues.size() / 2), pValues.end());
+    return static_cast<double>(pValues[pValues.size() / 2]);
 }
 
 void BM_BattleStep(benchmark::State& pState) {
-    FixedEndMarker& marker = Marker();
+    Markers& m = StepMarkers();
     const int perSide = static_cast<int>(pState.range(0));
     SetUpBattle(perSide);
-    long allocations = 0, steps = 0;
+    long steps = 0;
+    double soldierSeconds = 0.0;
+    // Per step, kept outside the timed part; the median is the steady state (a soldier's first
+    // visit to a state, or a list growing to a new size, allocates once).
+    std::vector<long> soldierAllocs, physicsAllocs;
+    soldierAllocs.reserve(1 << 16);
+    physicsAllocs.reserve(1 << 16);
     for (auto _ : pState) {
         const long before = sAllocations.load(std::memory_order_relaxed);
-        const long stepsBefore = marker.Steps;
+        const long stepsBefore = m.AtEnd.Steps;
         const double start = ThreadSeconds();
         eng::Runtime::Frame(0.02f);
-        if (marker.Steps != stepsBefore + 1) pState.SkipWithError("a frame of 0.02 s ran other than one fixed step");
-        pState.SetIterationTime(marker.End - start);
-        allocations += marker.AllocationsAtEnd - before;
+        if (m.AtEnd.Steps != stepsBefore + 1) pState.SkipWithError("a frame of 0.02 s ran other than one fixed step");
+        pState.SetIterationTime(m.AtEnd.Time - start);
+        soldierSeconds += m.AfterSoldiers.Time - start;
+        if (soldierAllocs.size() < soldierAllocs.capacity()) {
+            soldierAllocs.push_back(m.AfterSoldiers.Allocations - before);
+            physicsAllocs.push_back(m.AtEnd.Allocations - m.AfterSoldiers.Allocations);
+        }
         ++steps;
     }
+    const double n = steps ? static_cast<double>(steps) : 1.0;
     pState.counters["soldiers"] = perSide * 2.0;
-    pState.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0;
+    // The components' pass (states, searches, velocities) and the physics world's part of the step.
+    pState.counters["soldier_ms"] = soldierSeconds / n * 1e3;
+    pState.counters["soldier_allocs"] = Median(soldierAllocs);
+    pState.counters["physics_allocs"] = Median(physicsAllocs);
     pState.counters["contacts"] = eng::PhysicsWorld::Instance().ContactCount();
     eng::Runtime::Reset();
     game::GameConfig::SetInstance(nullptr);

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/battle/AvatarGroup.h"
+#include "game/battle/BattlePhysics.h"
 #include "game/battle/BattleStepClock.h"
 #include "game/battle/Basement.h"
 #include "game/battle/SoldierUnit.h"
@@ -23,6 +24,7 @@ void GroupManager::SetUp() {
     mSoldierList.clear();
     mAvatarPrefabDic.clear();
     BattleStepClock::Install();
+    BattlePhysics::Configure();
 }
 
 void GroupManager::Init(std::int32_t pBaseHp) {

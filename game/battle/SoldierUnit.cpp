@@ -1,5 +1,6 @@
 #include "game/battle/SoldierUnit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -28,7 +29,7 @@ constexpr float SPAWN_GROW_SECONDS = 0.3f;
 constexpr float DEAD_FX_SECONDS = 3.0f;
 }  // namespace
 
-SoldierUnit::SoldierUnit() = default;
+SoldierUnit::SoldierUnit() { CurrentState.reserve(32); }
 SoldierUnit::~SoldierUnit() = default;
 
 void SoldierUnit::AwakeInit() {
@@ -159,10 +160,17 @@ float SoldierUnit::AttackPeriod() {
 
 void SoldierUnit::FixedUpdate() {
     mFSM->Execute(eng::Time::FixedDeltaTime());
-    // The name only changes with the state; building it every step would allocate.
+    // The name changes only with the state, and each state object's name is built once: building
+    // it at every change would allocate in the middle of a fight.
     if (const void* state = mFSM->GetCurrentState(); state != mNamedState) {
         mNamedState = state;
-        CurrentState = mFSM->CurrentState();
+        auto known = std::find_if(mStateNames.begin(), mStateNames.end(),
+                                  [state](const auto& pEntry) { return pEntry.first == state; });
+        if (known == mStateNames.end()) {
+            mStateNames.emplace_back(state, mFSM->CurrentState());
+            known = mStateNames.end() - 1;
+        }
+        CurrentState.assign(known->second);
     }
     if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(mVelocity);
     mVelocity = glm::vec3(0.0f);

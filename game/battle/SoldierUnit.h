@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -73,6 +74,7 @@ public:
 private:
     bool mWarnedPeriod = false;
     const void* mNamedState = nullptr;
+    std::vector<std::pair<const void*, std::string>> mStateNames;
 };
 
 }  // namespace game

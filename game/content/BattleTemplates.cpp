@@ -18,6 +18,7 @@
 #include "game/battle/AutoDestroy.h"
 #include "game/battle/AvatarGroup.h"
 #include "game/battle/Basement.h"
+#include "game/battle/BattlePhysics.h"
 #include "game/battle/BreakableUnit.h"
 #include "game/battle/Door.h"
 #include "game/battle/GroupManager.h"
@@ -127,6 +128,7 @@ void BuildAvatar(eng::GameObject& pRoot, int pUnitType, int pGrade, bool pFriend
 }
 
 void BuildArrow(eng::GameObject& pRoot) {
+    pRoot.SetLayer(LAYER_ARROW);
     auto* body = pRoot.AddComponent<eng::Rigidbody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);

@@ -6,23 +6,47 @@
 #include "engine/physics/FractureBody.h"
 #include "game/battle/BreakableUnit.h"
 #include "game/battle/Door.h"
+#include "game/content/BattleCanvas.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISlicedBar.h"
 
 namespace battletest {
 namespace {
 
 class BaseAndDoorTest : public BattleFixture {};
 
-TEST_F(BaseAndDoorTest, BaseDiesOnceAtZero) {
+TEST_F(BaseAndDoorTest, HitsShowOnTheBaseBarsAndTheBaseDiesOnce) {
+    // As the scene builds it: wired first, brought to life at the end.
+    eng::Runtime::BeginConstruction();
+    game::BattleCanvas::Build();
+    eng::Runtime::EndConstruction();
+    game::PanelGame* panel = game::UIManager::Instance()->OpenUI<game::PanelGame>();
+    ASSERT_NE(panel, nullptr);
+    game::UISlicedBar* friendBar = panel->mBarFriendBaseHp.Get();
+    game::UISlicedBar* enemyBar = panel->mBarEnemyBaseHp.Get();
+    EXPECT_FALSE(friendBar->GetGameObject().IsActiveSelf());
+
     int deaths = 0;
     mFriendBase->DelDie = [&] { ++deaths; };
     mFriendBase->Hurt(200);
-    EXPECT_EQ(mFriendBase->mCurHp, 600);
-    EXPECT_FLOAT_EQ(static_cast<float>(mFriendBase->mCurHp) / mFriendBase->TotalHp, 0.75f);
+    EXPECT_TRUE(friendBar->GetGameObject().IsActiveSelf());
+    EXPECT_NEAR(friendBar->Val(), 0.75f, 1e-5f);
+    EXPECT_FALSE(enemyBar->GetGameObject().IsActiveSelf()) << "only the hurt side's bar";
     mFriendBase->Hurt(700);
-    EXPECT_EQ(mFriendBase->mCurHp, 0);
+    EXPECT_NEAR(friendBar->Val(), 0.0f, 1e-5f);
     EXPECT_EQ(deaths, 1);
     mFriendBase->Hurt(5);
     EXPECT_EQ(deaths, 1);
+
+    mEnemyBase->Hurt(400);
+    EXPECT_NEAR(enemyBar->Val(), 0.5f, 1e-5f);
+
+    // A base on neither army's layer touches no bar.
+    mEnemyBase->SetGroupLayer(0);
+    mEnemyBase->Hurt(200);
+    EXPECT_EQ(mEnemyBase->mCurHp, 200);
+    EXPECT_NEAR(enemyBar->Val(), 0.5f, 1e-5f);
 }
 
 TEST_F(BaseAndDoorTest, AimPointIsTheNearestSurfacePulledTowardTheBase) {
