@@ -162,8 +162,8 @@ bool BlockSlider::CheckMergable(const BlockUnit& pBlockA, const BlockUnit& pBloc
 bool BlockSlider::CheckSlicable() const {
     if (static_cast<int>(mBlockDic.size()) < Row * Column) return true;
     auto mergable = [this](const BlockCoord& pA, const BlockCoord& pB) {
-        const BlockUnit* a = BlockAt(pA);
-        const BlockUnit* b = BlockAt(pB);
+        const BlockUnit* a = GetBlock(pA);
+        const BlockUnit* b = GetBlock(pB);
         return a && b && CheckMergable(*a, *b);
     };
     for (int r = 0; r <= Row - 2; ++r)
@@ -232,27 +232,27 @@ void BlockSlider::SlideOnce(int pFixedIdx, bool pFixRow, int pTotalCount, int pD
             const int k = Start + pStep * Delta;
             return FixRow ? BlockCoord(Fixed, k) : BlockCoord(k, Fixed);
         }
-        bool Has(int pStep) const { return Board.BlockAt(Cell(pStep)) != nullptr; }
+        bool Has(int pStep) const { return Board.GetBlock(Cell(pStep)) != nullptr; }
         bool CanMerge(int pA, int pB) const {
-            return Board.CheckMergable(*Board.BlockAt(Cell(pA)), *Board.BlockAt(Cell(pB)));
+            return Board.CheckMergable(*Board.GetBlock(Cell(pA)), *Board.GetBlock(Cell(pB)));
         }
         void Move(int pSrc, int pDst) { Board.MoveBlock(Cell(pSrc), Cell(pDst)); }
-        void Merge(int pSrc, int pDst) { Board.MergeBlock(Cell(pSrc), Board.BlockAt(Cell(pDst))->MyCoord); }
+        void Merge(int pSrc, int pDst) { Board.MergeBlock(Cell(pSrc), Board.GetBlock(Cell(pDst))->MyCoord); }
     } line{*this, pFixedIdx, pFixRow, pDelta > 0 ? 0 : pTotalCount - 1, pDelta};
     SlideLine(line, pTotalCount);
 }
 
 void BlockSlider::MoveBlock(const BlockCoord& pSrcCoord, const BlockCoord& pDstCoord) {
-    BlockUnit* block = BlockAt(pSrcCoord);
-    if (!block || BlockAt(pDstCoord)) return;
+    BlockUnit* block = GetBlock(pSrcCoord);
+    if (!block || GetBlock(pDstCoord)) return;
     mBlockDic[pDstCoord] = eng::Ref<BlockUnit>(block);
     mBlockDic.erase(pSrcCoord);
     block->MoveTo(pDstCoord, GetPosByCord(pDstCoord), MergeType::None);
 }
 
 void BlockSlider::MergeBlock(const BlockCoord& pSrcCoord, const BlockCoord& pDstCoord) {
-    BlockUnit* a = BlockAt(pSrcCoord);
-    BlockUnit* b = BlockAt(pDstCoord);
+    BlockUnit* a = GetBlock(pSrcCoord);
+    BlockUnit* b = GetBlock(pDstCoord);
     if (!a || !b) return;
     const BlockRules::Outcome outcome = BlockRules::MergeOutcome(BlockTypes{a->SoldierType, a->WeaponType, a->Grade},
                                                                  BlockTypes{b->SoldierType, b->WeaponType, b->Grade});

@@ -90,7 +90,6 @@ public:
 
 private:
     int mSwipeListener = -1;
-    BlockUnit* BlockAt(const BlockCoord& pCoord) const { return GetBlock(pCoord); }
 };
 
 }  // namespace game
