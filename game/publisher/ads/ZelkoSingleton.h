@@ -16,6 +16,7 @@ public:
         // A weak handle: an instance whose object was destroyed reads empty and is looked up anew.
         if (!_instance) _instance = eng::Runtime::FindObjectOfType<T>();
         if (!_instance) {
+            // Our engine has no editor hierarchy to hide the holder from; its name tells what it is.
             eng::Ref<eng::GameObject> obj = eng::GameObject::Create(eng::TypeName<T>());
             _instance = obj->AddComponent<T>();
             eng::Runtime::DontDestroyOnLoad(*obj);
