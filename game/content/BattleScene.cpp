@@ -23,6 +23,7 @@
 #include "game/board/BlockSlider.h"
 #include "game/content/BattleCanvas.h"
 #include "game/content/BattleTemplates.h"
+#include "game/content/BoardTemplates.h"
 #include "game/flow/GameLogic.h"
 #include "game/ui/AudioManager.h"
 
@@ -118,9 +119,7 @@ void BattleScene::Build() {
 
     // The board sits on the ground in front of the friendly base; the level flow lowers it.
     GameObject& boardRoot = Make("BoardRoot", vec3(0.0f, 0.0f, BOARD_Z));
-    GameObject& boardGo = Make("Board", vec3(0.0f), &boardRoot);
-    auto* slider = boardGo.AddComponent<BlockSlider>();
-    slider->mConBlock = eng::Ref<GameObject>(&Make("ConBlock", vec3(0.0f), &boardGo));
+    BlockSlider* slider = BoardTemplates::CreateBoard(&boardRoot.GetTransform());
 
     GameObject& doorGo = Place(BattleTemplates::PATH_DOOR, "ExitDoor", vec3(0.0f, 0.0f, DOOR_Z), *GameObject::Create("Exit"));
     Door* door = doorGo.GetComponent<Door>();

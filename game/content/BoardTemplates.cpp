@@ -45,6 +45,7 @@ MeshRenderer& Shape(GameObject& pOn, Primitive pShape, Color pColor, const glm::
 // Block sizes in cell units (the container scales a cell to 1.25 world units).
 constexpr float BLOCK_SIZE = 0.88f;
 constexpr float BLOCK_HEIGHT = 0.22f;
+constexpr float PLATE_LIFT = 0.06f;
 
 void BuildBlock(GameObject& pRoot) {
     auto* unit = pRoot.AddComponent<BlockUnit>();
@@ -172,9 +173,10 @@ void BoardTemplates::Register() {
 
 BlockSlider* BoardTemplates::CreateBoard(eng::Transform* pParent) {
     eng::Runtime::BeginConstruction();
-    GameObject& root = *GameObject::Create("BlockSlider", pParent);
+    GameObject& root = *GameObject::Create("Board", pParent);
     // The plate is 4 cells of 1.25 wide plus a rim; its top is at the blocks' feet.
-    GameObject& plate = Child(root, "Plate");
+    // Raised a little so that the plate's top never fights with the ground for the same depth.
+    GameObject& plate = Child(root, "Plate", glm::vec3(0.0f, PLATE_LIFT, 0.0f));
     Shape(plate, Primitive::Box, Color::Rgb(70, 52, 38), glm::vec3(5.5f, 0.3f, 5.5f), glm::vec3(0.0f, -0.15f, 0.0f));
     Shape(plate, Primitive::Box, Color::Rgb(104, 80, 58), glm::vec3(5.2f, 0.04f, 5.2f), glm::vec3(0.0f, 0.0f, 0.0f))
         .mCastShadow = false;
@@ -183,7 +185,7 @@ BlockSlider* BoardTemplates::CreateBoard(eng::Transform* pParent) {
             Shape(plate, Primitive::Box, Color::Rgb(86, 66, 50), glm::vec3(1.14f, 0.02f, 1.14f),
                   glm::vec3((1.5f - r) * 1.25f, 0.02f, (1.5f - c) * 1.25f))
                 .mCastShadow = false;
-    GameObject& container = Child(root, "ConBlock", glm::vec3(0.0f, 0.03f, 0.0f));
+    GameObject& container = Child(root, "ConBlock", glm::vec3(0.0f, PLATE_LIFT + 0.03f, 0.0f));
     auto* slider = root.AddComponent<BlockSlider>();
     slider->mConBlock = eng::Ref<GameObject>(&container);
     eng::Runtime::EndConstruction();
