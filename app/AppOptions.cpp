@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,30 @@ std::string DefaultAssetsDir() {
     return GL_SOURCE_ASSETS;
 }
 
+// Checks that read as one short line ("--seed: expected a whole number, 0 or more"); the stock
+// range checks print the largest double in full.
+CLI::Validator WholeNumber(unsigned long long pMin, const std::string& pWhat) {
+    return CLI::Validator(
+        [pMin, pWhat](std::string& pValue) {
+            const bool digits = !pValue.empty() && pValue.find_first_not_of("0123456789") == std::string::npos;
+            errno = 0;
+            const unsigned long long v = digits ? std::strtoull(pValue.c_str(), nullptr, 10) : 0;
+            return digits && errno == 0 && v >= pMin ? std::string() : "expected " + pWhat;
+        },
+        "");
+}
+
+CLI::Validator Seconds() {
+    return CLI::Validator(
+        [](std::string& pValue) {
+            char* end = nullptr;
+            const double v = std::strtod(pValue.c_str(), &end);
+            return !pValue.empty() && *end == '\0' && v >= 0.0 && v < 1e15 ? std::string()
+                                                                          : std::string("expected seconds, 0 or more");
+        },
+        "");
+}
+
 }  // namespace
 
 std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
@@ -31,7 +56,8 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_flag("--headless", pOut.Headless, "Run without a window, frames of 1/60 s as fast as possible");
     app.add_option("--data-dir", pOut.DataDir, "Where saved data lives");
     app.add_option("--assets", pOut.AssetsDir, "Where the data assets are read from");
-    app.add_option("--seed", pOut.Seed, "Seed of the game's random generator");
+    app.add_option("--seed", pOut.Seed, "Seed of the game's random generator")
+        ->check(WholeNumber(0, "a whole number, 0 or more"));
     app.add_option("--log", pOut.LogFile, "Write every engine log line to this file");
     app.add_option("--build-id", pOut.BuildId, "The build identifier");
     app.add_option("--now", pOut.Now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS")
@@ -39,15 +65,15 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
             return eng::DateTime::Parse(v) && v.find('T') == 10 ? std::string() : std::string("expected YYYY-MM-DDTHH:MM:SS");
         });
     app.add_option("--max-sim-seconds", pOut.MaxSimSeconds, "Give up after this many seconds of game time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(Seconds());
     app.add_option("--bot", pOut.Bot, "A player that plays by itself")->check(CLI::IsMember({"greedy", "random"}));
-    app.add_option("--levels", pOut.Levels, "Stop after this many levels have ended")->check(CLI::PositiveNumber);
+    app.add_option("--levels", pOut.Levels, "Stop after this many levels have ended")->check(WholeNumber(1, "a whole number above 0"));
     app.add_option("--script", pOut.ScriptFile, "Take input from a script file")->check(CLI::ExistingFile);
     app.add_option("--lang", pOut.Lang, "The system language (zh, zh-Hans, zh-Hant, en, ja, fr, ...)");
     app.add_flag("--offline", pOut.Offline, "No network reachability");
     app.add_option("--ad-fill", pOut.AdFill, "Share of ad loads that succeed (0 to 1)")->check(CLI::Range(0.0, 1.0));
     app.add_option("--balance", pOut.BalanceSeeds, "Play levels 1 to 25 with the greedy bot on seeds 1..SEEDS")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, "a whole number above 0"));
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 540x960)")
         ->check([](const std::string& v) {
@@ -60,7 +86,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         });
     app.add_option("--screenshot", pOut.Screenshot, "After --frames frames, write the picture as PNG and quit");
     app.add_option("--frames", pOut.Frames, "Frames to run before the screenshot (or quitting)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, "a whole number above 0"));
     app.remove_option(app.get_option("--version"));
     app.add_flag("--version", version, "Print the version and the build identifier");
     try {
