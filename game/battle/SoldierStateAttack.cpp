@@ -10,6 +10,15 @@
 
 namespace game {
 
+// The service owns the units and outlives the soldier: a callback must never reach a freed state.
+SoldierStateAttack::~SoldierStateAttack() {
+    for (const auto& unit : {mAttackTimer, mActiveTimer}) {
+        if (!unit) continue;
+        unit->CancelTimer();
+        unit->Destroy();
+    }
+}
+
 void SoldierStateAttack::EnterState(SoldierUnit* pMaster) {
     BaseState::EnterState(pMaster);
     if (!mAttackTimer) mAttackTimer = TimerManager::Instance()->CreateTimerUnit();

@@ -18,6 +18,7 @@ public:
     std::shared_ptr<TimerUnit> mActiveTimer;
     float mAtkAniLength = 1.0f;
 
+    ~SoldierStateAttack() override;
     void EnterState(SoldierUnit* pMaster) override;
     void ExitState(const StateClass* pLastState) override;
     void AttackOnce();

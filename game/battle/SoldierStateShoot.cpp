@@ -15,6 +15,15 @@
 
 namespace game {
 
+// The service owns the units and outlives the soldier: a callback must never reach a freed state.
+SoldierStateShoot::~SoldierStateShoot() {
+    for (const auto& unit : {mShootTimer, mActiveTimer}) {
+        if (!unit) continue;
+        unit->CancelTimer();
+        unit->Destroy();
+    }
+}
+
 void SoldierStateShoot::EnterState(SoldierUnit* pMaster) {
     BaseState::EnterState(pMaster);
     if (!mShootTimer) mShootTimer = TimerManager::Instance()->CreateTimerUnit();

@@ -18,6 +18,7 @@ public:
     float mAtkAniLength = 1.0f;
     std::shared_ptr<const eng::Template> mArrowPrefab;
 
+    ~SoldierStateShoot() override;
     void EnterState(SoldierUnit* pMaster) override;
     void ExitState(const StateClass* pLastState) override;
     void ShootOnce();

@@ -103,13 +103,19 @@ TEST_F(SoldierStatesTest, AContactEndingBeforeTheNextSwingSendsTheSoldierToStay)
     EXPECT_EQ(StateOf(*s), "SoldierStateStay");
 }
 
-TEST_F(SoldierStatesTest, FreezingMidSwingCancelsThePendingHit) {
-    ProbeUnit* target = Probe(10, glm::vec3(0.6f, 0, 0));
-    SoldierUnit* s = Swinger(10101, 1.0f, 0, {target});
-    RunSeconds(0.5);
-    s->Freeze();
-    RunSeconds(2.0);
-    EXPECT_TRUE(target->HurtTimes.empty());
+TEST_F(SoldierStatesTest, StoppingMidSwingLandsNoHit) {
+    enum class Stop { Freeze, Die, Destroy };
+    for (Stop stop : {Stop::Freeze, Stop::Die, Stop::Destroy}) {
+        ProbeUnit* target = Probe(10, glm::vec3(0.6f, 0, 0));
+        SoldierUnit* s = Swinger(10101, 1.0f, 0, {target});
+        RunSeconds(0.5);
+        if (stop == Stop::Freeze) s->Freeze();
+        if (stop == Stop::Die) s->Die();
+        // A soldier taken away by the board or the door mid-swing: its timers must not fire into it.
+        if (stop == Stop::Destroy) eng::Destroy(&s->GetGameObject());
+        RunSeconds(2.0);
+        EXPECT_TRUE(target->HurtTimes.empty()) << static_cast<int>(stop);
+    }
 }
 
 TEST_F(SoldierStatesTest, NoIntervalMeansOneSwingPerStepWithOneWarning) {
