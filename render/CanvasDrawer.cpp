@@ -157,10 +157,20 @@ void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextA
     }
 
     if (auto* text = pObject.GetComponent<eng::Text>(); text && text->IsActiveAndEnabled() && !text->GetText().empty()) {
-        const int px = std::max(6, static_cast<int>(std::lround(text->GetFontSize() * scale)));
+        int px = std::max(6, static_cast<int>(std::lround(text->GetFontSize() * scale)));
         const Box b = ToWindow(r, pLayout);
-        const TextAtlas::Entry& e =
-            pAtlas.Get(text->GetText(), px, true, static_cast<int>(b.Size.x), Horizontal(text->mAlignment));
+        const TextAtlas::Entry* entry =
+            &pAtlas.Get(text->GetText(), px, true, static_cast<int>(b.Size.x), Horizontal(text->mAlignment));
+        // A word wider than its box (a long translation on a small button) shrinks to fit.
+        for (int tries = 0; tries < 3 && entry->Valid && px > 8 &&
+                            (entry->Size.x > b.Size.x * 1.02f || entry->Size.y > b.Size.y * 1.35f);
+             ++tries) {
+            const float fit = std::min(b.Size.x * 0.94f / static_cast<float>(entry->Size.x),
+                                       b.Size.y * 1.3f / static_cast<float>(entry->Size.y));
+            px = std::max(8, static_cast<int>(static_cast<float>(px) * std::min(fit, 0.95f)));
+            entry = &pAtlas.Get(text->GetText(), px, true, static_cast<int>(b.Size.x), Horizontal(text->mAlignment));
+        }
+        const TextAtlas::Entry& e = *entry;
         if (e.Valid) {
             glm::vec2 size(e.Size);
             glm::vec2 topLeft;
