@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/SwipeRecognizer.h"
@@ -31,11 +32,13 @@ bool HasCanvasAncestor(const Canvas& pCanvas) {
     return false;
 }
 
-// The button that takes a press on pObject: its own or its nearest ancestor's.
+// The button that takes a press on pObject: its own or its nearest ancestor's. An input field
+// takes the press itself (for typing), so a button behind it does not.
 Button* ButtonOf(GameObject& pObject) {
     for (Transform* t = &pObject.GetTransform(); t; t = t->GetParent()) {
         GameObject& o = t->GetGameObject();
         if (Button* b = o.GetComponent<Button>()) return b;
+        if (o.GetComponent<InputField>()) return nullptr;
         if (o.GetComponent<Canvas>()) return nullptr;
     }
     return nullptr;
