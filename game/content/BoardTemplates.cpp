@@ -83,11 +83,11 @@ void BuildBlock(GameObject& pRoot) {
     active.SetActive(false);
     unit->mGoActive = eng::Ref<GameObject>(&active);
 
-    // The grade number floats at the block's near corner, where the soldier does not hide it.
-    GameObject& text = Child(pRoot, "GradeText", glm::vec3(0.28f, BLOCK_HEIGHT + 0.45f, 0.3f));
+    // The grade number stands at the block's near edge, in front of the soldier, so it stays readable.
+    GameObject& text = Child(pRoot, "GradeText", glm::vec3(0.0f, BLOCK_HEIGHT + 0.14f, 0.36f));
     auto* mesh = text.AddComponent<eng::TextMesh>();
     mesh->mColor = Color::Rgb(255, 255, 255);
-    mesh->mHeight = 0.34f;
+    mesh->mHeight = 0.42f;
     mesh->mText = "1";
     unit->mTxmGrade = eng::Ref<eng::TextMesh>(mesh);
 
