@@ -84,6 +84,14 @@ bool IsPressed(const eng::Button& pButton, const eng::Rect& pRect) {
            pRect.Contains(eng::EventSystem::PointerPosition());
 }
 
+bool ParentPressed(eng::GameObject& pObject) {
+    eng::Transform* parent = pObject.GetTransform().GetParent();
+    if (!parent) return false;
+    auto* button = parent->GetGameObject().GetComponent<eng::Button>();
+    auto* rect = parent->GetGameObject().GetComponent<eng::UIRect>();
+    return button && rect && IsPressed(*button, rect->GetWorldRect());
+}
+
 }  // namespace
 
 float CornerRadius(const glm::vec2& pSize, const glm::vec2& pReference) {
@@ -181,14 +189,8 @@ void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextA
             const int v = Vertical(text->mAlignment);
             topLeft.y = v < 0 ? b.Centre.y - b.Size.y * 0.5f : v > 0 ? b.Centre.y + b.Size.y * 0.5f - size.y
                                                                      : b.Centre.y - size.y * 0.5f;
-            if (pressed || (pObject.GetTransform().GetParent() &&
-                            [&] {
-                                auto* parentButton =
-                                    pObject.GetTransform().GetParent()->GetGameObject().GetComponent<eng::Button>();
-                                auto* parentRect =
-                                    pObject.GetTransform().GetParent()->GetGameObject().GetComponent<eng::UIRect>();
-                                return parentButton && parentRect && IsPressed(*parentButton, parentRect->GetWorldRect());
-                            }()))
+            // A label sinks with the button it sits on.
+            if (pressed || ParentPressed(pObject))
                 topLeft += glm::vec2(0, std::max(1.0f, 4.0f * scale));
             topLeft = glm::round(topLeft);
             const glm::vec4 color = ToVec(text->GetColor());

@@ -222,10 +222,9 @@ void SceneRenderer::Draw(const DrawList& pList, const glm::ivec2& pViewport, Tex
             if (!e.Valid) continue;
             const float h = t.Height;
             const float w = h * static_cast<float>(e.Size.x) / static_cast<float>(e.Size.y);
-            // A dark copy just behind gives the outline that keeps numbers readable on any colour.
-            const glm::vec3 back = -pList.Camera.Forward * 0.0f;
+            // Four dark copies around it give the outline that keeps numbers readable on any colour.
             for (const glm::vec2 o : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)})
-                pQuads.WorldText(t.Position + back + (right * o.x + up * o.y) * (h * 0.045f), right * (w * 0.5f),
+                pQuads.WorldText(t.Position + (right * o.x + up * o.y) * (h * 0.045f), right * (w * 0.5f),
                                  up * (h * 0.5f), e.Uv0, e.Uv1, glm::vec4(0.1f, 0.1f, 0.15f, t.Color.a * 0.8f));
             pQuads.WorldText(t.Position - pList.Camera.Forward * 0.01f, right * (w * 0.5f), up * (h * 0.5f), e.Uv0,
                              e.Uv1, t.Color);
