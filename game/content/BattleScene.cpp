@@ -80,8 +80,8 @@ void BattleScene::Register() { eng::SceneManager::Register(BUILD_INDEX, "Battle"
 
 void BattleScene::Build() {
     // Behind the friendly lines, looking over the whole field; the level flow moves it from here.
-    GameObject& camGo = Make("Main Camera", vec3(0.0f, 12.0f, 24.0f));
-    camGo.GetTransform().SetEulerAngles(vec3(35.0f, 180.0f, 0.0f));
+    GameObject& camGo = Make("Main Camera", vec3(0.0f, 14.0f, 23.0f));
+    camGo.GetTransform().SetEulerAngles(vec3(40.0f, 180.0f, 0.0f));
     auto* cam = camGo.AddComponent<eng::Camera>();
 
     GameObject& light = Make("Directional Light", vec3(0.0f, 20.0f, 0.0f));

@@ -10,7 +10,7 @@ public:
     // Where the editor placed things; the level flow's camera moves frame them.
     static constexpr float BOARD_Z = 9.5f;
     static constexpr float DOOR_Z = -10.0f;
-    static constexpr float FRIEND_BASE_Z = 14.5f;
+    static constexpr float FRIEND_BASE_Z = 17.5f;
     static constexpr float ENEMY_BASE_Z = -13.0f;
 
     static void Register();
