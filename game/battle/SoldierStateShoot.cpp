@@ -66,15 +66,15 @@ void SoldierStateShoot::ShootOnce() {
 
 void SoldierStateShoot::ActiveOnce() {
     SoldierUnit& m = *mMaster;
-    if (!mArrowPrefab) return;
+    // A target taken off the field altogether (the door, the board) leaves no point to fly to.
+    if (!mArrowPrefab || !m.ShootTarget) return;
     eng::Ref<eng::GameObject> made = eng::Instantiate(*mArrowPrefab);
     Arrow* arrow = made ? made->GetComponent<Arrow>() : nullptr;
     if (!arrow) return;
-    const glm::vec3 own = m.RelativePos();
-    // The target may have died since the shot began: the arrow still flies to where it stood.
+    // The target may have died since the shot began: the arrow still flies to where it stands.
     WarUnit* target = m.ShootTarget.Get();
-    const glm::vec3 end = target ? target->RelativePos(own) : own;
-    arrow->Init(m.GroupLayer(), m.AtkPoint, own + glm::vec3(0.0f, 0.4f, 0.0f), end);
+    const glm::vec3 own = m.RelativePos();
+    arrow->Init(m.GroupLayer(), m.AtkPoint, own + glm::vec3(0.0f, 0.4f, 0.0f), target->RelativePos(own));
 }
 
 }  // namespace game
