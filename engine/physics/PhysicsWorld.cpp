@@ -602,20 +602,33 @@ struct PhysicsWorld::Impl {
         drop(Triggers, EventKind::TriggerEnter, EventKind::TriggerExit);
     }
 
+    // The component lists of the deliveries under way, one per nesting level (a handler may free a
+    // collider, which delivers its events at once); kept, so a busy step allocates nothing.
+    static std::vector<Ref<Component>>& ComponentScratch(size_t pDepth) {
+        static std::vector<std::unique_ptr<std::vector<Ref<Component>>>> sPool;
+        while (sPool.size() <= pDepth) sPool.push_back(std::make_unique<std::vector<Ref<Component>>>());
+        return *sPool[pDepth];
+    }
+    static inline size_t sSendDepth = 0;
+
     static void Send(EventKind pKind, Collider& pReceiver, Collider& pOther) {
         if (pReceiver.IsDestroyed() || !pReceiver.GetGameObject().IsActiveInHierarchy()) return;
         const bool begins = pKind == EventKind::ContactBegin || pKind == EventKind::TriggerEnter;
         if (begins && (pOther.IsDestroyed() || !pOther.IsActiveAndEnabled() || !pReceiver.IsEnabled())) return;
-        std::vector<GameObject*> targets{&pReceiver.GetGameObject()};
-        if (Rigidbody* rb = pReceiver.GetAttachedRigidbody(); rb && &rb->GetGameObject() != targets.front())
-            targets.push_back(&rb->GetGameObject());
-        std::vector<Ref<GameObject>> objects(targets.begin(), targets.end());
+        Ref<GameObject> objects[2] = {Ref<GameObject>(&pReceiver.GetGameObject()), nullptr};
+        if (Rigidbody* rb = pReceiver.GetAttachedRigidbody(); rb && &rb->GetGameObject() != objects[0].Raw())
+            objects[1] = Ref<GameObject>(&rb->GetGameObject());
         Ref<Collider> other(&pOther);
         const bool otherGone = pOther.IsDestroyed();
+        struct Depth {
+            Depth() { ++sSendDepth; }
+            ~Depth() { --sSendDepth; }
+        } depth;
+        std::vector<Ref<Component>>& components = ComponentScratch(sSendDepth - 1);
         for (const Ref<GameObject>& o : objects) {
             GameObject* object = o.Get();
             if (!object || !object->IsActiveInHierarchy()) continue;
-            std::vector<Ref<Component>> components;
+            components.clear();
             for (const auto& c : object->Components()) components.emplace_back(c.get());
             for (const Ref<Component>& rc : components) {
                 Component* c = rc.Get();
