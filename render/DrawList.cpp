@@ -78,7 +78,7 @@ public:
         }
         const glm::vec4 color = ToVec(pMesh.mColor);
         auto& list = color.a < 0.999f ? mOut.Transparent : mOut.Opaque;
-        list[static_cast<int>(pMesh.mShape)].push_back(MakeInstance(model, color, pMesh.mUnlit));
+        list[MeshIndex(pMesh.mShape, IsFar(centre, std::max({glm::length(ax), glm::length(ay), glm::length(az)})))].push_back(MakeInstance(model, color, pMesh.mUnlit));
         // The half extents of the shape's box along the world axes.
         const glm::vec3 e = glm::abs(ax) + glm::abs(ay) + glm::abs(az);
         const bool flat = pMesh.mShape == eng::Primitive::Plane;
@@ -92,6 +92,16 @@ public:
             c.Min = glm::min(c.Min, centre - e);
             c.Max = glm::max(c.Max, centre + e);
         }
+    }
+
+    // pHalfSize: half the shape's largest extent.
+    bool IsFar(const glm::vec3& pCentre, float pHalfSize) const {
+        if (mOptions.CoarseBelowPixels <= 0.0f || !mOut.HasCamera) return false;
+        const float distance = glm::dot(pCentre - mOut.Camera.Eye, mOut.Camera.Forward);
+        if (distance <= 0.0f) return false;
+        // Projection's vertical scale: rows of the viewport per world unit at distance 1.
+        const float perUnit = mOut.Camera.Projection[1][1] * mOptions.ViewportHeight * 0.5f;
+        return 2.0f * pHalfSize * perUnit / distance < mOptions.CoarseBelowPixels;
     }
 
     // Shapes are grouped for their shadow: one soft blob per avatar (the object with an animation
@@ -132,7 +142,7 @@ public:
             if (p.Size <= 0.0f) continue;
             glm::mat4 m = glm::translate(glm::mat4(1.0f), pOrigin + p.Position);
             m = m * glm::mat4_cast(eng::EulerToQuat(p.Spin)) * glm::scale(glm::mat4(1.0f), glm::vec3(p.Size));
-            mOut.Opaque[static_cast<int>(eng::Primitive::Box)].push_back(MakeInstance(m, color, true));
+            mOut.Opaque[MeshIndex(eng::Primitive::Box, false)].push_back(MakeInstance(m, color, true));
         }
     }
 
@@ -171,6 +181,15 @@ size_t DrawList::InstanceCount() const {
     for (const auto& l : Opaque) n += l.size();
     for (const auto& l : Transparent) n += l.size();
     return n;
+}
+
+std::vector<Instance> DrawList::OpaqueOf(eng::Primitive pShape) const {
+    std::vector<Instance> out = Opaque[MeshIndex(pShape, false)];
+    if (MeshIndex(pShape, true) != MeshIndex(pShape, false)) {
+        const auto& far = Opaque[MeshIndex(pShape, true)];
+        out.insert(out.end(), far.begin(), far.end());
+    }
+    return out;
 }
 
 void DrawList::Clear() {

@@ -8,11 +8,13 @@
 
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Primitive.h"
+#include "render/Meshes.h"
 #include "render/ViewMath.h"
 
 namespace render {
 
 constexpr int PRIMITIVE_COUNT = 7;
+constexpr int LIST_COUNT = MESH_COUNT;  // one per mesh (see MeshIndex)
 
 // One drawn copy of a unit shape, laid out as the instance buffer expects it.
 struct Instance {
@@ -49,13 +51,16 @@ struct DrawList {
     bool HasCamera = false;
     glm::vec3 Background{0.47f, 0.7f, 0.9f};
     LightInfo Light;
-    std::array<std::vector<Instance>, PRIMITIVE_COUNT> Opaque;
-    std::array<std::vector<Instance>, PRIMITIVE_COUNT> Transparent;
+    // By mesh index (MeshIndex): a shape drawn far and small may sit in its coarse mesh's list.
+    std::array<std::vector<Instance>, LIST_COUNT> Opaque;
+    std::array<std::vector<Instance>, LIST_COUNT> Transparent;
     std::vector<Blob> Blobs;
     std::vector<WorldText> Texts;
     int Culled = 0;
 
     size_t InstanceCount() const;
+    // The opaque copies of a shape, near and far ones together.
+    std::vector<Instance> OpaqueOf(eng::Primitive pShape) const;
     void Clear();
 };
 
@@ -64,6 +69,9 @@ struct CollectOptions {
     glm::vec2 Shake{0.0f};
     double GameTime = 0.0;
     bool Cull = true;
+    // Far shapes smaller than this many pixels across (at ViewportHeight) take the coarse meshes; 0: never.
+    float CoarseBelowPixels = 0.0f;
+    float ViewportHeight = 960.0f;
 };
 
 // Walks the live scene: the main camera, the first light, every active MeshRenderer, TextMesh and

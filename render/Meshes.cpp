@@ -119,9 +119,8 @@ void AddCap(std::vector<glm::vec3>& pProfile, float pRadius, float pCentreY, boo
     }
 }
 
-void BuildSphere(Builder& b) {
+void BuildSphere(Builder& b, int rings = 3) {
     std::vector<glm::vec3> profile;
-    const int rings = 3;
     for (int k = 0; k <= 2 * rings; ++k) {
         const float phi = -glm::half_pi<float>() + glm::pi<float>() * k / (2 * rings);
         const bool pole = k == 0 || k == 2 * rings;
@@ -130,10 +129,10 @@ void BuildSphere(Builder& b) {
     b.Lathe(profile);
 }
 
-void BuildCapsule(Builder& b) {
+void BuildCapsule(Builder& b, int pCapRings = 2) {
     std::vector<glm::vec3> profile;
-    AddCap(profile, 0.5f, -0.5f, false, 2);
-    AddCap(profile, 0.5f, 0.5f, true, 2);
+    AddCap(profile, 0.5f, -0.5f, false, pCapRings);
+    AddCap(profile, 0.5f, 0.5f, true, pCapRings);
     b.Lathe(profile);
 }
 
@@ -174,6 +173,27 @@ MeshBounds PrimitiveBounds(eng::Primitive pShape) {
         case eng::Primitive::Plane: return {{-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}};
         default: return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
     }
+}
+
+int MeshIndex(eng::Primitive pShape, bool pFar) {
+    if (pFar && pShape == eng::Primitive::Capsule) return 7;
+    if (pFar && pShape == eng::Primitive::Sphere) return 8;
+    return static_cast<int>(pShape);
+}
+
+MeshData BuildMesh(int pMeshIndex) {
+    if (pMeshIndex < 7) return BuildPrimitiveMesh(static_cast<eng::Primitive>(pMeshIndex));
+    const eng::Primitive shape = pMeshIndex == 7 ? eng::Primitive::Capsule : eng::Primitive::Sphere;
+    MeshData out;
+    Builder b(out);
+    if (shape == eng::Primitive::Capsule)
+        BuildCapsule(b, 1);
+    else
+        BuildSphere(b, 2);
+    const MeshBounds bounds = PrimitiveBounds(shape);
+    for (MeshVertex& v : out.Vertices)
+        v.Occlusion = BottomOcclusion(v.Position.y, bounds.Min.y, bounds.Max.y - bounds.Min.y);
+    return out;
 }
 
 MeshData BuildPrimitiveMesh(eng::Primitive pShape) {

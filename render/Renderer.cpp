@@ -20,6 +20,8 @@ void Renderer::DrawScene(const glm::ivec2& pViewport, const glm::vec2& pShake, d
     options.Aspect = pViewport.y > 0 ? static_cast<float>(pViewport.x) / static_cast<float>(pViewport.y) : 1.0f;
     options.Shake = pShake;
     options.GameTime = pGameTime;
+    options.CoarseBelowPixels = 28.0f;
+    options.ViewportHeight = static_cast<float>(pViewport.y);
     CollectScene(mList, options);
     mScene.Draw(mList, pViewport, mAtlas, mQuads);
 }

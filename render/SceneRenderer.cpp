@@ -88,8 +88,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& pError) {
     if (!mLit.Build(LIT_VS, LIT_FS, pError) || !mBlob.Build(BLOB_VS, BLOB_FS, pError)) return false;
-    for (int s = 0; s < PRIMITIVE_COUNT; ++s) {
-        const MeshData data = BuildPrimitiveMesh(static_cast<eng::Primitive>(s));
+    for (int s = 0; s < LIST_COUNT; ++s) {
+        const MeshData data = BuildMesh(s);
         Mesh& m = mMeshes[s];
         glGenVertexArrays(1, &m.Vao);
         glGenBuffers(1, &m.Vbo);
@@ -189,7 +189,7 @@ void SceneRenderer::Draw(const DrawList& pList, const glm::ivec2& pViewport, Tex
     mLit.Set("uGround", glm::vec3(0.72f, 0.68f, 0.64f));
     mLit.Set("uFog", pList.Background);
     mLit.Set("uFogRange", glm::vec2(35.0f, 120.0f));
-    for (int s = 0; s < PRIMITIVE_COUNT; ++s) DrawInstances(mMeshes[s], pList.Opaque[s]);
+    for (int s = 0; s < LIST_COUNT; ++s) DrawInstances(mMeshes[s], pList.Opaque[s]);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -211,7 +211,7 @@ void SceneRenderer::Draw(const DrawList& pList, const glm::ivec2& pViewport, Tex
     }
 
     mLit.Use();
-    for (int s = 0; s < PRIMITIVE_COUNT; ++s) DrawInstances(mMeshes[s], pList.Transparent[s]);
+    for (int s = 0; s < LIST_COUNT; ++s) DrawInstances(mMeshes[s], pList.Transparent[s]);
 
     if (!pList.Texts.empty()) {
         glDisable(GL_CULL_FACE);

@@ -31,7 +31,7 @@ private:
     };
     void DrawInstances(Mesh& pMesh, const std::vector<Instance>& pList);
 
-    std::array<Mesh, PRIMITIVE_COUNT> mMeshes;
+    std::array<Mesh, LIST_COUNT> mMeshes;
     GlProgram mLit;
     GlProgram mBlob;
     GLuint mBlobVao = 0, mBlobVbo = 0, mBlobInstances = 0;

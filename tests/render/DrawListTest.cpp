@@ -116,6 +116,19 @@ TEST_F(DrawListTest, ContactShadowsLieOnTheSurfaceBelowTheirAvatar) {
     EXPECT_NEAR(blobs[3].Centre.y, 1.0f, 1e-4f);  // on the block's top, not the ground
 }
 
+// Small on screen, a round shape takes its coarse mesh; near and large, the full one.
+TEST_F(DrawListTest, FarSmallShapesTakeTheCoarseMeshes) {
+    Mesh({0, 0, 5})->mSize = glm::vec3(0.2f);   // 17 units ahead, 0.4 high: some 19 pixels
+    Mesh({0, 12, 12})->mSize = glm::vec3(1.0f);  // a few units in front of it: large
+    render::DrawList list;
+    render::CollectOptions o;
+    o.CoarseBelowPixels = 28.0f;
+    render::CollectScene(list, o);
+    EXPECT_EQ(list.Opaque[render::MeshIndex(Primitive::Capsule, true)].size(), 1u);
+    EXPECT_EQ(list.Opaque[render::MeshIndex(Primitive::Capsule, false)].size(), 1u);
+    EXPECT_EQ(list.OpaqueOf(Primitive::Capsule).size(), 2u);
+}
+
 TEST_F(DrawListTest, ParticleBurstLivesForItsLifetimeOnly) {
     auto fx = eng::GameObject::Create("Fx");
     fx->GetTransform().SetPosition({0, 1, 5});

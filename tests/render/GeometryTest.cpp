@@ -14,9 +14,11 @@ using eng::Primitive;
 // holes. Every triangle must turn counter-clockwise around the outward normals of its corners,
 // and every vertex must lie inside the shape's declared bounds.
 TEST(MeshTest, EveryShapeIsWoundOutwardAndInsideItsBounds) {
-    for (int s = 0; s < 7; ++s) {
-        const auto shape = static_cast<Primitive>(s);
-        const render::MeshData m = render::BuildPrimitiveMesh(shape);
+    for (int s = 0; s < render::MESH_COUNT; ++s) {
+        const auto shape = s == render::MeshIndex(Primitive::Capsule, true)  ? Primitive::Capsule
+                           : s == render::MeshIndex(Primitive::Sphere, true) ? Primitive::Sphere
+                                                                              : static_cast<Primitive>(s);
+        const render::MeshData m = render::BuildMesh(s);
         const render::MeshBounds b = render::PrimitiveBounds(shape);
         ASSERT_FALSE(m.Indices.empty());
         ASSERT_EQ(m.Indices.size() % 3, 0u);
@@ -38,6 +40,10 @@ TEST(MeshTest, EveryShapeIsWoundOutwardAndInsideItsBounds) {
         // Thousands of soldiers are drawn per frame on a software rasteriser.
         EXPECT_LE(m.Vertices.size(), 130u) << "shape " << s;
     }
+    // The far meshes are coarser than the near ones.
+    for (Primitive p : {Primitive::Capsule, Primitive::Sphere})
+        EXPECT_LT(render::BuildMesh(render::MeshIndex(p, true)).Indices.size(),
+                  render::BuildMesh(render::MeshIndex(p, false)).Indices.size());
 }
 
 TEST(MeshTest, CapsuleSpansTwoUnitsAndDarkensAtItsFoot) {
