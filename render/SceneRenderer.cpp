@@ -34,9 +34,9 @@ void main() {
     vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uEye - world.xyz);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    float spec = pow(max(dot(reflect(-toLight, n), v), 0.0), 16.0) * 0.12 * step(0.0, ndl);
+    float shine = pow(max(dot(reflect(-toLight, n), v), 0.0), 16.0) * 0.12 * step(0.0, ndl);
     vec3 light = hemi * (0.5 + uAmbient * 0.6) + uLightColor * (uIntensity * max(ndl, 0.0) * 0.55);
-    vec3 lit = iColor.rgb * light * aOcclusion + uLightColor * spec + vec3(rim) * hemi;
+    vec3 lit = iColor.rgb * light * aOcclusion + uLightColor * shine + vec3(rim) * hemi;
     vec3 c = mix(lit, iColor.rgb, iUnlit);
     float fog = clamp((length(uEye - world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     vColor = vec4(mix(c, uFog, fog * 0.6), iColor.a);
