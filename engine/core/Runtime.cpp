@@ -43,6 +43,14 @@ void ForEachRunnable(F&& pCall) {
     for (size_t i = 0; i < s.Snapshot.size(); ++i) pCall(s.Snapshot[i]);
 }
 
+// Systems are added (on first use) far more often than removed, and only ever from outside a pass
+// or at its end; walking by index lets a system added mid-pass run in it without copying the list.
+template <typename F>
+void ForEachSystem(F&& pCall) {
+    auto& systems = State().Systems;
+    for (size_t i = 0; i < systems.size(); ++i) pCall(systems[i]);
+}
+
 }  // namespace
 
 GameObject* Runtime::Adopt(std::unique_ptr<GameObject> pObject) {
@@ -140,7 +148,7 @@ void Runtime::Frame(float pRealDelta) {
         ForEachRunnable([](Component* c) {
             if (c->mStarted && Runnable(c)) c->FixedUpdate();
         });
-        for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems)) sys->FixedStep(Time::FIXED_DELTA_TIME);
+        ForEachSystem([](EngineSystem* sys) { sys->FixedStep(Time::FIXED_DELTA_TIME); });
         Time::SetInFixedStep(false);
         RunPendingStarts();
     }
@@ -152,8 +160,7 @@ void Runtime::Frame(float pRealDelta) {
         if (c->mStarted && Runnable(c)) c->Update();
     });
     TweenPlayer::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
-    for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems))
-        sys->AfterUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    ForEachSystem([](EngineSystem* sys) { sys->AfterUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 
     // Components made from here on start at the beginning of the next frame, so none of them sees
     // a LateUpdate before its first Update.
@@ -162,7 +169,7 @@ void Runtime::Frame(float pRealDelta) {
     ForEachRunnable([](Component* c) {
         if (c->mStarted && Runnable(c)) c->LateUpdate();
     });
-    for (EngineSystem* sys : std::vector<EngineSystem*>(s.Systems)) sys->AfterLateUpdate();
+    ForEachSystem([](EngineSystem* sys) { sys->AfterLateUpdate(); });
 
     FlushDestroyed();
     s.InFrame = false;

@@ -68,6 +68,8 @@ void SoldierUnit::SpawnDirectly(bool pInitFreeze, bool pClosePhysics) {
     const float radius = capsule ? capsule->GetRadius() : 0.0f;
     if (capsule) capsule->SetRadius(0.0f);
     if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(glm::vec3(0.0f));
+    mSpawnPending = true;
+    mActivatedDuringSpawn = false;
     eng::Ref<eng::CapsuleCollider> capsuleRef = mCollider;
     eng::Tween::To([capsuleRef] { return capsuleRef ? capsuleRef->GetRadius() : 0.0f; },
                    [capsuleRef](float pValue) {
@@ -75,6 +77,8 @@ void SoldierUnit::SpawnDirectly(bool pInitFreeze, bool pClosePhysics) {
                    },
                    radius, SPAWN_GROW_SECONDS, this)
         .OnComplete([this, pInitFreeze] {
+            mSpawnPending = false;
+            if (mActivatedDuringSpawn) return;
             if (pInitFreeze)
                 Freeze();
             else
@@ -89,6 +93,7 @@ void SoldierUnit::Freeze() {
 }
 
 void SoldierUnit::Active() {
+    if (mSpawnPending) mActivatedDuringSpawn = true;
     if (mInitClosePhysics)
         if (eng::Rigidbody* body = mBody.Get()) body->SetKinematic(false);
     GameLogic* game = GameManager::Instance()->CurGame.Get();

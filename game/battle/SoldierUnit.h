@@ -39,6 +39,10 @@ public:
     std::unique_ptr<FSM<SoldierUnit>> mFSM;
     eng::Ref<AvatarGroup> mAvatar;
     bool mInitClosePhysics = false;
+    // The grow-in after a spawn is still running, and whether the soldier was activated meanwhile:
+    // an activation then wins over the freeze the spawn would apply when it completes.
+    bool mSpawnPending = false;
+    bool mActivatedDuringSpawn = false;
     glm::vec3 mMovePos{0.0f};
     glm::vec3 mVelocity{0.0f};
     bool mHasAssemblePos = false;

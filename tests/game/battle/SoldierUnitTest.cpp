@@ -75,6 +75,18 @@ TEST_F(SoldierUnitTest, FreezeMakesOnlyFriendsKinematicUntilActive) {
     EXPECT_EQ(StateOf(*mate), "SoldierStateStay");
 }
 
+// Fight pressed right after a merge: the new soldier is activated before its grow-in ends, and the
+// end of the grow-in must not freeze it again (a frozen soldier would keep the level from ending).
+TEST_F(SoldierUnitTest, ActivationDuringTheGrowInIsNotUndoneByIt) {
+    SoldierUnit* mate = Friend(10101, 1, glm::vec3(0, 0, 0));
+    RunSeconds(0.1);
+    mate->Active();
+    RunSeconds(0.5);
+    EXPECT_FALSE(mate->mBody->IsKinematic());
+    EXPECT_NE(StateOf(*mate), "None");
+    EXPECT_FLOAT_EQ(mate->mCollider->GetRadius(), 0.3f);
+}
+
 TEST_F(SoldierUnitTest, ActivationAfterTheLevelEndedCelebratesOrDies) {
     struct Case {
         bool Won;
