@@ -43,7 +43,11 @@ void Log::Write(LogLevel pLevel, std::string_view pText) {
     if (!s.Enabled) return;
     if (s.Capturing) s.CapturedLines.push_back({pLevel, std::string(pText)});
     if (s.File) {
-        s.File->info("{} {}", Letter(pLevel), pText);
+        // One entry is one line of the file, whatever the message holds.
+        std::string line(pText);
+        for (char& c : line)
+            if (c == '\n' || c == '\r') c = ' ';
+        s.File->info("{} {}", Letter(pLevel), line);
     }
     if (s.ConsoleEnabled && pLevel >= s.ConsoleLevel) {
         std::fprintf(stderr, "%c %.*s\n", Letter(pLevel), static_cast<int>(pText.size()), pText.data());

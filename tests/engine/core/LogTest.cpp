@@ -27,12 +27,13 @@ TEST_F(LogTest, FileGetsOneLinePerMessageWithItsLevelLetterAndTheSwitchSilencesA
     eng::Log::Error("hidden");
     eng::Log::SetEnabled(true);
     eng::Log::Error("[ZelkoAdManager] failed");
+    eng::Log::Info("two\nlines\r");
     eng::Log::CloseFile();
 
     std::ifstream in(path, std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});
-    EXPECT_EQ(text, "I Zelko: before loadads.\nW 军团 {not a format} 100%\nE [ZelkoAdManager] failed\n");
-    ASSERT_EQ(eng::Log::Captured().size(), 3u);
+    EXPECT_EQ(text, "I Zelko: before loadads.\nW 军团 {not a format} 100%\nE [ZelkoAdManager] failed\nI two lines \n");
+    ASSERT_EQ(eng::Log::Captured().size(), 4u);
     EXPECT_EQ(eng::Log::Captured()[1].Level, eng::LogLevel::Warning);
     EXPECT_EQ(eng::Log::Captured()[1].Text, "军团 {not a format} 100%");
     EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Error, "failed"));
