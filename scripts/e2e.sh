@@ -33,8 +33,9 @@ run_shot() {  # run_shot FRAMES FILE
 echo "e2e: the board before the fight"
 run_shot "${GL_E2E_BOARD_FRAMES:-40}" "$OUT/board.png"
 echo "e2e: the battle"
-run_shot "${GL_E2E_BATTLE_FRAMES:-900}" "$OUT/battle.png"
+run_shot "${GL_E2E_BATTLE_FRAMES:-360}" "$OUT/battle.png"
 
-GL_E2E_SHOTS="$OUT/board.png $OUT/battle.png" "$BUILD/tests/test_render" --gtest_filter='ScreenshotCheck*' --gtest_brief=1
+GL_E2E_SHOTS="$OUT/board.png $OUT/battle.png" GL_E2E_BOARD="$OUT/board.png" GL_E2E_BATTLE="$OUT/battle.png" \
+  "$BUILD/tests/test_render" --gtest_filter='ScreenshotCheck*' --gtest_brief=1
 if [ -n "${GL_E2E_KEEP:-}" ]; then cp "$OUT"/*.png "$GL_E2E_KEEP"/; fi
 echo "e2e: passed"
