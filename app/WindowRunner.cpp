@@ -78,6 +78,8 @@ int WindowRunner::Run() {
         if (mOptions.Levels > 0 && watcher.EndedCount() >= mOptions.Levels) levelsDone = true;
     };
     const bool fixedFrames = mOptions.Frames > 0;
+    if (!mOptions.Screenshot.empty() && !fixedFrames)
+        std::cerr << "gridlegion: --screenshot is written after --frames N frames; without --frames it is not taken\n";
     render::CameraShake shake;
     render::FrameStats stats;
     size_t shakesSeen = platform::NativePlugin::GetInstance().ShakeRequests().size();
