@@ -131,12 +131,12 @@ int GameDriver::EnemyPoints() {
     return enemy ? enemy->GetArmyPoint() : 0;
 }
 
-nlohmann::json GameDriver::BoardJson() {
-    nlohmann::json rows = nlohmann::json::array();
+nlohmann::ordered_json GameDriver::BoardJson() {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     game::BlockSlider* board = Board();
     const game::BoardModel model = board ? game::BoardModel::FromSlider(*board) : game::BoardModel();
     for (int r = 0; r < game::BoardModel::SIDE; ++r) {
-        nlohmann::json row = nlohmann::json::array();
+        nlohmann::ordered_json row = nlohmann::ordered_json::array();
         for (int c = 0; c < game::BoardModel::SIDE; ++c) {
             const auto& cell = model.At(game::BlockCoord{r, c});
             if (cell)
@@ -149,14 +149,14 @@ nlohmann::json GameDriver::BoardJson() {
     return rows;
 }
 
-nlohmann::json GameDriver::Dump() {
+nlohmann::ordered_json GameDriver::Dump() {
     nlohmann::json panels = nlohmann::json::array();
     if (game::UIManager* ui = game::UIManager::Instance())
         for (game::BasePanel* p : ui->OpenedPanels())
             if (p->IsOpened()) panels.push_back(p->ClassName());
     game::ArmyManager* army = game::ArmyManager::Instance();
     game::EnemyManager* enemy = game::EnemyManager::Instance();
-    nlohmann::json out;
+    nlohmann::ordered_json out;
     out["board"] = BoardJson();
     out["friend_points"] = FriendPoints();
     out["enemy_points"] = EnemyPoints();

@@ -42,8 +42,9 @@ public:
     static bool PressResult();
 
     // The board, army points, living soldiers per side and the open panels.
-    static nlohmann::json Dump();
-    static nlohmann::json BoardJson();
+    // Keys in the documented order, so a reader of the line sees board, points, living soldiers, panels.
+    static nlohmann::ordered_json Dump();
+    static nlohmann::ordered_json BoardJson();
     static int FriendPoints();
     static int EnemyPoints();
 };

@@ -7,8 +7,8 @@
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameManager.h"
 
-nlohmann::json LevelWatcher::Result::ToJson() const {
-    nlohmann::json j;
+nlohmann::ordered_json LevelWatcher::Result::ToJson() const {
+    nlohmann::ordered_json j;
     j["level"] = Level;
     j["result"] = Win ? "win" : "lose";
     j["sim_seconds"] = std::round(SimSeconds * 1000.0) / 1000.0;

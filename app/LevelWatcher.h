@@ -19,7 +19,8 @@ public:
         // The armies' points when the fight began.
         int FriendPoints = 0;
         int EnemyPoints = 0;
-        nlohmann::json ToJson() const;
+        // Keys in the documented order: level, result, sim_seconds, swipes, friend_points, enemy_points.
+        nlohmann::ordered_json ToJson() const;
     };
 
     // Called once per ended level.
