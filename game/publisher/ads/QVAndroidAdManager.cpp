@@ -6,15 +6,6 @@
 
 namespace game {
 
-namespace {
-
-template <typename Slot, typename... Args>
-void Raise(const Slot& pSlot, Args&&... pArgs) {
-    if (pSlot.HasListeners()) pSlot.Invoke(std::forward<Args>(pArgs)...);
-}
-
-}  // namespace
-
 void QVAndroidAdManager::InitSDK(const std::string& /*appID*/, const std::string& /*appKey*/) {
     platform::AdNetwork& sdk = platform::AdNetwork::Get();
     // Handlers reach this component through a weak handle: the SDK outlives scene objects.

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,6 +29,12 @@ public:
 private:
     std::vector<Listener> mListeners;
 };
+
+// What a bridge calls to announce an SDK event; a slot nobody listens to does nothing.
+template <typename... Args, typename... Given>
+void Raise(const ZelkoSlot<Args...>& pSlot, Given&&... pArgs) {
+    if (pSlot.HasListeners()) pSlot.Invoke(std::forward<Given>(pArgs)...);
+}
 
 // The board of ad-event slots through which every platform bridge announces what its SDK did.
 class QVUniversalFunc : public eng::Component {

@@ -8,15 +8,6 @@
 
 namespace game {
 
-namespace {
-
-template <typename Slot, typename... Args>
-void Raise(const Slot& pSlot, Args&&... pArgs) {
-    if (pSlot.HasListeners()) pSlot.Invoke(std::forward<Args>(pArgs)...);
-}
-
-}  // namespace
-
 QViOSAdManager* QViOSAdManager::Instance() {
     if (QViOSAdManager* alive = s_instance.Get()) return alive;
     eng::Ref<eng::GameObject> holder = eng::GameObject::Create(OBJECT_NAME);
