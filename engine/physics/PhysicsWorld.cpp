@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletShapes.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -76,6 +77,9 @@ glm::vec3 AbsScale(const Transform& pTransform) { return glm::abs(pTransform.Get
 
 struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> Config;
+    // Soldiers standing on the ground and the board: outlive the dispatcher that holds them.
+    CapsuleBoxAlgorithm::CreateFunc CapsuleOnBox{false};
+    CapsuleBoxAlgorithm::CreateFunc BoxUnderCapsule{true};
     std::unique_ptr<btCollisionDispatcher> Dispatcher;
     std::unique_ptr<btDbvtBroadphase> Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
@@ -106,6 +110,10 @@ struct PhysicsWorld::Impl {
     void Create() {
         Config = std::make_unique<btDefaultCollisionConfiguration>();
         Dispatcher = std::make_unique<btCollisionDispatcher>(Config.get());
+        CapsuleOnBox.General = Config->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+        BoxUnderCapsule.General = Config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
+        Dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &CapsuleOnBox);
+        Dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &BoxUnderCapsule);
         Broadphase = std::make_unique<btDbvtBroadphase>();
         Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(), Config.get());
