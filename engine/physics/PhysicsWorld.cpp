@@ -175,6 +175,13 @@ struct PhysicsWorld::Impl {
         return pCollider.mRegistered && pCollider.mEnabledInWorld && pCollider.IsActiveAndEnabled();
     }
 
+    // The collider's shape at its present scale, with the size it was built at.
+    static void MakeShape(Collider& pCollider) {
+        pCollider.mShapeScale = AbsScale(pCollider.GetTransform());
+        pCollider.mShape = pCollider.CreateShape(pCollider.mShapeScale);
+        pCollider.mShapeHalfHeight = pCollider.HalfHeight(pCollider.mShapeScale);
+    }
+
     void BuildStandalone(Collider& pCollider) {
         DetachStandalone(pCollider);
         if (!Live(pCollider)) return;
@@ -185,9 +192,7 @@ struct PhysicsWorld::Impl {
         }
         if (pCollider.mPartOf) return;  // still inside a body until that body is rebuilt
         Transform& t = pCollider.GetTransform();
-        pCollider.mShapeScale = AbsScale(t);
-        pCollider.mShape = pCollider.CreateShape(pCollider.mShapeScale);
-        pCollider.mShapeHalfHeight = pCollider.HalfHeight(pCollider.mShapeScale);
+        MakeShape(pCollider);
         std::erase(Resized, &pCollider);
         auto* object = new btCollisionObject();
         object->setCollisionShape(pCollider.mShape);
@@ -281,9 +286,7 @@ struct PhysicsWorld::Impl {
         btCollisionShape* shape = nullptr;
         if (parts.size() == 1) {
             Collider& c = *parts.front();
-            c.mShapeScale = AbsScale(c.GetTransform());
-            c.mShape = c.CreateShape(c.mShapeScale);
-            c.mShapeHalfHeight = c.HalfHeight(c.mShapeScale);
+            MakeShape(c);
             c.mChildIndex = 0;
             PartPose(pBody, c, pBody.mPartOffset, pBody.mPartRotation);
             shape = c.mShape;
@@ -293,9 +296,7 @@ struct PhysicsWorld::Impl {
             pBody.mPartRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
             for (size_t i = 0; i < parts.size(); ++i) {
                 Collider& c = *parts[i];
-                c.mShapeScale = AbsScale(c.GetTransform());
-                c.mShape = c.CreateShape(c.mShapeScale);
-                c.mShapeHalfHeight = c.HalfHeight(c.mShapeScale);
+                MakeShape(c);
                 c.mChildIndex = static_cast<int>(i);
                 glm::vec3 offset;
                 glm::quat rotation;
