@@ -470,7 +470,7 @@ struct PhysicsWorld::Impl {
             btTransform pose = body->getWorldTransform();
             const btTransform wanted = BodyPose(*b);
             if (moved) pose.setOrigin(wanted.getOrigin());
-            if (turned || moved) pose.setRotation(wanted.getRotation());
+            pose.setRotation(wanted.getRotation());
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
             b->mMotion->setWorldTransform(pose);
