@@ -243,6 +243,11 @@ void Runtime::DontDestroyOnLoad(GameObject& pObject) {
 void Runtime::FlushDestroyed() {
     RuntimeState& s = State();
     if (s.DestroyQueue.empty()) return;
+    auto callOnDestroy = [](Component& pComponent) {
+        if (!pComponent.mAwoken || pComponent.mDestroyCalled) return;
+        pComponent.mDestroyCalled = true;
+        pComponent.OnDestroy();
+    };
     while (!s.DestroyQueue.empty()) {
         std::vector<Object*> queue;
         queue.swap(s.DestroyQueue);
@@ -258,16 +263,9 @@ void Runtime::FlushDestroyed() {
                     for (Transform* t : g->mTransform.Children()) stack.push_back(&t->GetGameObject());
                 }
                 for (GameObject* g : subtree)
-                    for (auto& c : g->mComponents)
-                        if (c->mAwoken && !c->mDestroyCalled) {
-                            c->mDestroyCalled = true;
-                            c->OnDestroy();
-                        }
+                    for (auto& c : g->mComponents) callOnDestroy(*c);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (c->mAwoken && !c->mDestroyCalled) {
-                    c->mDestroyCalled = true;
-                    c->OnDestroy();
-                }
+                callOnDestroy(*c);
             }
         }
     }
