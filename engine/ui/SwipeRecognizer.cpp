@@ -16,7 +16,6 @@ struct Listener {
     int Id;
     SwipeRecognizer::Handler Call;
     std::shared_ptr<RefBlock> Owner;  // empty: no owner
-    bool HasOwner;
 };
 
 struct SwipeState {
@@ -35,7 +34,7 @@ SwipeState& State() {
 }
 
 bool OwnerAlive(const Listener& pListener) {
-    return !pListener.HasOwner || (pListener.Owner && pListener.Owner->Alive);
+    return !pListener.Owner || pListener.Owner->Alive;
 }
 
 void Notify(const SwipeGesture& pGesture) {
@@ -55,7 +54,7 @@ void Notify(const SwipeGesture& pGesture) {
 int SwipeRecognizer::AddListener(Handler pHandler, const Object* pOwner) {
     EnsureUIResetHook();
     SwipeState& s = State();
-    Listener l{++s.NextId, std::move(pHandler), pOwner ? pOwner->Block() : nullptr, pOwner != nullptr};
+    Listener l{++s.NextId, std::move(pHandler), pOwner ? pOwner->Block() : nullptr};
     s.Listeners.push_back(std::move(l));
     return s.NextId;
 }
@@ -66,7 +65,7 @@ void SwipeRecognizer::RemoveListener(int pId) {
 
 void SwipeRecognizer::RemoveListeners(const Object& pOwner) {
     const RefBlock* block = pOwner.Block().get();
-    std::erase_if(State().Listeners, [block](const Listener& l) { return l.HasOwner && l.Owner.get() == block; });
+    std::erase_if(State().Listeners, [block](const Listener& l) { return l.Owner.get() == block; });
 }
 
 size_t SwipeRecognizer::ListenerCount() {
