@@ -195,25 +195,19 @@ Preferences::Kind Preferences::KindOf(const std::string& pKey) {
     }
 }
 
-int Preferences::GetInt(const std::string& pKey, int pDefault) {
+// The stored value when the key holds one of type T; a value of another type reads as missing.
+template <typename T>
+static T GetAs(const std::string& pKey, const T& pDefault) {
     auto it = State().Values.find(pKey);
     if (it == State().Values.end()) return pDefault;
-    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
     return pDefault;
 }
 
-float Preferences::GetFloat(const std::string& pKey, float pDefault) {
-    auto it = State().Values.find(pKey);
-    if (it == State().Values.end()) return pDefault;
-    if (const float* v = std::get_if<float>(&it->second)) return *v;
-    return pDefault;
-}
-
+int Preferences::GetInt(const std::string& pKey, int pDefault) { return GetAs(pKey, pDefault); }
+float Preferences::GetFloat(const std::string& pKey, float pDefault) { return GetAs(pKey, pDefault); }
 std::string Preferences::GetString(const std::string& pKey, const std::string& pDefault) {
-    auto it = State().Values.find(pKey);
-    if (it == State().Values.end()) return pDefault;
-    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-    return pDefault;
+    return GetAs(pKey, pDefault);
 }
 
 static void Put(const std::string& pKey, Value pValue) {
