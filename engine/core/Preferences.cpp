@@ -139,6 +139,13 @@ std::string MoveAside(const std::string& pPath) {
     return aside;
 }
 
+// Nothing waits to be written or deleted any more.
+void ForgetPendingChanges(PrefState& pState) {
+    pState.Dirty.clear();
+    pState.Deleted.clear();
+    pState.DeletedAll = false;
+}
+
 bool BindAndStep(sqlite3_stmt* pSt) {
     const int rc = sqlite3_step(pSt);
     sqlite3_reset(pSt);
@@ -239,9 +246,7 @@ void Preferences::DeleteAll() {
 bool Preferences::Save() {
     PrefState& s = State();
     if (!s.Db) {
-        s.Dirty.clear();
-        s.Deleted.clear();
-        s.DeletedAll = false;
+        ForgetPendingChanges(s);
         return true;
     }
     if (s.Dirty.empty() && s.Deleted.empty() && !s.DeletedAll) return true;
@@ -281,9 +286,7 @@ bool Preferences::Save() {
         Exec(s.Db, "ROLLBACK");
         return false;
     }
-    s.Dirty.clear();
-    s.Deleted.clear();
-    s.DeletedAll = false;
+    ForgetPendingChanges(s);
     return true;
 }
 
@@ -291,9 +294,7 @@ void Preferences::ResetMemory() {
     Close();
     PrefState& s = State();
     s.Values.clear();
-    s.Dirty.clear();
-    s.Deleted.clear();
-    s.DeletedAll = false;
+    ForgetPendingChanges(s);
     s.Path.clear();
 }
 
