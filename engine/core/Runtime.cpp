@@ -152,9 +152,9 @@ void Runtime::Frame(float pRealDelta) {
         Time::SetInFixedStep(false);
         RunPendingStarts();
     }
-    // A long stall does not make physics spiral: the time past the step budget is dropped.
-    if (steps == MAX_FIXED_STEPS_PER_FRAME) s.Accumulator = std::min(s.Accumulator, 0.0);
-    if (s.Accumulator < 0.0) s.Accumulator = std::max(s.Accumulator, 0.0);
+    // A long stall does not make physics spiral: the time past the step budget is dropped. A step
+    // taken within the margin leaves a tiny debt, which is forgiven.
+    if (steps == MAX_FIXED_STEPS_PER_FRAME || s.Accumulator < 0.0) s.Accumulator = 0.0;
 
     ForEachRunnable([](Component* c) {
         if (c->mStarted && Runnable(c)) c->Update();
