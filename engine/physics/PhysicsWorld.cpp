@@ -98,6 +98,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> Simulated;  // bodies with a Bullet body
     std::vector<std::uint64_t> Contacts, Triggers;  // touching after the last step, sorted
     std::vector<std::uint64_t> NewContacts, NewTriggers;
+    std::vector<std::uint64_t> Begins;  // of the set being compared; kept, so a step allocates nothing
     std::vector<PendingEvent> Pending;
     int NextId = 0;
     bool Delivering = false;
@@ -571,20 +572,20 @@ struct PhysicsWorld::Impl {
         std::sort(pNew.begin(), pNew.end());
         pNew.erase(std::unique(pNew.begin(), pNew.end()), pNew.end());
         size_t i = 0, j = 0;
-        std::vector<std::uint64_t> begins;
+        Begins.clear();
         while (i < pOld.size() || j < pNew.size()) {
             if (j == pNew.size() || (i < pOld.size() && pOld[i] < pNew[j])) {
                 Pending.push_back({pEnd, KeyLow(pOld[i]), KeyHigh(pOld[i])});
                 ++i;
             } else if (i == pOld.size() || pNew[j] < pOld[i]) {
-                begins.push_back(pNew[j]);
+                Begins.push_back(pNew[j]);
                 ++j;
             } else {
                 ++i;
                 ++j;
             }
         }
-        for (std::uint64_t k : begins) Pending.push_back({pBegin, KeyLow(k), KeyHigh(k)});
+        for (std::uint64_t k : Begins) Pending.push_back({pBegin, KeyLow(k), KeyHigh(k)});
         pOld.swap(pNew);
     }
 
