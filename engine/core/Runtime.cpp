@@ -262,8 +262,10 @@ void Runtime::FlushDestroyed() {
                     subtree.push_back(g);
                     for (Transform* t : g->mTransform.Children()) stack.push_back(&t->GetGameObject());
                 }
+                // By index: OnDestroy may add components to its dying object (they are born
+                // destroyed and never woken, so they get no OnDestroy).
                 for (GameObject* g : subtree)
-                    for (auto& c : g->mComponents) callOnDestroy(*c);
+                    for (size_t i = 0; i < g->mComponents.size(); ++i) callOnDestroy(*g->mComponents[i]);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 callOnDestroy(*c);
             }

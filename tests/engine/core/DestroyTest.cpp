@@ -88,6 +88,27 @@ TEST_F(DestroyTest, SwitchesOffAtOnceAndFreesAtTheEndOfTheFrame) {
     EXPECT_EQ(eng::Runtime::ObjectCount(), 2u);  // the two hooks
 }
 
+// OnDestroy adds components to its dying object: the walk over the object's components must
+// survive the list growing under it, and the late additions never come to life.
+TEST_F(DestroyTest, ComponentsAddedInOnDestroyDoNotBreakTheFreeing) {
+    eng::GameObject& go = MakeRecorded("a");
+    coretest::Hook* hook = go.AddComponent<coretest::Hook>();
+    go.AddComponent<Recorder>("b");
+    hook->mOnDestroy = [&go] {
+        for (int i = 0; i < 64; ++i) go.AddComponent<Recorder>("late");
+    };
+    RunFrames(1);
+    Calls().clear();
+
+    eng::Destroy(&go);
+    RunFrames(1);
+    EXPECT_EQ(CallsOf("a.OnDestroy").size(), 1u);
+    EXPECT_EQ(CallsOf("b.OnDestroy").size(), 1u);
+    EXPECT_TRUE(CallsOf("late.Awake").empty());
+    EXPECT_TRUE(CallsOf("late.OnDestroy").empty());
+    EXPECT_EQ(eng::Runtime::ObjectCount(), 0u);
+}
+
 TEST_F(DestroyTest, OnDestroyRunsOnceHoweverOftenAndFromWhereverDestroyed) {
     eng::GameObject& parent = MakeRecorded("p");
     eng::GameObject& child = MakeRecorded("c", &parent.GetTransform());
