@@ -155,8 +155,7 @@ BlockUnit* BlockSlider::GetBlock(const BlockCoord& pCoord) const {
 }
 
 bool BlockSlider::CheckMergable(const BlockUnit& pBlockA, const BlockUnit& pBlockB) const {
-    return BlockRules::CheckMergable(BlockTypes{pBlockA.SoldierType, pBlockA.WeaponType, pBlockA.Grade},
-                                     BlockTypes{pBlockB.SoldierType, pBlockB.WeaponType, pBlockB.Grade});
+    return BlockRules::CheckMergable(pBlockA.Types(), pBlockB.Types());
 }
 
 bool BlockSlider::CheckSlicable() const {
@@ -254,8 +253,7 @@ void BlockSlider::MergeBlock(const BlockCoord& pSrcCoord, const BlockCoord& pDst
     BlockUnit* a = GetBlock(pSrcCoord);
     BlockUnit* b = GetBlock(pDstCoord);
     if (!a || !b) return;
-    const BlockRules::Outcome outcome = BlockRules::MergeOutcome(BlockTypes{a->SoldierType, a->WeaponType, a->Grade},
-                                                                 BlockTypes{b->SoldierType, b->WeaponType, b->Grade});
+    const BlockRules::Outcome outcome = BlockRules::MergeOutcome(a->Types(), b->Types());
     RemoveBlock(pDstCoord);
     mBlockDic[pDstCoord] = eng::Ref<BlockUnit>(a);
     a->SoldierType = outcome.SoldierType;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/board/BlockCoord.h"
+#include "game/board/BlockTypes.h"
 #include "game/board/MergeType.h"
 
 namespace eng {
@@ -29,6 +30,9 @@ public:
     int SoldierType = -1;
     int WeaponType = -1;
     int Grade = 0;
+
+    // The three values as the merge rules take them.
+    BlockTypes Types() const { return BlockTypes{SoldierType, WeaponType, Grade}; }
 
     // Set by the template.
     eng::Ref<eng::Rigidbody> mBody;

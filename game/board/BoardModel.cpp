@@ -21,7 +21,7 @@ BoardModel BoardModel::FromSlider(const BlockSlider& pSlider) {
     BoardModel model;
     for (const auto& [coord, block] : pSlider.mBlockDic)
         if (const BlockUnit* unit = block.Get(); unit && OnBoard(coord))
-            model.Set(coord, BlockTypes{unit->SoldierType, unit->WeaponType, unit->Grade});
+            model.Set(coord, unit->Types());
     return model;
 }
 
