@@ -123,16 +123,17 @@ void BlockSlider::RandomAddBlocks(int pCount, float pWeaponChance) {
 
 void BlockSlider::AddBlock(const BlockCoord& pCoord, float pWeaponChance) {
     std::shared_ptr<LevelData> level = GameManager::Instance()->CurLevelData;
-    auto blockTemplate = ResourceManager::Instance()->LoadRes(BlockPath(BLOCK_STYLE));
+    const std::string path = BlockPath(BLOCK_STYLE);
+    auto blockTemplate = ResourceManager::Instance()->LoadRes(path);
     if (!blockTemplate) {
-        eng::Log::Error("Block template " + BlockPath(BLOCK_STYLE) + " doesn't exist!");
+        eng::Log::Error("Block template " + path + " doesn't exist!");
         return;
     }
     eng::Transform* container = mConBlock ? &mConBlock->GetTransform() : &GetTransform();
     eng::Ref<eng::GameObject> made = eng::Instantiate(*blockTemplate, container);
     BlockUnit* block = made ? made->GetComponent<BlockUnit>() : nullptr;
     if (!block) {
-        eng::Log::Error("Block template " + BlockPath(BLOCK_STYLE) + " has no BlockUnit!");
+        eng::Log::Error("Block template " + path + " has no BlockUnit!");
         eng::Destroy(made);
         return;
     }
