@@ -59,16 +59,18 @@ SoldierUnit* GroupManager::GetNewSoldier(std::int32_t pUnitType, std::int32_t pG
         found = mAvatarPrefabDic.emplace(key, ResourceManager::Instance()->LoadRes(AvatarPath(pUnitType, pGrade, pSkinID)))
                     .first;
     const std::shared_ptr<const eng::Template> avatarPrefab = found->second;
-    if (!mSoldierPrefb || !avatarPrefab) {
+    auto reportMissing = [&] {
         eng::Log::Error("Soldier type[" + std::to_string(pUnitType) + "] grade[" + std::to_string(pGrade) +
                         "] doesn't exist!!!!");
+    };
+    if (!mSoldierPrefb || !avatarPrefab) {
+        reportMissing();
         return nullptr;
     }
     eng::Ref<eng::GameObject> body = eng::Instantiate(*mSoldierPrefb, mTrans);
     SoldierUnit* soldier = body ? body->GetComponent<SoldierUnit>() : nullptr;
     if (!soldier) {
-        eng::Log::Error("Soldier type[" + std::to_string(pUnitType) + "] grade[" + std::to_string(pGrade) +
-                        "] doesn't exist!!!!");
+        reportMissing();
         if (body) eng::Destroy(body);
         return nullptr;
     }
