@@ -1,6 +1,5 @@
 #include "game/battle/SoldierUnit.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -165,17 +164,11 @@ float SoldierUnit::AttackPeriod() {
 
 void SoldierUnit::FixedUpdate() {
     mFSM->Execute(eng::Time::FixedDeltaTime());
-    // The name changes only with the state, and each state object's name is built once: building
-    // it at every change would allocate in the middle of a fight.
+    // The name changes only with the state. The machine keeps each class's name, and copying it
+    // into the reserved field allocates nothing in the middle of a fight.
     if (const void* state = mFSM->GetCurrentState(); state != mNamedState) {
         mNamedState = state;
-        auto known = std::find_if(mStateNames.begin(), mStateNames.end(),
-                                  [state](const auto& pEntry) { return pEntry.first == state; });
-        if (known == mStateNames.end()) {
-            mStateNames.emplace_back(state, mFSM->CurrentState());
-            known = mStateNames.end() - 1;
-        }
-        CurrentState.assign(known->second);
+        CurrentState.assign(mFSM->CurrentState());
     }
     if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(mVelocity);
     mVelocity = glm::vec3(0.0f);

@@ -78,7 +78,6 @@ public:
 private:
     bool mWarnedPeriod = false;
     const void* mNamedState = nullptr;
-    std::vector<std::pair<const void*, std::string>> mStateNames;
 };
 
 }  // namespace game
