@@ -5,11 +5,12 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "game/foundation/Tools.h"
 
 namespace game {
 namespace {
 
-constexpr float MIN_WEIGHT = 0.0001f;
+constexpr float MIN_WEIGHT = Tools::MIN_WEIGHT;
 constexpr int MAX_GRADE = 10;
 
 // Reads the fields of one JSON record, stopping at the first fault, which it words as

@@ -1,9 +1,6 @@
 #include "game/foundation/Tools.h"
 
 namespace game {
-namespace {
-constexpr float MIN_WEIGHT = 0.0001f;
-}
 
 int Tools::GetRandomIndex(const std::vector<float>& pProbList) {
     bool pickable = false;

@@ -9,6 +9,9 @@ namespace game {
 
 class Tools {
 public:
+    // Weights at or below this are never picked; the config check holds level data to the same rule.
+    static constexpr float MIN_WEIGHT = 0.0001f;
+
     // Weighted pick: weights at or below 0.0001 are never picked, weights are not normalised (a
     // shortfall below 1 goes to the last pickable index), a draw on a boundary goes to the earlier
     // index. With no pickable weight: 0 and an error line.
