@@ -117,14 +117,19 @@ void AdNetwork::Hide() {
         OnRewardedAdHiddenEvent.Raise(ad.AdUnitId, info);
 }
 
+void AdNetwork::GrantReward() {
+    mShowing->RewardGranted = true;
+    // The handlers get a copy of the id: one of them may close the ad, which ends the showing one.
+    const std::string id = mShowing->AdUnitId;
+    OnRewardedAdReceivedRewardEvent.Raise(id, AdReward{}, AdInfo{id});
+}
+
 void AdNetwork::CloseShowingAd() {
     if (!mShowing || !mShowing->Displayed) return;
     if (mShowing->Format == AdFormat::Rewarded && !mShowing->RewardGranted &&
-        mShowing->Elapsed >= mShowing->WatchSeconds) {
-        mShowing->RewardGranted = true;
-        OnRewardedAdReceivedRewardEvent.Raise(mShowing->AdUnitId, AdReward{}, AdInfo{mShowing->AdUnitId});
-    }
-    Hide();
+        mShowing->Elapsed >= mShowing->WatchSeconds)
+        GrantReward();
+    if (mShowing) Hide();  // a reward handler may have closed it already
 }
 
 void AdNetwork::AfterUpdate(float /*pDelta*/, float pUnscaledDelta) {
@@ -153,10 +158,7 @@ void AdNetwork::AfterUpdate(float /*pDelta*/, float pUnscaledDelta) {
     }
     mShowing->Elapsed += pUnscaledDelta;
     if (mShowing->Elapsed + 1e-9 < mShowing->WatchSeconds) return;
-    if (mShowing->Format == AdFormat::Rewarded && !mShowing->RewardGranted) {
-        mShowing->RewardGranted = true;
-        OnRewardedAdReceivedRewardEvent.Raise(mShowing->AdUnitId, AdReward{}, AdInfo{mShowing->AdUnitId});
-    }
+    if (mShowing->Format == AdFormat::Rewarded && !mShowing->RewardGranted) GrantReward();
     if (mShowing && !mClosedByPlayer) Hide();
 }
 

@@ -130,6 +130,7 @@ private:
     void Show(AdFormat pFormat, const std::string& pAdUnitId);
     bool Draw(double pChance) const;
     void Hide();
+    void GrantReward();
 
     bool mInitialized = false;
     bool mHasSdkKey = false;

@@ -187,6 +187,39 @@ TEST_F(AdNetworkTest, RewardedShowSendsDisplayedRewardHiddenAndConsumesTheAd) {
     EXPECT_EQ(events.back(), "display failed");
 }
 
+TEST_F(AdNetworkTest, ARewardHandlerThatClosesTheAdEndsItOnce) {
+    // Long enough to live on the heap, so a handler given the ended ad's own id would read freed memory.
+    const std::string id = "rewarded-unit-with-a-long-identifier";
+    for (const bool byPlayer : {true, false}) {
+        SCOPED_TRACE(byPlayer ? "closed by the player" : "closed by itself");
+        eng::Runtime::Reset();
+        Net().SetConfig({1.0, 0.1, 0.0, 0.0});
+        Net().SetClosedByPlayer(byPlayer);
+        std::vector<std::string> events;
+        Net().OnRewardedAdReceivedRewardEvent += [&](const std::string&, const platform::AdReward&,
+                                                     const platform::AdInfo&) {
+            events.push_back("reward");
+            Net().CloseShowingAd();
+        };
+        Net().OnRewardedAdReceivedRewardEvent += [&](const std::string& pId, const platform::AdReward&,
+                                                     const platform::AdInfo&) { events.push_back("reward " + pId); };
+        Net().OnRewardedAdHiddenEvent += [&](const std::string& pId, const platform::AdInfo&) {
+            events.push_back("hidden " + pId);
+        };
+        Net().LoadRewardedAd(id);
+        RunSeconds(0.2);
+        Net().ShowRewardedAd(id);
+        RunFrames(1);  // displayed
+        if (byPlayer)
+            Net().CloseShowingAd();
+        else
+            RunFrames(1);
+        EXPECT_EQ(events, (std::vector<std::string>{"reward", "hidden " + id, "reward " + id}));
+        EXPECT_EQ(Net().Showing(), nullptr);
+    }
+    Net().SetClosedByPlayer(false);
+}
+
 TEST_F(AdNetworkTest, ResetForgetsEverything) {
     Net().SetConfig({1.0, 0.1, 2.0, 0.0});
     Net().LoadInterstitial("a");
