@@ -152,7 +152,6 @@ void ZelkoSDKAdapter::onRewardedVideoAdPlayFail() {
 void ZelkoSDKAdapter::onRewardedVideoAdPlayClosed(const std::string& _isReward) {
     eng::Log::Info("[ZelkoSDKAdapter]: reward ad close, isReward : " + _isReward);
     const bool earned = _isReward == "True";
-    if (!m_videoShowCallback) return;
     if (auto cb = m_videoShowCallback) cb(ZelkoVideoStatus::CLOSE);
     if (auto cb = m_videoShowCallback) cb(earned ? ZelkoVideoStatus::SUCCESS : ZelkoVideoStatus::CANCEL);
 }
