@@ -20,13 +20,10 @@ nlohmann::ordered_json LevelWatcher::Result::ToJson() const {
 
 void LevelWatcher::Observe() {
     game::GameLogic* game = GameDriver::Game();
-    if (!game) {
-        mGame = nullptr;
-        return;
-    }
+    mHasGame = game != nullptr;
+    if (!game) return;
     if (game->GetInstanceId() != mGameId) {
         // A new battle scene: the saved level is the one being played.
-        mGame = game;
         mGameId = game->GetInstanceId();
         mLevel = game::GameManager::Instance()->CurLevel();
         mStart = eng::Time::GameTime();

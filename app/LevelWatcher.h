@@ -4,10 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace game {
-class GameLogic;
-}
-
 // Follows the levels as they are played, one frame at a time, and reports each one that ends.
 class LevelWatcher {
 public:
@@ -31,14 +27,14 @@ public:
     // An accepted swipe of the running level.
     void CountSwipe() { ++mSwipes; }
 
-    bool InLevel() const { return mGame != nullptr && !mEnded; }
-    bool LevelEnded() const { return mGame != nullptr && mEnded; }
+    bool InLevel() const { return mHasGame && !mEnded; }
+    bool LevelEnded() const { return mHasGame && mEnded; }
     int EndedCount() const { return mEndedCount; }
     // Levels started so far (a reload counts).
     int StartedCount() const { return mStartedCount; }
 
 private:
-    const game::GameLogic* mGame = nullptr;
+    bool mHasGame = false;  // a battle scene was there at the last Observe
     std::uint64_t mGameId = 0;
     int mLevel = 0;
     double mStart = 0.0;
