@@ -10,7 +10,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   BUILD=build-sanitize
   OPTS=(-DGL_SANITIZE=ON -DGL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
-JOBS=$(nproc)
+JOBS=${GL_JOBS:-$(nproc)}
+# A compiler cache, when the machine has one, makes rebuilds of several checkouts cheap.
+if command -v ccache >/dev/null 2>&1; then OPTS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 export SDL_AUDIODRIVER=dummy
 # Set before the build too: test discovery runs the instrumented programs.
 if [ "$BUILD" = build-sanitize ]; then
