@@ -110,10 +110,11 @@ void SwipeRecognizer::OnRelease(const glm::vec2& pPosition) {
     SwipeState& s = State();
     if (!s.Dragging) return;
     s.Dragging = false;
-    if (glm::length(pPosition - s.Start) < TAP_DISTANCE) return;
     if (s.Compatibility && s.StartedOnUI) return;
+    const SwipeDirection direction = Classify(s.Start, pPosition);
+    if (direction == SwipeDirection::None) return;  // a tap, or a drag too short to be a swipe
     SwipeGesture g;
-    g.Direction = Classify(s.Start, pPosition);
+    g.Direction = direction;
     g.StartPoint = s.Start;
     g.EndPoint = pPosition;
     g.Duration = static_cast<float>(Time::UnscaledTime() - s.StartTime);

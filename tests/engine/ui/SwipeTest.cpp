@@ -8,7 +8,7 @@
 using eng::SwipeDirection;
 using eng::SwipeRecognizer;
 
-TEST_F(UITest, DragsAreClassifiedIntoEightDirectionsOrNone) {
+TEST_F(UITest, DragsAreClassifiedIntoEightDirections) {
     struct Case {
         glm::vec2 Delta;
         SwipeDirection Expected;
@@ -21,7 +21,7 @@ TEST_F(UITest, DragsAreClassifiedIntoEightDirectionsOrNone) {
         {{300, 150}, SwipeDirection::Right},   // 26.6 degrees: still along the axis
         {{300, 200}, SwipeDirection::UpRight}, // 33.7 degrees: a diagonal
         {{-100, -250}, SwipeDirection::Down},  // 68 degrees below the horizontal
-        {{40, 0}, SwipeDirection::None},       // a drag too short
+        {{60, 0}, SwipeDirection::Right},      // just long enough
     };
     std::vector<eng::SwipeGesture> seen;
     SwipeRecognizer::AddListener([&](const eng::SwipeGesture& g) { seen.push_back(g); });
@@ -34,9 +34,21 @@ TEST_F(UITest, DragsAreClassifiedIntoEightDirectionsOrNone) {
                                                  << eng::SwipeDirectionName(seen[0].Direction);
         EXPECT_EQ(seen[0].StartPoint, start);
     }
-    seen.clear();
-    Tap(start);
-    EXPECT_TRUE(seen.empty()) << "a tap is not a swipe";
+}
+
+// A listener that maps "no direction" onto a default (the board slides up) must never hear a drag
+// that was too short to mean anything.
+TEST_F(UITest, TapsAndDragsTooShortForASwipeAreNotReported) {
+    std::vector<eng::SwipeGesture> seen;
+    SwipeRecognizer::AddListener([&](const eng::SwipeGesture& g) { seen.push_back(g); });
+    const glm::vec2 start{540, 960};
+    const glm::vec2 deltas[] = {{0, 0}, {5, 5}, {10, 0}, {0, -40}, {30, 30}, {-59.5f, 0}};
+    for (const glm::vec2& d : deltas) {
+        Drag(start, start + d);
+        EXPECT_TRUE(seen.empty()) << d.x << "," << d.y << " gave "
+                                  << (seen.empty() ? "" : eng::SwipeDirectionName(seen[0].Direction));
+        seen.clear();
+    }
 }
 
 TEST_F(UITest, CompatibilitySwitchDecidesWhetherSwipesStartingOnTheInterfacePass) {
