@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "platform/AnalyticsIdentity.h"
+#include "platform/UtcTimestamp.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 
@@ -19,7 +21,21 @@ std::string sPath;
 bool sOpenTried = false;
 std::string sDirectory;  // the data folder the file was opened for
 
-void WriteLine(const AnalyticsRecord& pRecord) {
+std::string ToLine(const AnalyticsRecord& pRecord) {
+    nlohmann::ordered_json line;
+    line["t"] = pRecord.T;
+    line["ts"] = pRecord.Ts;
+    line["install_id"] = pRecord.InstallId;
+    line["session_id"] = pRecord.SessionId;
+    line["seq"] = pRecord.Seq;
+    line["service"] = pRecord.Service;
+    line["name"] = pRecord.Name;
+    line["params"] = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : pRecord.Params) line["params"][k] = v;
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void OpenForDataDirectory() {
     const std::string& dir = eng::Device::DataDirectory();
     if (sOpenTried && dir != sDirectory) AnalyticsLog::Reset();
     if (!sOpenTried) {
@@ -32,22 +48,30 @@ void WriteLine(const AnalyticsRecord& pRecord) {
         sFile.open(sPath, std::ios::app);
         if (!sFile) eng::Log::Warning("[AnalyticsLog] cannot write " + sPath);
     }
+}
+
+void WriteLine(const std::string& pLine) {
     if (!sFile) return;
-    nlohmann::ordered_json line;
-    line["t"] = pRecord.T;
-    line["service"] = pRecord.Service;
-    line["name"] = pRecord.Name;
-    line["params"] = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : pRecord.Params) line["params"][k] = v;
-    sFile << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    sFile << pLine << '\n';
     sFile.flush();
 }
 
 }  // namespace
 
 void AnalyticsLog::Append(const std::string& pService, const std::string& pName, const EventParams& pParams) {
-    AnalyticsRecord record{eng::Time::GameTime(), pService, pName, pParams};
-    WriteLine(record);
+    // A new data folder is another installation: its identity is read before the record is made.
+    OpenForDataDirectory();
+    AnalyticsRecord record;
+    record.T = eng::Time::GameTime();
+    record.Ts = UtcTimestamp::Now();
+    record.InstallId = AnalyticsIdentity::InstallId();
+    record.SessionId = AnalyticsIdentity::SessionId();
+    record.Seq = AnalyticsIdentity::NextSeq();
+    record.Service = pService;
+    record.Name = pName;
+    record.Params = pParams;
+    record.Line = ToLine(record);
+    WriteLine(record.Line);
     sRecords.push_back(std::move(record));
 }
 
@@ -60,6 +84,7 @@ void AnalyticsLog::Reset() {
     sOpenTried = false;
     sPath.clear();
     sDirectory.clear();
+    AnalyticsIdentity::Reset();
 }
 
 std::string AnalyticsLog::FilePath() { return sPath; }

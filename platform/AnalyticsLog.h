@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,14 +9,20 @@ namespace platform {
 using EventParams = std::vector<std::pair<std::string, std::string>>;
 
 struct AnalyticsRecord {
-    double T = 0.0;
-    std::string Service;  // "event", "game" or "attribution"
+    double T = 0.0;            // game clock
+    std::string Ts;            // wall clock, UTC, ISO 8601 with milliseconds
+    std::string InstallId;
+    std::string SessionId;
+    std::int64_t Seq = 0;      // per install, rising, never reused
+    std::string Service;       // "event", "game" or "attribution"
     std::string Name;
     EventParams Params;
+    std::string Line;          // the record as one JSON text, as written and as sent
 };
 
 // Where the three analytics stand-ins deliver: DATA_DIR/analytics.jsonl, one JSON line per event
-// {"t":GAME_SECONDS,"service":...,"name":...,"params":{...}}, and a copy in memory for tests.
+// {"t":GAME_SECONDS,"ts":UTC,"install_id":..,"session_id":..,"seq":N,"service":..,"name":..,
+// "params":{...}}, the collector's outbox when one is set up, and a copy in memory for tests.
 class AnalyticsLog {
 public:
     static void Append(const std::string& pService, const std::string& pName, const EventParams& pParams = {});
