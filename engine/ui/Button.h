@@ -14,6 +14,11 @@ public:
     bool mInteractable = true;
 
     int AddListener(std::function<void()> pListener) { return mOnClick.AddListener(std::move(pListener)); }
+    // A member of pOwner, called on every click while pOwner lives.
+    template <typename O, typename C>
+    int AddListener(O* pOwner, void (C::*pMember)()) {
+        return mOnClick.AddListener(pOwner, pMember);
+    }
     void RemoveListener(int pId) { mOnClick.RemoveListener(pId); }
     void RemoveAllListeners() { mOnClick.RemoveAllListeners(); }
     UIEvent<>& OnClick() { return mOnClick; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/Bind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -34,9 +35,7 @@ void GroupManager::Init(std::int32_t pBaseHp) {
         return;
     }
     base->InitHp(pBaseHp);
-    base->DelDie = [self = eng::Ref<GroupManager>(this)] {
-        if (GroupManager* group = self.Get()) group->OnBaseDestroy();
-    };
+    base->DelDie = eng::Bind(this, &GroupManager::OnBaseDestroy);
 }
 
 std::string GroupManager::SkinFolder(std::int32_t pSkin) {
@@ -90,9 +89,7 @@ SoldierUnit* GroupManager::GetNewSoldier(std::int32_t pUnitType, std::int32_t pG
     const std::shared_ptr<UnitAttributes> attrs =
         config ? config->GetAttrs(pUnitType, pGrade) : UnitAttributes::Default();
     soldier->InitAttr(*attrs);
-    soldier->DelDie = [self = eng::Ref<GroupManager>(this)] {
-        if (GroupManager* group = self.Get()) group->OnSoldierDie();
-    };
+    soldier->DelDie = eng::Bind(this, &GroupManager::OnSoldierDie);
     return soldier;
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Bind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
 #include "engine/graphics/Camera.h"
@@ -30,15 +31,6 @@ namespace {
 
 int CurLevel() { return GameManager::Instance()->CurLevel(); }
 
-// Callbacks reach the controller through a weak handle: the scene may be gone when they fire.
-template <typename F>
-std::function<void()> Bind(GameLogic* pSelf, F pCall) {
-    eng::Ref<GameLogic> self(pSelf);
-    return [self, pCall] {
-        if (GameLogic* g = self.Get()) (g->*pCall)();
-    };
-}
-
 }  // namespace
 
 void GameLogic::Start() {
@@ -58,8 +50,8 @@ void GameLogic::Start() {
     mWaveDelta = mCurLevelData->WaveDelta;
 
     if (BlockSlider* slider = mSlider.Get()) {
-        slider->DelSlideStuck = Bind(this, &GameLogic::OnSlideStuck);
-        slider->DelSlideOver = Bind(this, &GameLogic::RefreshArmy);
+        slider->DelSlideStuck = eng::Bind(this, &GameLogic::OnSlideStuck);
+        slider->DelSlideOver = eng::Bind(this, &GameLogic::RefreshArmy);
         slider->Init();
     }
 
@@ -68,12 +60,12 @@ void GameLogic::Start() {
     if (army) army->Init(mCurLevelData->FriendBaseHp);
     if (enemy) enemy->Init(mCurLevelData->EnemyBaseHp);
     if (army) {
-        army->DelSoldierDie = Bind(this, &GameLogic::RefreshArmy);
-        army->DelSoldierClear = Bind(this, &GameLogic::ArmySoldierDone);
+        army->DelSoldierDie = eng::Bind(this, &GameLogic::RefreshArmy);
+        army->DelSoldierClear = eng::Bind(this, &GameLogic::ArmySoldierDone);
     }
     if (enemy) {
-        enemy->DelSoldierDie = Bind(this, &GameLogic::RefreshArmy);
-        enemy->DelSoldierClear = Bind(this, &GameLogic::EnemySoldierDone);
+        enemy->DelSoldierDie = eng::Bind(this, &GameLogic::RefreshArmy);
+        enemy->DelSoldierClear = eng::Bind(this, &GameLogic::EnemySoldierDone);
     }
 
     mEnemyInitFreeze = true;
@@ -93,15 +85,15 @@ void GameLogic::GenerateEnemy() {
 
 void GameLogic::StartGame() {
     if (UIManager* ui = UIManager::Instance()) mUIGame = eng::Ref<PanelGame>(ui->OpenUI<PanelGame>());
-    if (PanelGame* panel = mUIGame.Get()) panel->DelFight = Bind(this, &GameLogic::Fight);
+    if (PanelGame* panel = mUIGame.Get()) panel->DelFight = eng::Bind(this, &GameLogic::Fight);
     RefreshArmy();
     if (Door* door = mDoor.Get()) {
-        door->DelAllExit = Bind(this, &GameLogic::WinGame);
+        door->DelAllExit = eng::Bind(this, &GameLogic::WinGame);
         door->SetEnabled(false);
     }
     if (eng::Camera* cam = mCam.Get()) {
         eng::Tween::Move(cam->GetTransform(), glm::vec3(0.0f, 15.0f, 15.0f), 0.5f)
-            .OnComplete(Bind(this, &GameLogic::StartSlide));
+            .OnComplete(eng::Bind(this, &GameLogic::StartSlide));
         eng::Tween::Rotate(cam->GetTransform(), glm::vec3(70.0f, 180.0f, 0.0f), 0.5f);
     } else {
         StartSlide();
@@ -150,7 +142,7 @@ void GameLogic::Fight() {
             if (eng::Camera* cam = game->mCam.Get())
                 eng::Tween::Rotate(cam->GetTransform(), glm::vec3(45.0f, 180.0f, 0.0f), 0.5f);
             if (BlockSlider* slider = game->mSlider.Get())
-                eng::Tween::MoveY(slider->GetTransform(), -0.8f, 0.5f).OnComplete(Bind(game, &GameLogic::StartFight));
+                eng::Tween::MoveY(slider->GetTransform(), -0.8f, 0.5f).OnComplete(eng::Bind(game, &GameLogic::StartFight));
             else
                 game->StartFight();
         },
@@ -184,7 +176,7 @@ void GameLogic::LoseGame() {
     if (ArmyManager* army = ArmyManager::Instance()) army->Lose();
     if (EnemyManager* enemy = EnemyManager::Instance()) enemy->Win();
     if (UIManager* ui = UIManager::Instance()) ui->CloseUI<PanelGame>();
-    Invoke("DelayLose", 1.0f, Bind(this, &GameLogic::DelayLose));
+    Invoke("DelayLose", 1.0f, eng::Bind(this, &GameLogic::DelayLose));
 }
 
 void GameLogic::EnemySoldierDone() {
@@ -209,7 +201,7 @@ void GameLogic::WinGame() {
     if (EnemyManager* enemy = EnemyManager::Instance()) enemy->Lose();
     if (BlockSlider* slider = mSlider.Get()) slider->mIsActive = false;
     if (UIManager* ui = UIManager::Instance()) ui->CloseUI<PanelGame>();
-    Invoke("DelayWin", 0.5f, Bind(this, &GameLogic::DelayWin));
+    Invoke("DelayWin", 0.5f, eng::Bind(this, &GameLogic::DelayWin));
 }
 
 void GameLogic::DelayWin() {

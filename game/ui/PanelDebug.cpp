@@ -24,15 +24,8 @@ int ParseOrZero(const std::string& pText) {
 }  // namespace
 
 void PanelDebug::Awake() {
-    eng::Ref<PanelDebug> self(this);
-    if (eng::Button* bg = mBtnBG.Get())
-        bg->AddListener([self] {
-            if (PanelDebug* p = self.Get()) p->Close();
-        });
-    if (eng::Button* restart = mBtnRestart.Get())
-        restart->AddListener([self] {
-            if (PanelDebug* p = self.Get()) p->OnClickRestart();
-        });
+    if (eng::Button* bg = mBtnBG.Get()) bg->AddListener(this, &PanelDebug::Close);
+    if (eng::Button* restart = mBtnRestart.Get()) restart->AddListener(this, &PanelDebug::OnClickRestart);
 }
 
 void PanelDebug::OnOpen() {

@@ -20,12 +20,8 @@ void ShowObject(eng::Component* pComponent, bool pShow) {
 }  // namespace
 
 void PanelGame::Awake() {
-    eng::Ref<PanelGame> self(this);
     for (const eng::Ref<eng::Button>& button : {mBtnFight, mBtnFight2})
-        if (eng::Button* b = button.Get())
-            b->AddListener([self] {
-                if (PanelGame* p = self.Get()) p->OnClickFight();
-            });
+        if (eng::Button* b = button.Get()) b->AddListener(this, &PanelGame::OnClickFight);
 }
 
 void PanelGame::OnOpen() {

@@ -6,11 +6,7 @@
 namespace game {
 
 void PanelLose::Awake() {
-    eng::Ref<PanelLose> self(this);
-    if (eng::Button* button = mBtnRetry.Get())
-        button->AddListener([self] {
-            if (PanelLose* p = self.Get()) p->OnCLickRetry();
-        });
+    if (eng::Button* button = mBtnRetry.Get()) button->AddListener(this, &PanelLose::OnCLickRetry);
 }
 
 // The saved level already says which level comes next.

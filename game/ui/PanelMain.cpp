@@ -18,15 +18,8 @@ void PanelMain::Awake() {
     if (eng::GameObject* con = mConSpots.Get())
         for (eng::Transform* child : con->GetTransform().Children())
             if (UILevelSpot* spot = child->GetGameObject().GetComponent<UILevelSpot>()) mSpots.emplace_back(spot);
-    eng::Ref<PanelMain> self(this);
-    if (eng::Button* bg = mBtnBG.Get())
-        bg->AddListener([self] {
-            if (PanelMain* p = self.Get()) p->OnClickBG();
-        });
-    if (eng::Button* settings = mBtnSettings.Get())
-        settings->AddListener([self] {
-            if (PanelMain* p = self.Get()) p->OnClickSettings();
-        });
+    if (eng::Button* bg = mBtnBG.Get()) bg->AddListener(this, &PanelMain::OnClickBG);
+    if (eng::Button* settings = mBtnSettings.Get()) settings->AddListener(this, &PanelMain::OnClickSettings);
 }
 
 void PanelMain::OnOpen() {

@@ -9,30 +9,16 @@
 namespace game {
 
 void PanelSettings::Awake() {
-    eng::Ref<PanelSettings> self(this);
-    if (eng::Button* close = mBtnClose.Get())
-        close->AddListener([self] {
-            if (PanelSettings* p = self.Get()) p->Close();
-        });
-    if (eng::Button* privacy = mBtnPrivacy.Get())
-        privacy->AddListener([self] {
-            if (PanelSettings* p = self.Get()) p->OnClickPrivacy();
-        });
+    if (eng::Button* close = mBtnClose.Get()) close->AddListener(this, &PanelSettings::Close);
+    if (eng::Button* privacy = mBtnPrivacy.Get()) privacy->AddListener(this, &PanelSettings::OnClickPrivacy);
 }
 
 void PanelSettings::OnOpen() {
     BasePanel::OnOpen();
-    eng::Ref<PanelSettings> self(this);
     UIToggleSwap* sound = mTglSound.Get();
     UIToggleSwap* vibrate = mTglVibrate.Get();
-    if (sound)
-        mSoundListener = sound->OnSwitch.AddListener([self](bool pOn) {
-            if (PanelSettings* p = self.Get()) p->OnToggleSound(pOn);
-        });
-    if (vibrate)
-        mVibrateListener = vibrate->OnSwitch.AddListener([self](bool pOn) {
-            if (PanelSettings* p = self.Get()) p->OnToggleVibrate(pOn);
-        });
+    if (sound) mSoundListener = sound->OnSwitch.AddListener(this, &PanelSettings::OnToggleSound);
+    if (vibrate) mVibrateListener = vibrate->OnSwitch.AddListener(this, &PanelSettings::OnToggleVibrate);
     DataManager* data = DataManager::Instance();
     if (sound) sound->SetIsOn(data->GetBool(DataKey::ToggleSound));
     if (vibrate) vibrate->SetIsOn(data->GetBool(DataKey::ToggleVibrate));

@@ -6,11 +6,7 @@
 namespace game {
 
 void PanelWin::Awake() {
-    eng::Ref<PanelWin> self(this);
-    if (eng::Button* button = mBtnContinue.Get())
-        button->AddListener([self] {
-            if (PanelWin* p = self.Get()) p->OnCLickContinue();
-        });
+    if (eng::Button* button = mBtnContinue.Get()) button->AddListener(this, &PanelWin::OnCLickContinue);
 }
 
 // The saved level already says which level comes next.

@@ -7,12 +7,7 @@ namespace game {
 
 void UIToggleSwap::Awake() {
     mBtnClick = eng::Ref<eng::Button>(GetComponent<eng::Button>());
-    if (eng::Button* button = mBtnClick.Get()) {
-        eng::Ref<UIToggleSwap> self(this);
-        button->AddListener([self] {
-            if (UIToggleSwap* toggle = self.Get()) toggle->OnClick();
-        });
-    }
+    if (eng::Button* button = mBtnClick.Get()) button->AddListener(this, &UIToggleSwap::OnClick);
 }
 
 void UIToggleSwap::OnClick() { SetIsOn(!mIsOn); }

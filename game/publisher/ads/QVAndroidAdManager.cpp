@@ -1,5 +1,6 @@
 #include "game/publisher/ads/QVAndroidAdManager.h"
 
+#include "engine/core/Bind.h"
 #include "engine/core/Log.h"
 #include "game/publisher/ads/QVUniversalFunc.h"
 #include "game/publisher/ads/StaticStringsKey.h"
@@ -8,27 +9,21 @@ namespace game {
 
 void QVAndroidAdManager::InitSDK(const std::string& /*appID*/, const std::string& /*appKey*/) {
     platform::AdNetwork& sdk = platform::AdNetwork::Get();
-    // Handlers reach this component through a weak handle: the SDK outlives scene objects.
-    eng::Ref<QVAndroidAdManager> self(this);
-    auto bind = [self](auto pMember) {
-        return [self, pMember](const auto&... pArgs) {
-            if (QVAndroidAdManager* m = self.Get()) (m->*pMember)(pArgs...);
-        };
-    };
-    sdk.OnInterstitialLoadedEvent += bind(&QVAndroidAdManager::OnInterstitialLoadedEvent);
-    sdk.OnInterstitialLoadFailedEvent += bind(&QVAndroidAdManager::OnInterstitialLoadFailEvent);
-    sdk.OnInterstitialAdFailedToDisplayEvent += bind(&QVAndroidAdManager::InterstitialFailedToDisplayEvent);
-    sdk.OnInterstitialHiddenEvent += bind(&QVAndroidAdManager::OnInterstitialDismissedEvent);
-    sdk.OnInterstitialDisplayedEvent += bind(&QVAndroidAdManager::OnInterstitialDisplayedEvent);
-    sdk.OnRewardedAdLoadedEvent += bind(&QVAndroidAdManager::OnRewardedAdLoadedEvent);
-    sdk.OnRewardedAdLoadFailedEvent += bind(&QVAndroidAdManager::OnRewardedAdLoadFailEvent);
-    sdk.OnRewardedAdFailedToDisplayEvent += bind(&QVAndroidAdManager::OnRewardedAdFailedToDisplayEvent);
-    sdk.OnRewardedAdDisplayedEvent += bind(&QVAndroidAdManager::OnRewardedAdDisplayedEvent);
-    sdk.OnRewardedAdClickedEvent += bind(&QVAndroidAdManager::OnRewardedAdClickedEvent);
-    sdk.OnRewardedAdHiddenEvent += bind(&QVAndroidAdManager::OnRewardedAdDismissedEvent);
-    sdk.OnRewardedAdReceivedRewardEvent += bind(&QVAndroidAdManager::OnRewardedAdReceivedRewardEvent);
-    sdk.OnBannerAdLoadedEvent += bind(&QVAndroidAdManager::OnBannerLoadedEvent);
-    sdk.OnBannerAdLoadFailedEvent += bind(&QVAndroidAdManager::OnBannerLoadFailEvent);
+    // The SDK outlives scene objects: its handlers reach this component only while it lives.
+    sdk.OnInterstitialLoadedEvent += eng::Bind(this, &QVAndroidAdManager::OnInterstitialLoadedEvent);
+    sdk.OnInterstitialLoadFailedEvent += eng::Bind(this, &QVAndroidAdManager::OnInterstitialLoadFailEvent);
+    sdk.OnInterstitialAdFailedToDisplayEvent += eng::Bind(this, &QVAndroidAdManager::InterstitialFailedToDisplayEvent);
+    sdk.OnInterstitialHiddenEvent += eng::Bind(this, &QVAndroidAdManager::OnInterstitialDismissedEvent);
+    sdk.OnInterstitialDisplayedEvent += eng::Bind(this, &QVAndroidAdManager::OnInterstitialDisplayedEvent);
+    sdk.OnRewardedAdLoadedEvent += eng::Bind(this, &QVAndroidAdManager::OnRewardedAdLoadedEvent);
+    sdk.OnRewardedAdLoadFailedEvent += eng::Bind(this, &QVAndroidAdManager::OnRewardedAdLoadFailEvent);
+    sdk.OnRewardedAdFailedToDisplayEvent += eng::Bind(this, &QVAndroidAdManager::OnRewardedAdFailedToDisplayEvent);
+    sdk.OnRewardedAdDisplayedEvent += eng::Bind(this, &QVAndroidAdManager::OnRewardedAdDisplayedEvent);
+    sdk.OnRewardedAdClickedEvent += eng::Bind(this, &QVAndroidAdManager::OnRewardedAdClickedEvent);
+    sdk.OnRewardedAdHiddenEvent += eng::Bind(this, &QVAndroidAdManager::OnRewardedAdDismissedEvent);
+    sdk.OnRewardedAdReceivedRewardEvent += eng::Bind(this, &QVAndroidAdManager::OnRewardedAdReceivedRewardEvent);
+    sdk.OnBannerAdLoadedEvent += eng::Bind(this, &QVAndroidAdManager::OnBannerLoadedEvent);
+    sdk.OnBannerAdLoadFailedEvent += eng::Bind(this, &QVAndroidAdManager::OnBannerLoadFailEvent);
     sdk.SetSdkKey(StaticStringsKey::MediationSdkKey());
     sdk.InitializeSdk();
     eng::Log::Info("[QVAndroidAdManager] InitSDK done");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Bind.h"
 #include "engine/core/Log.h"
 #include "game/publisher/ads/QViOSAdManager.h"
 #include "game/publisher/ads/ZelkoSDKAdapter.h"
@@ -60,16 +61,14 @@ void ZelkoAdManager::LoadVideo() {
         eng::Log::Info("Zelko: Don't load video for NetworkReachability.NotReachable");
         return;
     }
-    if (!zelkoAds) return;
-    eng::Ref<ZelkoAdManager> self(this);
-    zelkoAds->LoadVideo([self](bool pSuccess) {
-        ZelkoAdManager* m = self.Get();
-        if (!m) return;
-        if (pSuccess)
-            m->m_videoRetryTimes = RETRY_TIMES_COUNT;
-        else
-            m->ReloadVideo();
-    });
+    if (zelkoAds) zelkoAds->LoadVideo(eng::Bind(this, &ZelkoAdManager::OnVideoLoaded));
+}
+
+void ZelkoAdManager::OnVideoLoaded(bool _success) {
+    if (_success)
+        m_videoRetryTimes = RETRY_TIMES_COUNT;
+    else
+        ReloadVideo();
 }
 
 void ZelkoAdManager::ReloadVideo() {
@@ -91,20 +90,18 @@ void ZelkoAdManager::LoadInterstitial() {
         eng::Log::Info("Zelko: Don't load interstitial for NetworkReachability.NotReachable");
         return;
     }
-    if (!zelkoAds) return;
-    eng::Ref<ZelkoAdManager> self(this);
-    zelkoAds->LoadInterstitial([self](bool pSuccess) {
-        ZelkoAdManager* m = self.Get();
-        if (!m) return;
-        if (pSuccess) {
-            eng::Log::Info("加载插屏广告成功");
-            m->m_intersRetryTimes = RETRY_TIMES_COUNT;
-            m->CancelInvoke();
-        } else {
-            eng::Log::Info("加载插屏广告失败，重新加载：" + std::to_string(m->m_intersRetryTimes));
-            m->ReloadInterstitial();
-        }
-    });
+    if (zelkoAds) zelkoAds->LoadInterstitial(eng::Bind(this, &ZelkoAdManager::OnInterstitialLoaded));
+}
+
+void ZelkoAdManager::OnInterstitialLoaded(bool _success) {
+    if (_success) {
+        eng::Log::Info("加载插屏广告成功");
+        m_intersRetryTimes = RETRY_TIMES_COUNT;
+        CancelInvoke();
+    } else {
+        eng::Log::Info("加载插屏广告失败，重新加载：" + std::to_string(m_intersRetryTimes));
+        ReloadInterstitial();
+    }
 }
 
 void ZelkoAdManager::ReloadInterstitial() {
@@ -135,25 +132,24 @@ void ZelkoAdManager::ShowInterstitial(ZelkoIntersitialStatusCallback callback, c
     eng::Log::Info("[ZelkoAdManager] Show Interstitial ");
     if (zelkoAds && zelkoAds->IsReadyIntersitial()) {
         Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_isready_iv_success);
-        eng::Ref<ZelkoAdManager> self(this);
-        zelkoAds->ShowIntersitial([self, callback, _extraParam](ZelkoIntersitialStatus pStatus) {
-            ZelkoAdManager* m = self.Get();
+        // The player's callback and the analytics run even when this manager has gone; the
+        // manager's own bookkeeping only while it lives.
+        auto shown = eng::Bind(this, &ZelkoAdManager::OnAdShown);
+        auto reload = eng::Bind(this, &ZelkoAdManager::LoadInterstitial);
+        zelkoAds->ShowIntersitial([shown, reload, callback, _extraParam](ZelkoIntersitialStatus pStatus) {
             if (pStatus == ZelkoIntersitialStatus::SHOW) {
                 AudioAdaper::Pause();
                 eng::Log::Info("[ZelkoAdManager] UMENG 插屏SHOW上报");
                 Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_iv_ad_show, Ev::Event_Type_QJInner_ad_position,
                                              _extraParam);
                 Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_ivrv_ad_show);
-                if (m) {
-                    m->CheckIn24UploadToConversionValue();
-                    m->IncreateVideoAndIntersitialShowCount(false);
-                }
+                shown(false);
                 return;
             }
             AudioAdaper::Reset();
             if (callback) callback(pStatus);
             AudioAdaper::SetGameSound();
-            if (m) m->LoadInterstitial();
+            reload();
             if (pStatus == ZelkoIntersitialStatus::FAIL)
                 Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_iv_ad_show_failed,
                                              Ev::Event_Type_QJInner_ad_position, _extraParam);
@@ -171,9 +167,9 @@ bool ZelkoAdManager::ShowVideo(ZelkoVideoStatusCallback _callback, const ZelkoVi
     if (zelkoAds && zelkoAds->IsReadyVideo()) {
         Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_isready_rv_success, Ev::Event_Type_QJInner_ad_position,
                                      place);
-        eng::Ref<ZelkoAdManager> self(this);
-        zelkoAds->ShowVideo([self, _callback, place](ZelkoVideoStatus pStatus) {
-            ZelkoAdManager* m = self.Get();
+        auto shown = eng::Bind(this, &ZelkoAdManager::OnAdShown);
+        auto reload = eng::Bind(this, &ZelkoAdManager::LoadVideo);
+        zelkoAds->ShowVideo([shown, reload, _callback, place](ZelkoVideoStatus pStatus) {
             switch (pStatus) {
                 case ZelkoVideoStatus::FAIL:
                     Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_rv_ad_show_fail,
@@ -185,14 +181,11 @@ bool ZelkoAdManager::ShowVideo(ZelkoVideoStatusCallback _callback, const ZelkoVi
                     Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_rv_ad_show, Ev::Event_Type_QJInner_ad_position,
                                                  place);
                     Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_ivrv_ad_show);
-                    if (m) {
-                        m->CheckIn24UploadToConversionValue();
-                        m->IncreateVideoAndIntersitialShowCount(true);
-                    }
+                    shown(true);
                     break;
                 case ZelkoVideoStatus::CLOSE:
                     AudioAdaper::SetGameSound();
-                    if (m) m->LoadVideo();
+                    reload();
                     break;
                 case ZelkoVideoStatus::SUCCESS:
                 case ZelkoVideoStatus::CANCEL:
@@ -222,6 +215,11 @@ bool ZelkoAdManager::IsReadyVideo() {
 bool ZelkoAdManager::IsReadyBanner() { return zelkoAds && zelkoAds->IsReadyBanner(); }
 
 bool ZelkoAdManager::IsReadyNative() { return zelkoAds && zelkoAds->IsReadyNative(); }
+
+void ZelkoAdManager::OnAdShown(bool _video) {
+    CheckIn24UploadToConversionValue();
+    IncreateVideoAndIntersitialShowCount(_video);
+}
 
 bool ZelkoAdManager::IncreateVideoAndIntersitialShowCount(bool _video) {
     if (!ZelkoUtilsInner::Instance()->isFirstDayLogin) return false;

@@ -59,6 +59,10 @@ public:
 
 private:
     eng::Routine LoadAds();
+    void OnVideoLoaded(bool _success);
+    void OnInterstitialLoaded(bool _success);
+    // A shown interstitial or video counts towards the day's conversion value.
+    void OnAdShown(bool _video);
 };
 
 }  // namespace game
