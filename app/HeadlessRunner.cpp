@@ -4,110 +4,17 @@
 #include <string>
 
 #include "BalanceReport.h"
-#include "Bot.h"
-#include "GameDriver.h"
-#include "Script.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-
-bool HeadlessRunner::Stopping() const {
-    if (mStop || eng::Runtime::IsQuitRequested()) return true;
-    return mOptions.MaxSimSeconds > 0 && eng::Time::GameTime() >= mOptions.MaxSimSeconds;
-}
-
-bool HeadlessRunner::Step() {
-    if (Stopping()) return false;
-    eng::Runtime::Frame(FRAME_SECONDS);
-    mWatcher.Observe();
-    return !Stopping();
-}
-
-bool HeadlessRunner::RunUntil(const std::function<bool()>& pDone, double pSeconds) {
-    const double end = eng::Time::GameTime() + pSeconds - 1e-9;
-    while (!pDone()) {
-        if (eng::Time::GameTime() >= end || !Step()) return pDone();
-    }
-    return true;
-}
-
-void HeadlessRunner::RunScript(const Script& pScript) {
-    for (const Script::Line& line : pScript.Lines) {
-        if (Stopping()) return;
-        const std::string where = "script line " + std::to_string(line.Number) + ": ";
-        auto warn = [&](const std::string& pWhat) { eng::Log::Warning(where + pWhat); };
-        switch (line.Kind) {
-            case Script::Op::Wait:
-                RunUntil([] { return false; }, line.Seconds);
-                break;
-            case Script::Op::Tap:
-                if (!RunUntil(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS) || !GameDriver::Tap())
-                    warn("no main panel to tap");
-                break;
-            case Script::Op::Swipe:
-                if (RunUntil(GameDriver::BoardAccepts, READY_WAIT_SECONDS) && GameDriver::Swipe(line.Direction))
-                    mWatcher.CountSwipe();
-                else
-                    warn("the board takes no swipe");
-                break;
-            case Script::Op::Fight:
-                // A fight pressed while the board still settles would leave the block it adds
-                // behind, frozen: wait for the board as a player would.
-                if (!RunUntil([] { return GameDriver::IsFightShown() && !GameDriver::BoardSettling(); },
-                              READY_WAIT_SECONDS) ||
-                    !GameDriver::Fight())
-                    warn("no fight button is shown");
-                break;
-            case Script::Op::Click:
-                if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
-                    !GameDriver::Click(line.Path))
-                    warn("nothing to click at " + line.Path);
-                break;
-            case Script::Op::Type:
-                if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
-                    !GameDriver::Type(line.Path, line.Text))
-                    warn("no input field at " + line.Path);
-                break;
-            case Script::Op::UntilEnd:
-                RunUntil([this] { return mWatcher.LevelEnded(); }, line.Seconds);
-                break;
-            case Script::Op::Dump:
-                std::cout << GameDriver::Dump().dump() << std::endl;
-                break;
-            case Script::Op::Quit:
-                mStop = true;
-                return;
-        }
-    }
-}
+#include "RunSession.h"
 
 int HeadlessRunner::Run() {
     if (mOptions.BalanceSeeds > 0) return BalanceReport(mOptions).Run(std::cout);
 
-    Script script;
-    if (!mOptions.ScriptFile.empty()) {
-        std::string error;
-        if (!Script::Load(mOptions.ScriptFile, script, error)) {
-            std::cerr << "gridlegion: " << mOptions.ScriptFile << ": " << error << "\n";
-            return 2;
-        }
+    RunSession session(mOptions);
+    std::string error;
+    if (!session.Prepare(error)) {
+        std::cerr << "gridlegion: " << error << "\n";
+        return 2;
     }
-    std::unique_ptr<Bot> bot = mOptions.Bot.empty() ? nullptr : Bot::Make(mOptions.Bot);
-
-    mWatcher.OnLevelEnd = [this](const LevelWatcher::Result& pResult) {
-        std::cout << pResult.ToJson().dump() << std::endl;
-        if (mOptions.Levels > 0 && mWatcher.EndedCount() >= mOptions.Levels) mStop = true;
-    };
-
-    eng::SceneManager::LoadSceneNow(0);
-    if (!mOptions.ScriptFile.empty()) {
-        // Scripts start on the first level's main panel.
-        RunUntil(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS);
-        RunScript(script);
-    } else {
-        while (Step())
-            if (bot) bot->Act(mWatcher);
-    }
-    return eng::Runtime::IsQuitRequested() ? eng::Runtime::QuitCode() : 0;
+    session.Play([&session] { return session.Step(FRAME_SECONDS); });
+    return session.ExitCode();
 }

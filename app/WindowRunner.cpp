@@ -8,13 +8,10 @@
 #include <iostream>
 #include <thread>
 
-#include "Bot.h"
-#include "LevelWatcher.h"
+#include "RunSession.h"
 #include "WindowInput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "platform/AdNetwork.h"
@@ -36,21 +33,77 @@ double Seconds(Clock::duration pDuration) { return std::chrono::duration<double>
 
 }  // namespace
 
+struct WindowRunner::Devices {
+    render::GameWindow Window;
+    render::Renderer Renderer;
+    render::Toast Toast;
+    render::CameraShake Shake;
+    render::FrameStats Stats;
+    std::unique_ptr<WindowInput> Input;
+    size_t ShakesSeen = 0;
+    Clock::time_point Last;
+    Clock::time_point FrameStart;
+    glm::ivec2 Size{0, 0};
+};
+
 std::string WindowRunner::ProbeDisplay() { return render::GameWindow::ProbeDisplay(); }
 
+WindowRunner::WindowRunner(const AppOptions& pOptions) : mOptions(pOptions) {}
+
+WindowRunner::~WindowRunner() = default;
+
 int WindowRunner::Run() {
-    render::GameWindow window;
+    RunSession session(mOptions);
     std::string error;
-    if (!window.Open("Grid Legion", mOptions.WindowWidth, mOptions.WindowHeight, error)) {
+    if (!session.Prepare(error)) {
+        std::cerr << "gridlegion: " << error << "\n";
+        return 2;
+    }
+    if (!Open()) return 1;
+    if (!mOptions.Screenshot.empty() && mOptions.Frames <= 0)
+        std::cerr << "gridlegion: --screenshot is written after --frames N frames; without --frames it is not taken\n";
+    session.SetBotWaitsForAds(true);
+    session.Play([&] { return Frame(session); });
+    Close();
+    Report();
+    return mCode != 0 ? mCode : session.ExitCode();
+}
+
+bool WindowRunner::Frame(RunSession& pSession) {
+    if (!PollInput()) {
+        pSession.Stop();
+        return false;
+    }
+    Devices& d = *mDevices;
+    const float delta = NextDelta();
+    d.Size = d.Window.DrawableSize();
+    eng::Device::SetScreenSize(d.Size.x, d.Size.y);
+    bool going = pSession.Step(delta);
+    Draw(pSession.Autoplay());
+    if (mOptions.Frames > 0 && ++mFrames >= mOptions.Frames) {
+        TakeScreenshot();
+        pSession.Stop();
+        going = false;
+    }
+    d.Window.Swap();
+    d.Stats.Add(Seconds(Clock::now() - d.FrameStart) * 1000.0);
+    Pace();
+    return going;
+}
+
+bool WindowRunner::Open() {
+    mDevices = std::make_unique<Devices>();
+    Devices& d = *mDevices;
+    std::string error;
+    if (!d.Window.Open("Grid Legion", mOptions.WindowWidth, mOptions.WindowHeight, error)) {
         std::cerr << "gridlegion: cannot open the window: " << error << "\n";
-        return 1;
+        return false;
     }
-    render::Renderer renderer;
-    if (!renderer.Init(error)) {
+    if (!d.Renderer.Init(error)) {
         std::cerr << "gridlegion: cannot start the renderer: " << error << "\n";
-        return 1;
+        return false;
     }
-    eng::Log::Info("Window renderer: " + window.RendererName());
+    eng::Log::Info("Window renderer: " + d.Window.RendererName());
     SDL_StopTextInput();  // typed text only while an input field has the focus
 
     std::string why;
@@ -59,110 +112,91 @@ int WindowRunner::Run() {
     else
         eng::Log::Warning("No audio device (" + why + "): the game goes on without sound");
 
-    render::Toast toast;
-    platform::NativePlugin::GetInstance().SetClipboardSink([&toast](const std::string& pLink) {
+    platform::NativePlugin::GetInstance().SetClipboardSink([&d](const std::string& pLink) {
         SDL_SetClipboardText(pLink.c_str());
-        toast.Show("Link copied to the clipboard", eng::Time::UnscaledTime());
+        d.Toast.Show("Link copied to the clipboard", eng::Time::UnscaledTime());
     });
-    // In the window the player closes shown ads; a bot playing in the window closes them as soon
-    // as it may.
-    const bool botPlays = !mOptions.Bot.empty();
+    // In the window the player closes shown ads; a bot or a script closes them as soon as it may.
     platform::AdNetwork::Get().SetClosedByPlayer(true);
 
-    WindowInput input(renderer.Canvas());
-    std::unique_ptr<Bot> bot = botPlays ? Bot::Make(mOptions.Bot) : nullptr;
-    LevelWatcher watcher;
-    bool levelsDone = false;
-    watcher.OnLevelEnd = [&](const LevelWatcher::Result& pResult) {
-        std::cout << pResult.ToJson().dump() << std::endl;
-        if (mOptions.Levels > 0 && watcher.EndedCount() >= mOptions.Levels) levelsDone = true;
-    };
-    const bool fixedFrames = mOptions.Frames > 0;
-    if (!mOptions.Screenshot.empty() && !fixedFrames)
-        std::cerr << "gridlegion: --screenshot is written after --frames N frames; without --frames it is not taken\n";
-    render::CameraShake shake;
-    render::FrameStats stats;
-    size_t shakesSeen = platform::NativePlugin::GetInstance().ShakeRequests().size();
-    Clock::time_point last = Clock::now();
-    int frame = 0;
-    int code = 0;
-    bool quit = false;
+    d.Input = std::make_unique<WindowInput>(d.Renderer.Canvas());
+    d.ShakesSeen = platform::NativePlugin::GetInstance().ShakeRequests().size();
+    d.Last = Clock::now();
+    return true;
+}
 
-    eng::SceneManager::LoadSceneNow(0);
-    while (!quit) {
-        const glm::vec2 windowSize(window.WindowSize());
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!input.Handle(e, windowSize)) quit = true;
-        if (quit) break;
-
-        const Clock::time_point frameStart = Clock::now();
-        float delta = fixedFrames ? FIXED_FRAME_SECONDS : static_cast<float>(Seconds(frameStart - last));
-        if (delta > MAX_FRAME_SECONDS) delta = MAX_FRAME_SECONDS;
-        last = frameStart;
-        const glm::ivec2 size = window.DrawableSize();
-        eng::Device::SetScreenSize(size.x, size.y);
-        eng::Runtime::Frame(delta);
-        watcher.Observe();
-        if (bot && !platform::AdNetwork::Get().Showing()) bot->Act(watcher);
-        if (levelsDone) quit = true;
-        if (mOptions.MaxSimSeconds > 0 && eng::Time::GameTime() >= mOptions.MaxSimSeconds) quit = true;
-        if (eng::Runtime::IsQuitRequested()) {
-            code = eng::Runtime::QuitCode();
-            quit = true;
-        }
-
-        // Vibration requests since the last frame shake the camera.
-        const auto& shakes = platform::NativePlugin::GetInstance().ShakeRequests();
-        if (shakes.size() < shakesSeen) shakesSeen = 0;
-        const double now = eng::Time::UnscaledTime();
-        for (; shakesSeen < shakes.size(); ++shakesSeen) shake.Kick(now, static_cast<double>(shakes[shakesSeen]));
-
-        renderer.DrawScene(size, shake.Offset(now), eng::Time::GameTime());
-        renderer.DrawCanvas(render::CanvasLayout{glm::vec2(size)}, now);
-        if (const platform::ShowingAd* ad = platform::AdNetwork::Get().Showing()) {
-            render::AdView view;
-            view.Rewarded = ad->Format == platform::AdFormat::Rewarded;
-            view.Elapsed = ad->Elapsed;
-            view.WatchSeconds = ad->WatchSeconds;
-            view.RewardGranted = ad->RewardGranted;
-            render::AdOverlay::Draw(renderer.Quads(), renderer.Atlas(), glm::vec2(size), view, now);
-            if (botPlays && ad->Displayed && render::AdOverlay::CanClose(view)) platform::AdNetwork::Get().CloseShowingAd();
-        }
-        toast.Draw(renderer.Quads(), renderer.Atlas(), glm::vec2(size), now);
-        renderer.FlushScreen(size);
-        ++frame;
-        if (fixedFrames && frame >= mOptions.Frames) {
-            if (!mOptions.Screenshot.empty()) {
-                const render::Image shot = render::ReadBackBuffer(size);
-                if (!render::WritePng(mOptions.Screenshot, shot)) {
-                    std::cerr << "gridlegion: cannot write the screenshot " << mOptions.Screenshot << "\n";
-                    code = 1;
-                }
-            }
-            quit = true;
-        }
-        window.Swap();
-        stats.Add(Seconds(Clock::now() - frameStart) * 1000.0);
-
-        if (!fixedFrames) {
-            const int fps = eng::Time::TargetFrameRate() > 0 ? eng::Time::TargetFrameRate() : 60;
-            const Clock::time_point due = frameStart + std::chrono::microseconds(1000000 / fps);
-            if (Clock::now() < due) std::this_thread::sleep_until(due);
-        }
-    }
+void WindowRunner::Close() {
     platform::NativePlugin::GetInstance().SetClipboardSink(nullptr);
     platform::AdNetwork::Get().SetClosedByPlayer(false);
-    if (fixedFrames) {
-        // The last 600 frames leave out the start-up (shaders, fonts, the first scene load).
-        std::fprintf(stderr,
-                     "frames: %d at %dx%d on %s, frame ms median %.2f, p99 %.2f; last %zu frames: median %.2f, p99 "
-                     "%.2f\n",
-                     frame, window.DrawableSize().x, window.DrawableSize().y, window.RendererName().c_str(),
-                     stats.Median(), stats.Percentile(0.99), std::min<size_t>(stats.Count(), STATS_WINDOW),
-                     stats.Median(STATS_WINDOW), stats.Percentile(0.99, STATS_WINDOW));
-    }
     // The mixer goes before SDL's audio does.
     eng::AudioSystem::SetBackend(nullptr);
-    return code;
+}
+
+bool WindowRunner::PollInput() {
+    const glm::vec2 windowSize(mDevices->Window.WindowSize());
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (!mDevices->Input->Handle(e, windowSize)) open = false;
+    return open;
+}
+
+float WindowRunner::NextDelta() {
+    Devices& d = *mDevices;
+    d.FrameStart = Clock::now();
+    float delta = mOptions.Frames > 0 ? FIXED_FRAME_SECONDS : static_cast<float>(Seconds(d.FrameStart - d.Last));
+    d.Last = d.FrameStart;
+    return std::min(delta, MAX_FRAME_SECONDS);
+}
+
+void WindowRunner::Draw(bool pAutoplay) {
+    Devices& d = *mDevices;
+    // Vibration requests since the last frame shake the camera.
+    const auto& shakes = platform::NativePlugin::GetInstance().ShakeRequests();
+    if (shakes.size() < d.ShakesSeen) d.ShakesSeen = 0;
+    const double now = eng::Time::UnscaledTime();
+    for (; d.ShakesSeen < shakes.size(); ++d.ShakesSeen) d.Shake.Kick(now, static_cast<double>(shakes[d.ShakesSeen]));
+
+    d.Renderer.DrawScene(d.Size, d.Shake.Offset(now), eng::Time::GameTime());
+    d.Renderer.DrawCanvas(render::CanvasLayout{glm::vec2(d.Size)}, now);
+    if (const platform::ShowingAd* ad = platform::AdNetwork::Get().Showing()) {
+        render::AdView view;
+        view.Rewarded = ad->Format == platform::AdFormat::Rewarded;
+        view.Elapsed = ad->Elapsed;
+        view.WatchSeconds = ad->WatchSeconds;
+        view.RewardGranted = ad->RewardGranted;
+        render::AdOverlay::Draw(d.Renderer.Quads(), d.Renderer.Atlas(), glm::vec2(d.Size), view, now);
+        if (pAutoplay && ad->Displayed && render::AdOverlay::CanClose(view))
+            platform::AdNetwork::Get().CloseShowingAd();
+    }
+    d.Toast.Draw(d.Renderer.Quads(), d.Renderer.Atlas(), glm::vec2(d.Size), now);
+    d.Renderer.FlushScreen(d.Size);
+}
+
+void WindowRunner::TakeScreenshot() {
+    if (mOptions.Screenshot.empty()) return;
+    const render::Image shot = render::ReadBackBuffer(mDevices->Size);
+    if (!render::WritePng(mOptions.Screenshot, shot)) {
+        std::cerr << "gridlegion: cannot write the screenshot " << mOptions.Screenshot << "\n";
+        mCode = 1;
+    }
+}
+
+void WindowRunner::Pace() {
+    if (mOptions.Frames > 0) return;
+    const int fps = eng::Time::TargetFrameRate() > 0 ? eng::Time::TargetFrameRate() : 60;
+    const Clock::time_point due = mDevices->FrameStart + std::chrono::microseconds(1000000 / fps);
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
+}
+
+void WindowRunner::Report() const {
+    if (mOptions.Frames <= 0) return;
+    const Devices& d = *mDevices;
+    // The last 600 frames leave out the start-up (shaders, fonts, the first scene load).
+    std::fprintf(stderr,
+                 "frames: %d at %dx%d on %s, frame ms median %.2f, p99 %.2f; last %zu frames: median %.2f, p99 "
+                 "%.2f\n",
+                 mFrames, d.Window.DrawableSize().x, d.Window.DrawableSize().y, d.Window.RendererName().c_str(),
+                 d.Stats.Median(), d.Stats.Percentile(0.99), std::min<size_t>(d.Stats.Count(), STATS_WINDOW),
+                 d.Stats.Median(STATS_WINDOW), d.Stats.Percentile(0.99, STATS_WINDOW));
 }

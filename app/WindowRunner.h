@@ -1,8 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "AppOptions.h"
+
+class RunSession;
 
 // Runs the game in a window: real-time frames (a long stall is clamped), the scene and the canvas
 // drawn every frame, SDL input fed to the engine. With --frames N the frames are fixed at 1/60 s of
@@ -17,9 +20,29 @@ public:
     // Empty when a window can be opened here, else the reason (one line).
     static std::string ProbeDisplay();
 
-    explicit WindowRunner(const AppOptions& pOptions) : mOptions(pOptions) {}
+    explicit WindowRunner(const AppOptions& pOptions);
+    ~WindowRunner();
     int Run();
 
 private:
+    struct Devices;  // the window, the renderer and what draws over the scene
+
+    // Opens the window, the renderer and the audio device; false after the one-line reason.
+    bool Open();
+    void Close();
+    // Input, one session step, drawing and pacing; false once the run must stop.
+    bool Frame(RunSession& pSession);
+    // Input since the last frame; false when the player closed the window.
+    bool PollInput();
+    float NextDelta();
+    void Draw(bool pAutoplay);
+    // After the last fixed frame: the screenshot, if asked for.
+    void TakeScreenshot();
+    void Pace();
+    void Report() const;
+
     const AppOptions& mOptions;
+    std::unique_ptr<Devices> mDevices;
+    int mFrames = 0;
+    int mCode = 0;
 };

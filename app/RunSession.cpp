@@ -1,0 +1,122 @@
+#include "RunSession.h"
+
+#include <iostream>
+
+#include "Bot.h"
+#include "GameDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "platform/AdNetwork.h"
+
+RunSession::RunSession(const AppOptions& pOptions) : mOptions(pOptions) {
+    mWatcher.OnLevelEnd = [this](const LevelWatcher::Result& pResult) {
+        std::cout << pResult.ToJson().dump() << std::endl;
+        if (mOptions.Levels > 0 && mWatcher.EndedCount() >= mOptions.Levels) mStop = true;
+    };
+}
+
+RunSession::~RunSession() = default;
+
+bool RunSession::Prepare(std::string& pError) {
+    if (!mOptions.ScriptFile.empty()) {
+        Script script;
+        if (!Script::Load(mOptions.ScriptFile, script, pError)) {
+            pError = mOptions.ScriptFile + ": " + pError;
+            return false;
+        }
+        mScript = std::move(script);
+    } else if (!mOptions.Bot.empty()) {
+        mBot = Bot::Make(mOptions.Bot);
+    }
+    return true;
+}
+
+bool RunSession::Stopping() const {
+    if (mStop || eng::Runtime::IsQuitRequested()) return true;
+    return mOptions.MaxSimSeconds > 0 && eng::Time::GameTime() >= mOptions.MaxSimSeconds;
+}
+
+int RunSession::ExitCode() const { return eng::Runtime::IsQuitRequested() ? eng::Runtime::QuitCode() : 0; }
+
+bool RunSession::Step(float pDelta) {
+    if (Stopping()) return false;
+    eng::Runtime::Frame(pDelta);
+    mWatcher.Observe();
+    if (Stopping()) return false;
+    if (mBot && !(mBotWaitsForAds && platform::AdNetwork::Get().Showing())) mBot->Act(mWatcher);
+    return true;
+}
+
+void RunSession::Play(const Frame& pFrame) {
+    mFrame = pFrame;
+    eng::SceneManager::LoadSceneNow(0);
+    if (mScript) {
+        // Scripts start on the first level's main panel.
+        RunUntil(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS);
+        RunScript();
+    } else {
+        while (mFrame()) {
+        }
+    }
+    mFrame = nullptr;
+}
+
+bool RunSession::RunUntil(const std::function<bool()>& pDone, double pSeconds) {
+    const double end = eng::Time::GameTime() + pSeconds - 1e-9;
+    while (!pDone()) {
+        if (eng::Time::GameTime() >= end || !mFrame()) return pDone();
+    }
+    return true;
+}
+
+void RunSession::RunScript() {
+    for (const Script::Line& line : mScript->Lines) {
+        if (Stopping()) return;
+        const std::string where = "script line " + std::to_string(line.Number) + ": ";
+        auto warn = [&](const std::string& pWhat) { eng::Log::Warning(where + pWhat); };
+        switch (line.Kind) {
+            case Script::Op::Wait:
+                RunUntil([] { return false; }, line.Seconds);
+                break;
+            case Script::Op::Tap:
+                if (!RunUntil(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS) || !GameDriver::Tap())
+                    warn("no main panel to tap");
+                break;
+            case Script::Op::Swipe:
+                if (RunUntil(GameDriver::BoardAccepts, READY_WAIT_SECONDS) && GameDriver::Swipe(line.Direction))
+                    mWatcher.CountSwipe();
+                else
+                    warn("the board takes no swipe");
+                break;
+            case Script::Op::Fight:
+                // A fight pressed while the board still settles would leave the block it adds
+                // behind, frozen: wait for the board as a player would.
+                if (!RunUntil([] { return GameDriver::IsFightShown() && !GameDriver::BoardSettling(); },
+                              READY_WAIT_SECONDS) ||
+                    !GameDriver::Fight())
+                    warn("no fight button is shown");
+                break;
+            case Script::Op::Click:
+                if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
+                    !GameDriver::Click(line.Path))
+                    warn("nothing to click at " + line.Path);
+                break;
+            case Script::Op::Type:
+                if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
+                    !GameDriver::Type(line.Path, line.Text))
+                    warn("no input field at " + line.Path);
+                break;
+            case Script::Op::UntilEnd:
+                RunUntil([this] { return mWatcher.LevelEnded(); }, line.Seconds);
+                break;
+            case Script::Op::Dump:
+                std::cout << GameDriver::Dump().dump() << std::endl;
+                break;
+            case Script::Op::Quit:
+                mStop = true;
+                return;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "AppOptions.h"
+#include "LevelWatcher.h"
+#include "Script.h"
+
+class Bot;
+
+// One run of the game as both runners play it: who plays (a script, else a bot, else nobody), the
+// level watcher that prints each ended level, the level count and the rule for when the run
+// stops. The runner owns the frames: it hands Play a function that makes one frame (its own input,
+// drawing and pacing around a call to Step), so the window and the headless run can never
+// disagree on when a run ends.
+class RunSession {
+public:
+    // How long a script line waits for the game to be ready for it.
+    static constexpr double READY_WAIT_SECONDS = 30.0;
+    // How long a click or a typed text waits for its element to be shown.
+    static constexpr double TARGET_WAIT_SECONDS = 5.0;
+
+    // One frame of the runner; false once the run must stop.
+    using Frame = std::function<bool()>;
+
+    explicit RunSession(const AppOptions& pOptions);
+    ~RunSession();
+
+    // Reads the script and makes the bot; false with a one-line pError when the script is bad.
+    bool Prepare(std::string& pError);
+    // Loads the first scene and plays until the run stops, one pFrame at a time.
+    void Play(const Frame& pFrame);
+
+    // One frame of pDelta seconds, then the watcher and the bot's move; false once the run must
+    // stop (and then no frame is made).
+    bool Step(float pDelta);
+    bool Stopping() const;
+    // Ends the run after the current frame (the window was closed, the frame count reached).
+    void Stop() { mStop = true; }
+    int ExitCode() const;
+
+    // In the window the bot leaves a shown ad alone; the runner closes it when it may.
+    void SetBotWaitsForAds(bool pWaits) { mBotWaitsForAds = pWaits; }
+    // A script or a bot plays (no person does).
+    bool Autoplay() const { return mScript.has_value() || mBot != nullptr; }
+
+private:
+    // Frames until pDone holds (true) or pSeconds of game time pass or the run stops (false).
+    bool RunUntil(const std::function<bool()>& pDone, double pSeconds);
+    void RunScript();
+
+    const AppOptions& mOptions;
+    Frame mFrame;
+    std::optional<Script> mScript;
+    std::unique_ptr<Bot> mBot;
+    LevelWatcher mWatcher;
+    bool mBotWaitsForAds = false;
+    bool mStop = false;
+};
