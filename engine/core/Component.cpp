@@ -13,9 +13,10 @@ void Component::SetEnabled(bool pEnabled) {
     if (mEnabled == pEnabled) return;
     mEnabled = pEnabled;
     if (IsDestroyed() || !mGameObject->IsActiveInHierarchy()) return;
-    if (pEnabled)
+    if (pEnabled) {
         Runtime::OnComponentWoken(*this);  // still waits for its Awake while a construction is open
-    else
+        Runtime::TellSwitchedOn(*this);
+    } else
         Runtime::Disable(*this);
 }
 

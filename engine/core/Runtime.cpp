@@ -65,6 +65,10 @@ void Runtime::OnComponentAdded(Component& pComponent) {
     if (pComponent.GetGameObject().IsActiveInHierarchy()) OnComponentWoken(pComponent);
 }
 
+void Runtime::TellSwitchedOn(Component& pComponent) {
+    ForEachSystem([&](EngineSystem* pSystem) { pSystem->ComponentSwitchedOn(pComponent); });
+}
+
 void Runtime::OnComponentWoken(Component& pComponent) {
     // A persistent object is never part of a template or scene being built (a service made on
     // demand), so it comes to life inside the add even while a construction is open.

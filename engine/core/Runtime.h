@@ -14,6 +14,9 @@ public:
     virtual void FixedStep(float /*pFixedDelta*/) {}
     virtual void AfterUpdate(float /*pDelta*/, float /*pUnscaledDelta*/) {}
     virtual void AfterLateUpdate() {}
+    // A component of an active object was switched on by SetEnabled(true) (not by its object
+    // coming to life): it missed whatever began while it was off.
+    virtual void ComponentSwitchedOn(Component& /*pComponent*/) {}
     // Every object is about to be dropped (tests, shutdown).
     virtual void OnReset() {}
 };
@@ -86,6 +89,7 @@ private:
     static GameObject* Adopt(std::unique_ptr<GameObject> pObject);
     static void OnComponentAdded(Component& pComponent);
     static void OnComponentWoken(Component& pComponent);
+    static void TellSwitchedOn(Component& pComponent);
     static void ComeAlive(Component& pComponent);
     static void Enable(Component& pComponent);
     static void Disable(Component& pComponent);

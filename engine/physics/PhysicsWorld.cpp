@@ -26,6 +26,8 @@ struct PendingEvent {
     int A;  // lower collider id
     int B;
     bool Done = false;
+    // A catch-up for one component switched on after the pair began; empty: every component.
+    Ref<Component> Only = nullptr;
 };
 
 std::uint64_t PairKey(int pA, int pB) {
@@ -599,7 +601,8 @@ struct PhysicsWorld::Impl {
                 // Begins wait in the queue only while a delivery runs.
                 auto begin = !Delivering ? Pending.end()
                                          : std::find_if(Pending.begin(), Pending.end(), [&](const PendingEvent& e) {
-                                               return !e.Done && e.Kind == pBegin && e.A == a && e.B == b;
+                                               return !e.Done && e.Kind == pBegin && e.A == a && e.B == b &&
+                                                      !e.Only.Raw();
                                            });
                 if (begin != Pending.end())
                     begin->Done = true;
@@ -621,7 +624,7 @@ struct PhysicsWorld::Impl {
     }
     static inline size_t sSendDepth = 0;
 
-    static void Send(EventKind pKind, Collider& pReceiver, Collider& pOther) {
+    static void Send(EventKind pKind, Collider& pReceiver, Collider& pOther, const Component* pOnly) {
         if (pReceiver.IsDestroyed() || !pReceiver.GetGameObject().IsActiveInHierarchy()) return;
         const bool begins = pKind == EventKind::ContactBegin || pKind == EventKind::TriggerEnter;
         if (begins && (pOther.IsDestroyed() || !pOther.IsActiveAndEnabled() || !pReceiver.IsEnabled())) return;
@@ -642,7 +645,7 @@ struct PhysicsWorld::Impl {
             for (const auto& c : object->Components()) components.emplace_back(c.get());
             for (const Ref<Component>& rc : components) {
                 Component* c = rc.Get();
-                if (!c || !c->IsActiveAndEnabled()) continue;
+                if (!c || !c->IsActiveAndEnabled() || (pOnly && c != pOnly)) continue;
                 // A handler may have destroyed the other side meanwhile; its memory lasts until the
                 // end of the frame, but a begin is no longer true then.
                 if (begins && !otherGone && !other) return;
@@ -657,15 +660,38 @@ struct PhysicsWorld::Impl {
     }
 
     void DeliverOne(const PendingEvent& pEvent) {
+        const Component* only = pEvent.Only.Raw();
+        if (only && !pEvent.Only) return;
         Collider* a = Lookup(pEvent.A);
         if (!a) return;
         Collider* b = Lookup(pEvent.B);
         if (!b) return;
-        Send(pEvent.Kind, *a, *b);
+        Send(pEvent.Kind, *a, *b, only);
         // Outside the step (end-of-frame freeing) a handler may unregister either side.
         a = Lookup(pEvent.A);
         b = Lookup(pEvent.B);
-        if (a && b) Send(pEvent.Kind, *b, *a);
+        if (a && b) Send(pEvent.Kind, *b, *a, only);
+    }
+
+    // Whether the events of this collider reach the components of pObject.
+    static bool HeardOn(const Collider* pCollider, const GameObject& pObject) {
+        if (!pCollider) return false;
+        if (&pCollider->GetGameObject() == &pObject) return true;
+        const Rigidbody* rb = pCollider->GetAttachedRigidbody();
+        return rb && &rb->GetGameObject() == &pObject;
+    }
+
+    // A component switched on while its object already overlaps triggers hears each of them enter
+    // now (with the next delivery): otherwise a trigger it was off for would never reach it until
+    // the pair ended and began again.
+    void CatchUp(Component& pComponent) {
+        if (dynamic_cast<Collider*>(&pComponent)) return;  // a collider re-enters the world and begins afresh
+        const GameObject& object = pComponent.GetGameObject();
+        for (std::uint64_t k : Triggers) {
+            const int a = KeyLow(k), b = KeyHigh(k);
+            if (HeardOn(Lookup(a), object) || HeardOn(Lookup(b), object))
+                Pending.push_back({EventKind::TriggerEnter, a, b, false, Ref<Component>(&pComponent)});
+        }
     }
 
     void Deliver() {
@@ -776,6 +802,8 @@ void PhysicsWorld::FixedStep(float pFixedDelta) {
 }
 
 void PhysicsWorld::OnReset() { mImpl->Clear(); }
+
+void PhysicsWorld::ComponentSwitchedOn(Component& pComponent) { mImpl->CatchUp(pComponent); }
 
 int PhysicsWorld::NextColliderId() { return mImpl->NextId++; }
 

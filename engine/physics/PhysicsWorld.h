@@ -9,6 +9,7 @@
 namespace eng {
 
 class Collider;
+class Component;
 class Rigidbody;
 
 // The Bullet world, one per run. It registers itself with the Runtime the first time it is used
@@ -40,6 +41,8 @@ public:
 
     void FixedStep(float pFixedDelta) override;
     void OnReset() override;
+    // A component switched on hears OnTriggerEnter for every trigger pair its object is in.
+    void ComponentSwitchedOn(Component& pComponent) override;
 
     // Used by colliders and rigid bodies.
     void Register(Collider& pCollider);

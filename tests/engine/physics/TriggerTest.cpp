@@ -55,3 +55,52 @@ TEST_F(PhysicsTest, ArrowLikeTriggerOnAKinematicBodyHitsStaticAndDynamicCollider
     Steps(1);
     EXPECT_EQ(Events(arrow), Strings{"trigger Wall"});
 }
+
+// A listener switched on while a body already stands in its trigger has missed the enter: it hears
+// it with the next step, once, and nobody else hears it again. The exit follows as usual.
+TEST_F(PhysicsTest, ComponentSwitchedOnHearsTheTriggersItsObjectAlreadyOverlaps) {
+    GameObject& door = *GameObject::Create("Door");
+    door.GetTransform().SetPosition({0, 1, 0});
+    auto* volume = door.AddComponent<eng::BoxCollider>();
+    volume->SetSize({4, 2, 4});
+    volume->SetIsTrigger(true);
+    auto* listener = door.AddComponent<EventLog>();
+    auto* other = door.AddComponent<EventLog>();
+    listener->SetEnabled(false);
+    GameObject& inside = Capsule("Inside", {0, 0, 0}, FRIEND, true);
+    Capsule("Outside", {10, 0, 0}, FRIEND, true);
+    Steps(3);
+    ASSERT_TRUE(listener->mEvents.empty());
+    ASSERT_EQ(other->mEvents, Strings{"trigger Inside"});
+
+    listener->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(listener->mEvents, Strings{"trigger Inside"});
+    EXPECT_EQ(other->mEvents, Strings{"trigger Inside"}) << "only the switched-on component is told";
+    EXPECT_EQ(Events(inside), Strings{"trigger Door"});
+
+    // Off and on again while nobody stands inside: nothing to catch up on.
+    inside.GetTransform().SetPosition({20, 0, 0});
+    Steps(1);
+    listener->SetEnabled(false);
+    listener->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(listener->mEvents, (Strings{"trigger Inside", "untrigger Inside"}));
+}
+
+// The catch-up also reaches a component on the body's side: a soldier's behaviour switched on
+// while it stands in a zone hears the zone.
+TEST_F(PhysicsTest, ComponentOnTheBodySideCatchesUpToo) {
+    GameObject& zone = *GameObject::Create("Zone");
+    auto* sphere = zone.AddComponent<eng::SphereCollider>();
+    sphere->SetRadius(2.0f);
+    sphere->SetIsTrigger(true);
+    GameObject& soldier = Capsule("Soldier", {0, 0, 0}, FRIEND, true);
+    auto* late = soldier.AddComponent<EventLog>();
+    late->SetEnabled(false);
+    Steps(2);
+    late->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(late->mEvents, Strings{"trigger Zone"});
+    EXPECT_EQ(Events(soldier), Strings{"trigger Zone"});
+}

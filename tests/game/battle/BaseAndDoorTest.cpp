@@ -123,5 +123,29 @@ TEST_F(BaseAndDoorTest, ASwitchedOffDoorTakesNobody) {
     EXPECT_EQ(mArmy->SoldierCount(), 1);
 }
 
+// A soldier that chased an enemy into the door's volume while the door was off gets no new enter
+// when the door is switched on: the door must still take it, or it stands there for good.
+TEST_F(BaseAndDoorTest, ADoorSwitchedOnTakesTheSoldiersAlreadyInside) {
+    AddAttr({10101, 1, 10, 1, 1.0f, game::AttackType::Near, 0.0f, 0, 100.0f});
+    auto door = eng::Instantiate(*eng::Resources::LoadTemplate(game::BattleTemplates::PATH_DOOR));
+    door->GetTransform().SetPosition(glm::vec3(0, 0, 3));
+    game::Door* exit = door->GetComponent<game::Door>();
+    exit->SetEnabled(false);
+    int calls = 0;
+    exit->DelAllExit = [&] { ++calls; };
+    Friend(10101, 1, glm::vec3(0, 0, 3));
+    Friend(10101, 1, glm::vec3(0.3f, 0, 3));
+    RunSeconds(0.4);
+    mArmy->ActiveAllSoldier();
+    RunSeconds(0.5);
+    ASSERT_EQ(mArmy->SoldierCount(), 2) << "a switched-off door takes nobody";
+
+    exit->SetEnabled(true);
+    mArmy->AssembleSoldier(door->GetTransform().GetPosition());
+    RunSeconds(0.2);
+    EXPECT_EQ(mArmy->SoldierCount(), 0);
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace battletest
