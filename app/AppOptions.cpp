@@ -74,6 +74,22 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--ad-fill", pOut.AdFill, "Share of ad loads that succeed (0 to 1)")->check(CLI::Range(0.0, 1.0));
     app.add_option("--balance", pOut.BalanceSeeds, "Play levels 1 to 25 with the greedy bot on seeds 1..SEEDS")
         ->check(WholeNumber(1, "a whole number above 0"));
+    app.add_option("--jobs", pOut.Jobs, "Balance worker processes (default: one per core)")
+        ->check(WholeNumber(1, "a whole number above 0"));
+    std::string shard;
+    app.add_option("--shard", shard, "With --balance: play only shard I of N and print its runs as JSON lines")
+        ->check([](const std::string& v) {
+            int i = 0, n = 0;
+            char slash = 0, extra = 0;
+            return std::sscanf(v.c_str(), "%d%c%d%c", &i, &slash, &n, &extra) == 3 && slash == '/' && n >= 1 &&
+                           n <= 100000 && i >= 1 && i <= n && v.find_first_not_of("0123456789/") == std::string::npos
+                       ? std::string()
+                       : std::string("expected I/N with 1 <= I <= N");
+        });
+    app.add_option("--balance-merge", pOut.BalanceMergeFiles, "Build the balance table from shard files")
+        ->expected(1, -1);
+    app.add_option("--balance-report", pOut.BalanceReportFile,
+                   "With --balance or --balance-merge: also write the table and its charts as one HTML page");
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 540x960)")
         ->check([](const std::string& v) {
@@ -99,6 +115,14 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         return 2;
     }
     pOut.SeedGiven = app.count("--seed") > 0;
+    if (!shard.empty()) std::sscanf(shard.c_str(), "%d/%d", &pOut.ShardIndex, &pOut.ShardCount);
+    const bool sweep = pOut.BalanceSeeds > 0 || !pOut.BalanceMergeFiles.empty();
+    if ((pOut.ShardCount > 0 && pOut.BalanceSeeds == 0) || (!pOut.BalanceReportFile.empty() && !sweep) ||
+        (pOut.BalanceSeeds > 0 && !pOut.BalanceMergeFiles.empty())) {
+        std::cerr << "gridlegion: --shard needs --balance, --balance-report needs --balance or --balance-merge, "
+                     "and --balance-merge stands alone (see --help)\n";
+        return 2;
+    }
     if (!window.empty()) {
         char x = 0;
         std::sscanf(window.c_str(), "%d%c%d", &pOut.WindowWidth, &x, &pOut.WindowHeight);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Everything the command line can set.
 struct AppOptions {
@@ -22,6 +23,11 @@ struct AppOptions {
     bool Offline = false;
     double AdFill = -1.0;        // share of ad loads that succeed; < 0: the settings' value
     int BalanceSeeds = 0;        // --balance SEEDS
+    int Jobs = 0;                // balance worker processes; 0: one per core
+    int ShardIndex = 0;          // --shard I/N: play only shard I of N and print its runs
+    int ShardCount = 0;
+    std::vector<std::string> BalanceMergeFiles;  // --balance-merge FILE...
+    std::string BalanceReportFile;               // --balance-report FILE.html
     // Window options.
     int WindowWidth = 540;
     int WindowHeight = 960;

@@ -1,71 +1,180 @@
 #include "BalanceReport.h"
 
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <thread>
 #include <unistd.h>
 
-#include "GreedyBot.h"
-#include "HeadlessRunner.h"
-#include "LevelWatcher.h"
+#include "BalanceHtml.h"
+#include "BalanceTable.h"
+#include "ChildProcesses.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/device/Device.h"
 
-BalanceReport::Outcome BalanceReport::Play(int pLevel, int pSeed) {
-    eng::Runtime::Reset();
-    eng::Preferences::ResetMemory();
-    eng::Preferences::SetInt("CurLevel", pLevel);
-    eng::Random::Seed(static_cast<std::uint64_t>(pSeed));
+namespace {
 
-    LevelWatcher watcher;
-    GreedyBot bot;
-    Outcome outcome;
-    bool done = false;
-    watcher.OnLevelEnd = [&](const LevelWatcher::Result& pResult) {
-        outcome.Win = pResult.Win;
-        outcome.Seconds = pResult.SimSeconds;
-        done = true;
-    };
-    eng::SceneManager::LoadSceneNow(0);
-    while (!done && eng::Time::GameTime() < LEVEL_LIMIT_SECONDS && !eng::Runtime::IsQuitRequested()) {
-        eng::Runtime::Frame(HeadlessRunner::FRAME_SECONDS);
-        watcher.Observe();
-        bot.Act(watcher);
+// Sends the runs' analytics and ad bookkeeping somewhere of their own for as long as it lives.
+class ScratchDataDirectory {
+public:
+    ScratchDataDirectory() : mKept(eng::Device::DataDirectory()) {
+        eng::Preferences::Close();
+        mPath = std::filesystem::temp_directory_path() / ("gridlegion-balance-" + std::to_string(::getpid()));
+        std::error_code ignored;
+        std::filesystem::create_directories(mPath, ignored);
+        eng::Device::SetDataDirectory(mPath.string());
     }
-    if (!done) outcome.Seconds = eng::Time::GameTime();
-    return outcome;
+    ~ScratchDataDirectory() {
+        eng::Runtime::Reset();
+        eng::Preferences::ResetMemory();
+        eng::Device::SetDataDirectory(mKept);
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    std::string Path() const { return mPath.string(); }
+
+private:
+    std::string mKept;
+    std::filesystem::path mPath;
+};
+
+int WorkerCount(const AppOptions& pOptions) {
+    if (pOptions.Jobs > 0) return pOptions.Jobs;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+// What a worker needs to play its runs as this process would.
+std::vector<std::string> WorkerArgs(const AppOptions& pOptions, int pIndex, int pCount, const std::string& pData) {
+    std::vector<std::string> args = {ChildProcesses::SelfPath(), "--headless",
+                                     "--balance", std::to_string(pOptions.BalanceSeeds),
+                                     "--shard", std::to_string(pIndex) + "/" + std::to_string(pCount),
+                                     "--jobs", "1",
+                                     "--data-dir", pData,
+                                     "--assets", pOptions.AssetsDir,
+                                     "--build-id", pOptions.BuildId};
+    if (!pOptions.Now.empty()) args.insert(args.end(), {"--now", pOptions.Now});
+    if (!pOptions.Lang.empty()) args.insert(args.end(), {"--lang", pOptions.Lang});
+    if (pOptions.Offline) args.push_back("--offline");
+    if (pOptions.AdFill >= 0.0) args.insert(args.end(), {"--ad-fill", std::to_string(pOptions.AdFill)});
+    return args;
+}
+
+bool ParseRuns(const std::vector<std::string>& pLines, const std::string& pSource, std::vector<BalanceRun>& pRuns) {
+    for (std::size_t i = 0; i < pLines.size(); ++i) {
+        if (pLines[i].empty()) continue;
+        std::string error;
+        std::optional<BalanceRun> run = BalanceRun::FromJson(pLines[i], error);
+        if (!run) {
+            std::cerr << "gridlegion: " << pSource << ": line " << (i + 1) << ": " << error << "\n";
+            return false;
+        }
+        pRuns.push_back(*run);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> BalanceReport::ShardRuns(int pSeeds, int pIndex, int pCount) {
+    std::vector<std::pair<int, int>> runs;
+    int k = 0;
+    for (int level = 1; level <= LAST_LEVEL; ++level)
+        for (int seed = 1; seed <= pSeeds; ++seed, ++k)
+            if (k % pCount == pIndex - 1) runs.emplace_back(level, seed);
+    return runs;
 }
 
 int BalanceReport::Run(std::ostream& pOut) {
-    // The runs write their analytics and ad bookkeeping somewhere of their own.
-    eng::Preferences::Close();
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("gridlegion-balance-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
-    const std::string keptData = eng::Device::DataDirectory();
-    eng::Device::SetDataDirectory(scratch.string());
-
-    const int seeds = mOptions.BalanceSeeds;
-    pOut << "level  wins  mean_seconds\n";
-    for (int level = 1; level <= LAST_LEVEL; ++level) {
-        int wins = 0;
-        double total = 0.0;
-        for (int seed = 1; seed <= seeds; ++seed) {
-            const Outcome o = Play(level, seed);
-            wins += o.Win ? 1 : 0;
-            total += o.Seconds;
-        }
-        char line[64];
-        std::snprintf(line, sizeof line, "%5d  %2d/%-2d  %12.1f\n", level, wins, seeds, total / seeds);
-        pOut << line << std::flush;
+    ScratchDataDirectory scratch;
+    if (mOptions.ShardCount > 0) return RunShard(pOut);
+    std::vector<BalanceRun> runs;
+    const int workers = std::min(WorkerCount(mOptions), LAST_LEVEL * mOptions.BalanceSeeds);
+    if (workers <= 1) {
+        RunSerial(pOut, runs);
+        return Finish(mOptions, std::move(runs), pOut, true);
     }
-    eng::Runtime::Reset();
-    eng::Preferences::ResetMemory();
-    eng::Device::SetDataDirectory(keptData);
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
+    if (const int code = RunWorkers(runs, scratch.Path())) return code;
+    return Finish(mOptions, std::move(runs), pOut, false);
+}
+
+int BalanceReport::RunSerial(std::ostream& pOut, std::vector<BalanceRun>& pRuns) {
+    // Each level's row as soon as it is known: a long sweep shows its progress.
+    BalanceTable::PrintHeader(pOut);
+    for (int level = 1; level <= LAST_LEVEL; ++level) {
+        std::vector<BalanceRun> levelRuns;
+        for (int seed = 1; seed <= mOptions.BalanceSeeds; ++seed) levelRuns.push_back(BalanceRun::Play(level, seed));
+        BalanceTable::PrintRow(pOut, BalanceTable::Summarise(levelRuns));
+        pOut << std::flush;
+        pRuns.insert(pRuns.end(), levelRuns.begin(), levelRuns.end());
+    }
     return 0;
+}
+
+int BalanceReport::RunShard(std::ostream& pOut) {
+    for (const auto& [level, seed] : ShardRuns(mOptions.BalanceSeeds, mOptions.ShardIndex, mOptions.ShardCount))
+        pOut << BalanceRun::Play(level, seed).ToJson().dump() << std::endl;
+    return 0;
+}
+
+int BalanceReport::RunWorkers(std::vector<BalanceRun>& pRuns, const std::string& pScratch) {
+    const int workers = std::min(WorkerCount(mOptions), LAST_LEVEL * mOptions.BalanceSeeds);
+    std::vector<std::vector<std::string>> argvs;
+    for (int i = 1; i <= workers; ++i)
+        argvs.push_back(WorkerArgs(mOptions, i, workers, pScratch + "/worker-" + std::to_string(i)));
+    std::vector<std::string> lines;
+    std::string error;
+    if (!ChildProcesses::RunAll(argvs, lines, error)) {
+        std::cerr << "gridlegion: balance: " << error << "\n";
+        return 1;
+    }
+    return ParseRuns(lines, "balance worker", pRuns) ? 0 : 1;
+}
+
+int BalanceReport::Finish(const AppOptions& pOptions, std::vector<BalanceRun> pRuns, std::ostream& pOut,
+                          bool pPrinted) {
+    const BalanceTable table(std::move(pRuns));
+    if (!pPrinted) table.Print(pOut);
+    if (!pOptions.BalanceReportFile.empty()) {
+        std::string error;
+        if (!BalanceHtml::Write(table, pOptions.BalanceReportFile, error)) {
+            std::cerr << "gridlegion: " << pOptions.BalanceReportFile << ": " << error << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int BalanceReport::Merge(const AppOptions& pOptions, std::ostream& pOut) {
+    std::vector<BalanceRun> runs;
+    for (const std::string& file : pOptions.BalanceMergeFiles) {
+        std::ifstream in(file);
+        if (!in) {
+            std::cerr << "gridlegion: " << file << ": cannot be read\n";
+            return 2;
+        }
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (!ParseRuns(lines, file, runs)) return 2;
+    }
+    // The same run in two files (a shard re-run after a lost machine) counts once; two different
+    // results for one run mean the files come from different builds or assets.
+    std::map<std::pair<int, int>, BalanceRun> unique;
+    for (const BalanceRun& run : runs) {
+        auto [it, fresh] = unique.emplace(std::make_pair(run.Level, run.Seed), run);
+        if (!fresh && it->second.ToJson() != run.ToJson()) {
+            std::cerr << "gridlegion: balance merge: level " << run.Level << " seed " << run.Seed
+                      << " has two different results\n";
+            return 2;
+        }
+    }
+    runs.clear();
+    for (const auto& [key, run] : unique) runs.push_back(run);
+    if (runs.empty()) {
+        std::cerr << "gridlegion: balance merge: no runs in the files given\n";
+        return 2;
+    }
+    return Finish(pOptions, std::move(runs), pOut, false);
 }

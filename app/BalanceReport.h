@@ -1,27 +1,33 @@
 #pragma once
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "AppOptions.h"
+#include "BalanceRun.h"
 
-// Plays each of the levels 1 to LAST_LEVEL with the greedy bot on the seeds 1 to SEEDS, every run
-// from a fresh start in memory (nothing of the player's saved data is read or written), and
-// prints wins and mean game seconds per level.
+// The balance sweep: each of the levels 1 to LAST_LEVEL played with the greedy bot on the seeds
+// 1 to SEEDS, every run from a fresh start in memory (nothing of the player's saved data is read
+// or written). The runs are played here, or split over worker processes (--jobs), or only one
+// shard of them is played and written as JSON lines for a later merge (--shard I/N).
 class BalanceReport {
 public:
     static constexpr int LAST_LEVEL = 25;
-    // A level still running after this long counts as lost.
-    static constexpr double LEVEL_LIMIT_SECONDS = 300.0;
-
-    struct Outcome {
-        bool Win = false;
-        double Seconds = 0.0;
-    };
 
     explicit BalanceReport(const AppOptions& pOptions) : mOptions(pOptions) {}
     int Run(std::ostream& pOut);
-    // One level from a fresh start.
-    static Outcome Play(int pLevel, int pSeed);
+    // Builds the table (and the page, when asked) from shard files; needs no engine.
+    static int Merge(const AppOptions& pOptions, std::ostream& pOut);
+
+    // The runs of shard pIndex (1-based) of pCount, in the order they are played: every
+    // pCount-th (level, seed) pair, so that each shard gets its share of the long late levels.
+    static std::vector<std::pair<int, int>> ShardRuns(int pSeeds, int pIndex, int pCount);
 
 private:
+    int RunSerial(std::ostream& pOut, std::vector<BalanceRun>& pRuns);
+    int RunShard(std::ostream& pOut);
+    int RunWorkers(std::vector<BalanceRun>& pRuns, const std::string& pScratch);
+    static int Finish(const AppOptions& pOptions, std::vector<BalanceRun> pRuns, std::ostream& pOut, bool pPrinted);
+
     const AppOptions& mOptions;
 };

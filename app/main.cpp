@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "AppOptions.h"
+#include "BalanceReport.h"
 #include "HeadlessRunner.h"
 #include "Startup.h"
 #ifdef GL_HAVE_RENDER
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     AppOptions options;
     if (auto code = ParseAppOptions(argc, argv, options)) return *code;
+    // Merging shard files plays nothing: no engine, no saved data.
+    if (!options.BalanceMergeFiles.empty()) return BalanceReport::Merge(options, std::cout);
 #ifdef GL_HAVE_RENDER
     if (!options.Headless && options.BalanceSeeds == 0) {
         const std::string why = WindowRunner::ProbeDisplay();

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # The software GL driver that Xvfb renders with.
-for p in libgl1-mesa-dri libegl-mesa0; do
+# and the browser that renders the balance report page.
+for p in libgl1-mesa-dri libegl-mesa0 chromium; do
   if ! dpkg -s "$p" >/dev/null 2>&1; then
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
     $SUDO apt-get update -qq
@@ -16,12 +17,15 @@ done
 
 BUILD=${GL_E2E_BUILD:-build}
 cmake -S . -B "$BUILD" -G Ninja >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target gridlegion test_render
+cmake --build "$BUILD" -j "$(nproc)" --target gridlegion test_render test_app
 
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 XVFB=(xvfb-run -a -s "-screen 0 1280x720x24")
 export SDL_AUDIODRIVER=dummy
+
+echo "e2e: the balance report page in a headless browser"
+"$BUILD/tests/test_app" --gtest_filter='BalanceSweepTest.ReportPage*' --gtest_brief=1
 
 echo "e2e: renderer checks in a window"
 "${XVFB[@]}" "$BUILD/tests/test_render" --gtest_brief=1

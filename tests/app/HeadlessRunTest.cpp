@@ -1,53 +1,15 @@
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
 #include "engine/core/Preferences.h"
 #include "support/EngineTest.h"
 
 namespace {
-
-struct RunResult {
-    int Code = -1;
-    std::vector<std::string> Lines;  // standard output
-    std::string Errors;
-};
-
-// Runs the game binary headless with pArgs (plain words, no shell characters).
-RunResult RunGame(const std::string& pArgs, const std::string& pDir) {
-    const std::string err = pDir + "/stderr.txt";
-    const std::string assets =
-        pArgs.find("--assets") == std::string::npos ? std::string(" --assets ") + GL_SOURCE_ASSETS : "";
-    const std::string cmd = std::string(GL_APP_BINARY) + " --headless" + assets + " --data-dir " + pDir + "/data " +
-                            pArgs + " 2>" + err;
-    RunResult r;
-    FILE* out = ::popen(cmd.c_str(), "r");
-    if (!out) return r;
-    std::string line;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), out)) {
-        line += buf.data();
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            r.Lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int status = ::pclose(out);
-    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream e(err);
-    std::ostringstream all;
-    all << e.rdbuf();
-    r.Errors = all.str();
-    return r;
-}
 
 std::string WriteScript(const std::string& pDir, const std::string& pText) {
     const std::string path = pDir + "/input.txt";

@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// One level played by the greedy bot from a fresh start on one seed: the unit of a balance sweep.
+// A run is a pure function of its level, its seed and the assets, so runs can be played in any
+// order, in any process, and still add up to the same table.
+struct BalanceRun {
+    // A level still running after this long of game time did not end.
+    static constexpr double LEVEL_LIMIT_SECONDS = 300.0;
+
+    int Level = 0;
+    int Seed = 0;
+    bool Ended = false;
+    bool Win = false;
+    double Seconds = 0.0;
+    int Swipes = 0;
+    // The armies' points when the fight began.
+    int FriendPoints = 0;
+    int EnemyPoints = 0;
+
+    // Plays the level in this process; the engine must be started.
+    static BalanceRun Play(int pLevel, int pSeed);
+
+    // One JSON line of a shard file. Keys: level, seed, result ("win", "lose" or "unfinished"),
+    // sim_seconds, swipes, friend_points, enemy_points.
+    nlohmann::ordered_json ToJson() const;
+    // Nothing, with pError set, when the line is not a run.
+    static std::optional<BalanceRun> FromJson(const std::string& pLine, std::string& pError);
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Runs several programs at once, each with its own argument list (no shell), and collects the
+// lines they write on standard output. Their standard error goes where ours goes.
+class ChildProcesses {
+public:
+    // True when every program ran and exited 0; otherwise pError says which one failed and how.
+    static bool RunAll(const std::vector<std::vector<std::string>>& pArgvs, std::vector<std::string>& pLines,
+                       std::string& pError);
+    // This program's own executable, for running copies of it.
+    static std::string SelfPath();
+};
