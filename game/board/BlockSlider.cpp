@@ -52,6 +52,7 @@ void BlockSlider::Init() {
     Column = 4;
     StopAllRoutines();
     mIsOperating = false;
+    mReleased = false;
 
     if (Row <= 0) {
         eng::Log::Error("There must be one more ROW!");
@@ -116,6 +117,8 @@ std::optional<std::vector<BlockCoord>> BlockSlider::GetRandomCoordList(int pRowC
 }
 
 void BlockSlider::RandomAddBlocks(int pCount, float pWeaponChance) {
+    // A block added after the hand-over would carry a frozen soldier nobody releases.
+    if (mReleased) return;
     auto coords = GetRandomCoordList(Row, Column, pCount);
     if (!coords) return;
     for (size_t i = 0; i < coords->size(); ++i) AddBlock((*coords)[i], i == 0 ? pWeaponChance : 0.0f);
@@ -281,6 +284,7 @@ eng::Routine BlockSlider::CheckEliminable() {
 }
 
 void BlockSlider::ReleaseAllSoldiers() {
+    mReleased = true;
     for (auto& [coord, block] : mBlockDic)
         if (BlockUnit* unit = block.Get()) unit->ReleaseContent();
 }

@@ -88,8 +88,12 @@ public:
     void ReleaseAllSoldiers();
     void Crumble();
 
+    // The soldiers have gone to the battle (until the next Init).
+    bool IsReleased() const { return mReleased; }
+
 private:
     int mSwipeListener = -1;
+    bool mReleased = false;
 };
 
 }  // namespace game

@@ -101,7 +101,8 @@ void BlockUnit::DropWeapon() {
 }
 
 void BlockUnit::ShowSoldier() {
-    if (SoldierType <= 0) return;
+    // After the hand-over a soldier made here would stand frozen under the lowered board for good.
+    if (SoldierType <= 0 || mReleased) return;
     DropSoldier();
     DropWeapon();
     ArmyManager* army = ArmyManager::Instance();
@@ -117,6 +118,7 @@ void BlockUnit::ShowSoldier() {
 }
 
 void BlockUnit::ShowWeapon() {
+    if (mReleased) return;
     DropWeapon();
     auto weaponTemplate = ResourceManager::Instance()->LoadRes(WeaponPath(WeaponType));
     if (!weaponTemplate) return;
@@ -162,6 +164,13 @@ void BlockUnit::DelayDestroy() {
 }
 
 void BlockUnit::ReleaseContent() {
+    if (mReleased) return;
+    // A grow-in or a merge still under way would change the soldier after the hand-over: finish
+    // them now, so the soldier handed over is the one the block stands for. A completion may start
+    // the merge pop, hence the second round.
+    for (int round = 0; round < 3 && eng::Tween::Kill(GetGameObject(), true) > 0; ++round) {
+    }
+    mReleased = true;
     if (SoldierUnit* soldier = mSoldier.Get()) {
         if (ArmyManager* army = ArmyManager::Instance()) {
             // World position and rotation stay; the board container's stretch does not go with it.

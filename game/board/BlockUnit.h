@@ -65,12 +65,16 @@ public:
     // Hands the soldier to the friendly group where it stands and drops the weapon model.
     void ReleaseContent();
     void ReleaseBody();
+    // The soldier has gone to the battle: the block makes no soldier or weapon model any more.
+    bool IsReleased() const { return mReleased; }
 
 private:
     void InitCommon(const BlockCoord& pCoord);
     void GrowIn(bool pWeapon);
     void DropSoldier();
     void DropWeapon();
+
+    bool mReleased = false;
 };
 
 }  // namespace game

@@ -110,6 +110,8 @@ void GameLogic::StartSlide() {
 }
 
 void GameLogic::OnSlideStuck() {
+    // The settling of a swipe made just before fight was pressed reports late: the battle is on.
+    if (mFightRequested || mFightStarted) return;
     if (BlockSlider* slider = mSlider.Get()) slider->mIsActive = false;
     if (PanelGame* panel = mUIGame.Get()) {
         panel->ShowFightBtn(false);

@@ -149,6 +149,38 @@ TEST_F(GameLogicTest, StuckBoardOffersTheSecondFightButton) {
     EXPECT_NEAR(Game()->mSlider->GetTransform().GetPosition().y, -1.5f, 1e-3f);
 }
 
+// Fight pressed at any moment of a swipe's settling: the block the settling adds grows in after
+// the board may already have handed its soldiers over. No soldier may stay frozen on the board, and
+// the board's late stuck report opens nothing over the battle.
+TEST_F(GameLogicTest, FightPressedDuringTheSettlingLeavesNoSoldierBehind) {
+    for (const double delay : {0.0, 0.1, 0.25, 0.3, 0.55}) {
+        SCOPED_TRACE("fight " + std::to_string(delay) + " s after the swipe");
+        Launch(1);
+        TapAndApproach();
+        PanelGame* panel = UI().GetUI<PanelGame>();
+        eng::SwipeRecognizer::Swipe(eng::SwipeDirection::Left);
+        if (delay > 0.0) RunSeconds(delay);
+        panel->mBtnFight->Click();
+        RunSeconds(1.5);
+        ASSERT_TRUE(Game()->FightStarted());
+        ArmyManager* army = ArmyManager::Instance();
+        for (const auto& ref : army->mSoldierList) {
+            SoldierUnit* s = ref.Get();
+            ASSERT_NE(s, nullptr);
+            EXPECT_NE(s->CurrentState, "None") << "a frozen soldier nobody will wake";
+            EXPECT_EQ(s->GetTransform().GetParent(), &army->GetTransform());
+        }
+        // The settling of that swipe may still report the board stuck: the battle is on.
+        Game()->mSlider->DelSlideStuck();
+        EXPECT_FALSE(Shown(panel->mGobStuck.Get()));
+        EXPECT_FALSE(Shown(panel->mBtnFight.Get()));
+        const int soldiers = army->SoldierCount();
+        Game()->mSlider->RandomAddBlocks(1, 0.0f);
+        RunSeconds(0.4);
+        EXPECT_EQ(army->SoldierCount(), soldiers) << "a block added after the hand-over makes no soldier";
+    }
+}
+
 TEST_F(GameLogicTest, LossAtLevelSevenReportsItAndOffersRetry) {
     Launch(7);
     TapAndApproach();
