@@ -6,6 +6,7 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -15,10 +16,10 @@
 #include "game/foundation/GameConfig.h"
 #include "game/ui/LanguageConfig.h"
 
-bool StartEngine(const AppOptions& pOptions) {
+int StartEngine(const AppOptions& pOptions) {
     if (!pOptions.LogFile.empty() && !eng::Log::OpenFile(pOptions.LogFile)) {
-        std::cerr << "gridlegion: cannot write the log file " << pOptions.LogFile << "\n";
-        return false;
+        std::cerr << "gridlegion: cannot write the log file " << eng::PrintableText(pOptions.LogFile) << "\n";
+        return 2;
     }
     eng::Random::Seed(pOptions.SeedGiven ? pOptions.Seed : 1);
     if (!pOptions.Now.empty())
@@ -35,15 +36,23 @@ bool StartEngine(const AppOptions& pOptions) {
     // Broken configuration data would play as silently wrong levels: refuse to start instead.
     if (!game::GameConfig::Load()) {
         std::cerr << "gridlegion: " << game::GameConfig::LoadError() << "\n";
-        return false;
+        return 2;
     }
     if (!game::LanguageConfig::Load()) {
         std::cerr << "gridlegion: " << game::LanguageConfig::LoadError() << "\n";
-        return false;
+        return 2;
     }
-    eng::Preferences::Open(pOptions.DataDir);
+    // Without its store a run would play from level 1 and lose what it wins; a second copy on the
+    // same folder would interleave its saves with the first one's.
+    if (!eng::Preferences::Open(pOptions.DataDir)) {
+        if (eng::Preferences::LastOpen() != eng::Preferences::OpenResult::Unusable)
+            std::cerr << "gridlegion: " << eng::Preferences::OpenError() << "\n";
+        else
+            std::cerr << "gridlegion: cannot use the data folder: " << eng::Preferences::OpenError() << "\n";
+        return 1;
+    }
     game::GameContent::RegisterAll();
-    return true;
+    return 0;
 }
 
 void StopEngine() {

@@ -2,6 +2,7 @@
 #include "AppOptions.h"
 
 // Brings the engine up from the options (log, seed, clock, device, assets, preferences) and
-// registers the game's content; false with a message when it cannot.
-bool StartEngine(const AppOptions& pOptions);
+// registers the game's content. 0 when it is up; otherwise the exit status, after one line on
+// stderr: 2 for bad input (an asset, the log file), 1 for a data folder that cannot be used.
+int StartEngine(const AppOptions& pOptions);
 void StopEngine();

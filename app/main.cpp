@@ -21,14 +21,14 @@ int main(int argc, char** argv) {
                       << "); to play without one, try: gridlegion --headless --bot greedy\n";
             return 1;
         }
-        if (!StartEngine(options)) return 2;
+        if (const int failed = StartEngine(options)) return failed;
         const int code = WindowRunner(options).Run();
         StopEngine();
         return code;
     }
 #endif
     options.Headless = true;
-    if (!StartEngine(options)) return 2;
+    if (const int failed = StartEngine(options)) return failed;
     const int code = HeadlessRunner(options).Run();
     StopEngine();
     return code;

@@ -2,18 +2,29 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <variant>
 
+#include "engine/core/DirectoryLock.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 
 namespace eng {
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+namespace fs = std::filesystem;
+
+// Values as the file holds them: an int row keeps all 64 bits and a float row its double, so a
+// value another program wrote out of our range is kept as it is and never wrapped on reading.
+using Value = std::variant<std::int64_t, double, std::string>;
 
 struct PrefState {
     std::map<std::string, Value> Values;
@@ -22,6 +33,11 @@ struct PrefState {
     bool DeletedAll = false;
     sqlite3* Db = nullptr;
     std::string Path;
+    DirectoryLock Lock;
+    Preferences::OpenResult LastOpen = Preferences::OpenResult::Closed;
+    std::string OpenError;
+    std::set<std::string> WarnedKeys;  // keys whose stored value could not be read
+    bool SaveFailureReported = false;
 };
 
 PrefState& State() {
@@ -40,24 +56,24 @@ bool Exec(sqlite3* pDb, const char* pSql) {
     return rc == SQLITE_OK;
 }
 
-// Reads every row into memory; false when the file is not a store of ours.
-bool LoadAll(sqlite3* pDb, std::map<std::string, Value>& pOut) {
+// Reads every row into memory; false when a row could not be read.
+bool LoadRows(sqlite3* pDb, std::map<std::string, Value>& pOut) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(pDb, "SELECT key, kind, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) return false;
     bool ok = true;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        if (!key || !kind) continue;
-        const std::string k(kind);
-        if (k == "int")
-            pOut[key] = static_cast<int>(sqlite3_column_int64(st, 2));
-        else if (k == "float")
-            pOut[key] = static_cast<float>(sqlite3_column_double(st, 2));
-        else {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            pOut[key] = std::string(text ? text : "");
+        if (!key) continue;
+        // The value's own storage class decides, not the kind column: that is what a program
+        // writing the file by hand leaves behind, and the two agree for every row we write.
+        switch (sqlite3_column_type(st, 2)) {
+            case SQLITE_INTEGER: pOut[key] = static_cast<std::int64_t>(sqlite3_column_int64(st, 2)); break;
+            case SQLITE_FLOAT: pOut[key] = sqlite3_column_double(st, 2); break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                pOut[key] = std::string(text ? text : "", text ? static_cast<size_t>(sqlite3_column_bytes(st, 2)) : 0);
+            }
         }
     }
     if (rc != SQLITE_DONE) ok = false;
@@ -65,35 +81,92 @@ bool LoadAll(sqlite3* pDb, std::map<std::string, Value>& pOut) {
     return ok;
 }
 
+// What stopped a store from opening. Only a file that SQLite itself calls damaged, or one that is
+// not ours, is moved aside; a busy file, a full disk or a folder without access are not the
+// file's fault, and moving a healthy store aside for them would throw the player's progress away.
+enum class Fault { None, Busy, Damaged, Other };
+
+Fault FaultOf(int pCode) {
+    switch (pCode & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE: return Fault::None;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Fault::Busy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT: return Fault::Damaged;
+        default: return Fault::Other;
+    }
+}
+
+struct OpenOutcome {
+    Fault Why = Fault::None;
+    std::string Text;  // SQLite's words for it
+};
+
+// Runs each step of the opening in turn and remembers why the first one that failed did.
+class Opening {
+public:
+    explicit Opening(sqlite3* pDb) : mDb(pDb) {}
+
+    bool Exec(const char* pSql) { return Check(sqlite3_exec(mDb, pSql, nullptr, nullptr, nullptr)); }
+    bool Check(int pCode) {
+        if (FaultOf(pCode) == Fault::None) return true;
+        return Fail(FaultOf(pCode), sqlite3_errmsg(mDb));
+    }
+    bool Fail(Fault pWhy, const std::string& pText) {
+        if (mOutcome.Why == Fault::None) mOutcome = {pWhy, pText};
+        return false;
+    }
+    sqlite3* Db() const { return mDb; }
+    const OpenOutcome& Outcome() const { return mOutcome; }
+
+private:
+    sqlite3* mDb;
+    OpenOutcome mOutcome;
+};
+
 // True when the integrity check passes (it answers one row "ok", else a list of problems).
-bool IntegrityOk(sqlite3* pDb) {
+bool IntegrityOk(Opening& pOpen) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(pDb, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
-    bool ok = sqlite3_step(st) == SQLITE_ROW;
+    if (!pOpen.Check(sqlite3_prepare_v2(pOpen.Db(), "PRAGMA quick_check", -1, &st, nullptr))) return false;
+    const int rc = sqlite3_step(st);
+    bool ok = rc == SQLITE_ROW;
     if (ok) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         ok = text && std::string(text) == "ok";
+        if (!ok) pOpen.Fail(Fault::Damaged, "the integrity check failed");
+    } else {
+        pOpen.Check(rc);
     }
     sqlite3_finalize(st);
     return ok;
 }
 
-// A database is ours when it is empty (a new file) or holds a prefs table with exactly our
-// columns; a database of anything else is foreign and is not written into.
-bool IsOurs(sqlite3* pDb) {
+// A database is ours when it is empty (a new file) or holds nothing but a prefs table with
+// exactly our columns (and the index of its key); a database of anything else (other tables, or
+// a view or trigger of that name) is foreign and is not written into.
+bool IsOurs(Opening& pOpen) {
+    sqlite3* db = pOpen.Db();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(pDb, "SELECT count(*), sum(name = 'prefs') FROM sqlite_master WHERE type = 'table'", -1,
-                           &st, nullptr) != SQLITE_OK)
+    if (!pOpen.Check(sqlite3_prepare_v2(
+            db,
+            "SELECT count(*), sum(type = 'table' AND name = 'prefs'), "
+            "sum(type = 'index' AND tbl_name = 'prefs' AND sql IS NULL) FROM sqlite_master",
+            -1, &st, nullptr)))
         return false;
-    bool ok = sqlite3_step(st) == SQLITE_ROW;
-    const int tables = ok ? sqlite3_column_int(st, 0) : 0;
+    const int rc = sqlite3_step(st);
+    const bool ok = rc == SQLITE_ROW;
+    const int objects = ok ? sqlite3_column_int(st, 0) : 0;
     const int prefs = ok ? sqlite3_column_int(st, 1) : 0;
+    const int keyIndex = ok ? sqlite3_column_int(st, 2) : 0;
     sqlite3_finalize(st);
-    if (!ok) return false;
-    if (tables == 0) return true;
-    if (prefs != 1) return false;
-    if (sqlite3_prepare_v2(pDb, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr) !=
-        SQLITE_OK)
+    if (!ok) return pOpen.Check(rc);
+    if (objects == 0) return true;
+    if (prefs != 1 || objects != 1 + keyIndex) return pOpen.Fail(Fault::Damaged, "not a preference store");
+    if (!pOpen.Check(sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st,
+                                        nullptr)))
         return false;
     std::string columns;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -101,22 +174,32 @@ bool IsOurs(sqlite3* pDb) {
         columns += std::string(name ? name : "") + ",";
     }
     sqlite3_finalize(st);
-    return columns == "key,kind,value,";
+    return columns == "key,kind,value," || pOpen.Fail(Fault::Damaged, "not a preference store");
 }
 
-sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues) {
+// Reads every row into memory; false when the rows cannot be read.
+bool LoadAll(Opening& pOpen, std::map<std::string, Value>& pOut);
+
+sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues, OpenOutcome& pOutcome) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        pOutcome = {FaultOf(rc) == Fault::Busy ? Fault::Busy : Fault::Other, db ? sqlite3_errmsg(db) : "out of memory"};
         sqlite3_close(db);
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
     std::map<std::string, Value> values;
+    Opening open(db);
     // Nothing is changed in a file before it is known to be ours. A commit is on disk when it
     // returns: rollback journal, full sync.
-    const bool ok = IntegrityOk(db) && IsOurs(db) && Exec(db, "PRAGMA journal_mode=DELETE") &&
-                    Exec(db, "PRAGMA synchronous=FULL") && Exec(db, SCHEMA) && LoadAll(db, values);
+    bool ok = IntegrityOk(open) && IsOurs(open);
+    // A file we may not write would only fail later, at every save.
+    if (ok && sqlite3_db_readonly(db, "main") == 1) ok = open.Fail(Fault::Other, "the file is read-only");
+    ok = ok && open.Exec("PRAGMA journal_mode=DELETE") && open.Exec("PRAGMA synchronous=FULL") &&
+         open.Exec(SCHEMA) && LoadAll(open, values);
     if (!ok) {
+        pOutcome = open.Outcome();
         sqlite3_close(db);
         return nullptr;
     }
@@ -124,19 +207,32 @@ sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues)
     return db;
 }
 
-// Moves the file and any journal of it out of the way under one new name.
-std::string MoveAside(const std::string& pPath) {
-    namespace fs = std::filesystem;
+bool LoadAll(Opening& pOpen, std::map<std::string, Value>& pOut) {
+    if (LoadRows(pOpen.Db(), pOut)) return true;
+    pOpen.Check(sqlite3_errcode(pOpen.Db()));
+    return pOpen.Fail(Fault::Damaged, "the rows cannot be read");
+}
+
+// Moves the file and any journal of it out of the way under one new name; false (with pError)
+// when the file itself could not be moved, which leaves it where it was.
+bool MoveAside(const std::string& pPath, std::string& pAside, std::string& pError) {
     std::error_code ec;
-    std::string aside;
     for (int n = 0;; ++n) {
-        aside = pPath + ".damaged-" + std::to_string(std::time(nullptr)) + (n ? "-" + std::to_string(n) : "");
-        if (!fs::exists(aside, ec)) break;
+        pAside = pPath + ".damaged-" + std::to_string(std::time(nullptr)) + (n ? "-" + std::to_string(n) : "");
+        if (!fs::exists(pAside, ec) && !ec) break;
+        if (ec) {
+            pError = ec.message();
+            return false;
+        }
     }
-    fs::rename(pPath, aside, ec);
+    fs::rename(pPath, pAside, ec);
+    if (ec) {
+        pError = ec.message();
+        return false;
+    }
     for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (fs::exists(pPath + suffix, ec)) fs::rename(pPath + suffix, aside + suffix, ec);
-    return aside;
+        if (fs::exists(pPath + suffix, ec)) fs::rename(pPath + suffix, pAside + suffix, ec);
+    return true;
 }
 
 // Nothing waits to be written or deleted any more.
@@ -155,36 +251,94 @@ bool BindAndStep(sqlite3_stmt* pSt) {
 
 }  // namespace
 
+namespace {
+
+bool FailOpen(PrefState& pState, Preferences::OpenResult pResult, const std::string& pWhy) {
+    pState.LastOpen = pResult;
+    pState.OpenError = pWhy;
+    pState.Lock.Release();
+    return false;
+}
+
+// The folder exists (made if needed) and is a folder; false with pWhy otherwise. Every check uses
+// the non-throwing forms: a name too long or a loop of links is an answer, not an exception.
+bool UsableFolder(const std::string& pDirectory, std::string& pWhy) {
+    std::error_code ec;
+    if (pDirectory.empty()) {
+        pWhy = "no folder given";
+        return false;
+    }
+    fs::create_directories(pDirectory, ec);
+    if (ec) {
+        pWhy = ec.message();
+        return false;
+    }
+    const fs::file_status st = fs::status(pDirectory, ec);
+    if (ec || !fs::is_directory(st)) {
+        pWhy = ec ? ec.message() : "not a folder";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Preferences::Open(const std::string& pDirectory) {
     Close();
     PrefState& s = State();
+    s.WarnedKeys.clear();
+    s.SaveFailureReported = false;
+    s.OpenError.clear();
+    s.Path = (fs::path(pDirectory) / "prefs.sqlite3").string();
+    std::string why;
+    if (!UsableFolder(pDirectory, why)) return FailOpen(s, OpenResult::Unusable, pDirectory + ": " + why);
+    switch (s.Lock.Acquire((fs::path(pDirectory) / "prefs.lock").string())) {
+        case DirectoryLock::Result::Acquired: break;
+        case DirectoryLock::Result::HeldByOther:
+            return FailOpen(s, OpenResult::Busy, "another instance is using " + pDirectory);
+        case DirectoryLock::Result::Failed:
+            return FailOpen(s, OpenResult::Unusable, pDirectory + ": cannot write there (" + s.Lock.Error() + ")");
+    }
     std::error_code ec;
-    std::filesystem::create_directories(pDirectory, ec);
-    s.Path = (std::filesystem::path(pDirectory) / "prefs.sqlite3").string();
+    const bool existed = fs::exists(s.Path, ec);
     std::map<std::string, Value> values;
-    s.Db = OpenDb(s.Path, values);
-    if (!s.Db && std::filesystem::exists(s.Path)) {
-        const std::string aside = MoveAside(s.Path);
-        Log::Warning("Preferences: " + s.Path + " is damaged or not a preference store; moved aside to " + aside +
-                     ", starting a fresh store");
-        s.Db = OpenDb(s.Path, values);
+    OpenOutcome outcome;
+    s.Db = OpenDb(s.Path, values, outcome);
+    if (!s.Db && outcome.Why == Fault::Damaged) {
+        std::string aside;
+        if (!MoveAside(s.Path, aside, why))
+            return FailOpen(s, OpenResult::Unusable,
+                            s.Path + " is damaged (" + outcome.Text + ") and cannot be moved aside: " + why);
+        Log::Warning("Preferences: " + s.Path + " is damaged or not a preference store (" + outcome.Text +
+                     "); moved aside to " + aside + ", starting a fresh store");
+        s.Db = OpenDb(s.Path, values, outcome);
     }
     if (!s.Db) {
-        Log::Error("Preferences: cannot create " + s.Path + "; settings live in memory only");
-        return false;
+        // A file this attempt made and could not fill (a full disk) is nobody's store.
+        if (!existed && fs::exists(s.Path, ec) && fs::file_size(s.Path, ec) == 0 && !ec) fs::remove(s.Path, ec);
+        if (outcome.Why == Fault::Busy)
+            return FailOpen(s, OpenResult::Locked,
+                            s.Path + " is locked by another program (" + outcome.Text + "); close it and start again");
+        return FailOpen(s, OpenResult::Unusable, s.Path + ": " + outcome.Text);
     }
     // What was written or deleted before Open wins (in memory and in the next Save) over the file.
     if (s.DeletedAll) values.clear();
     for (const std::string& k : s.Deleted) values.erase(k);
     for (auto& [k, v] : s.Values) values[k] = v;
     s.Values = std::move(values);
+    s.LastOpen = OpenResult::Opened;
     return true;
 }
+
+Preferences::OpenResult Preferences::LastOpen() { return State().LastOpen; }
+const std::string& Preferences::OpenError() { return State().OpenError; }
 
 void Preferences::Close() {
     PrefState& s = State();
     if (s.Db) sqlite3_close(s.Db);
     s.Db = nullptr;
+    s.Lock.Release();
+    s.LastOpen = OpenResult::Closed;
 }
 
 bool Preferences::IsOpen() { return State().Db != nullptr; }
@@ -202,19 +356,99 @@ Preferences::Kind Preferences::KindOf(const std::string& pKey) {
     }
 }
 
-// The stored value when the key holds one of type T; a value of another type reads as missing.
+namespace {
+
+std::optional<int> AsInt(const Value& pValue) {
+    constexpr double INT_MIN_D = std::numeric_limits<int>::min();
+    constexpr double INT_MAX_D = std::numeric_limits<int>::max();
+    if (const auto* i = std::get_if<std::int64_t>(&pValue)) {
+        if (*i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(*i);
+    }
+    double d = 0.0;
+    if (const auto* f = std::get_if<double>(&pValue)) {
+        d = *f;
+    } else {
+        const std::string& text = std::get<std::string>(pValue);
+        const char* end = text.data() + text.size();
+        std::int64_t n = 0;
+        if (auto r = std::from_chars(text.data(), end, n); r.ec == std::errc() && r.ptr == end && !text.empty())
+            return AsInt(Value(n));
+        if (auto r = std::from_chars(text.data(), end, d); r.ec != std::errc() || r.ptr != end || text.empty())
+            return std::nullopt;
+    }
+    if (!std::isfinite(d) || d != std::trunc(d) || d < INT_MIN_D || d > INT_MAX_D) return std::nullopt;
+    return static_cast<int>(d);
+}
+
+std::optional<float> AsFloat(const Value& pValue) {
+    double d = 0.0;
+    if (const auto* i = std::get_if<std::int64_t>(&pValue)) {
+        const float f = static_cast<float>(*i);
+        // Exact only while the float holds every bit of the integer.
+        if (std::fabs(f) >= 9.0e18f || static_cast<std::int64_t>(f) != *i) return std::nullopt;
+        return f;
+    }
+    if (const auto* f = std::get_if<double>(&pValue)) {
+        d = *f;
+    } else {
+        const std::string& text = std::get<std::string>(pValue);
+        const char* end = text.data() + text.size();
+        if (auto r = std::from_chars(text.data(), end, d); r.ec != std::errc() || r.ptr != end || text.empty())
+            return std::nullopt;
+    }
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::string AsString(const Value& pValue) {
+    if (const auto* s = std::get_if<std::string>(&pValue)) return *s;
+    if (const auto* i = std::get_if<std::int64_t>(&pValue)) return std::to_string(*i);
+    // The shortest text that reads back as the same number.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(pValue));
+    return std::string(buf, r.ptr);
+}
+
+std::string Describe(const Value& pValue) {
+    if (const auto* s = std::get_if<std::string>(&pValue)) return "the text \"" + PrintableText(*s) + "\"";
+    if (std::holds_alternative<std::int64_t>(pValue)) return "the integer " + AsString(pValue);
+    return "the number " + AsString(pValue);
+}
+
 template <typename T>
-static T GetAs(const std::string& pKey, const T& pDefault) {
-    auto it = State().Values.find(pKey);
-    if (it == State().Values.end()) return pDefault;
-    if (const T* v = std::get_if<T>(&it->second)) return *v;
+T Unreadable(const std::string& pKey, const Value& pValue, const char* pWanted, const T& pDefault,
+             const std::string& pDefaultText) {
+    if (State().WarnedKeys.insert(pKey).second)
+        Log::Warning("Preferences: \"" + PrintableText(pKey) + "\" holds " + Describe(pValue) + ", which is not " +
+                     pWanted + "; " + pDefaultText + " is used and the stored value is kept");
     return pDefault;
 }
 
-int Preferences::GetInt(const std::string& pKey, int pDefault) { return GetAs(pKey, pDefault); }
-float Preferences::GetFloat(const std::string& pKey, float pDefault) { return GetAs(pKey, pDefault); }
+const Value* Find(const std::string& pKey) {
+    auto it = State().Values.find(pKey);
+    return it == State().Values.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+int Preferences::GetInt(const std::string& pKey, int pDefault) {
+    const Value* v = Find(pKey);
+    if (!v) return pDefault;
+    if (auto i = AsInt(*v)) return *i;
+    return Unreadable(pKey, *v, "a 32-bit integer", pDefault, "the default " + std::to_string(pDefault));
+}
+
+float Preferences::GetFloat(const std::string& pKey, float pDefault) {
+    const Value* v = Find(pKey);
+    if (!v) return pDefault;
+    if (auto f = AsFloat(*v)) return *f;
+    return Unreadable(pKey, *v, "a 32-bit number", pDefault, "the default " + AsString(Value(double(pDefault))));
+}
+
 std::string Preferences::GetString(const std::string& pKey, const std::string& pDefault) {
-    return GetAs(pKey, pDefault);
+    const Value* v = Find(pKey);
+    return v ? AsString(*v) : pDefault;
 }
 
 static void Put(const std::string& pKey, Value pValue) {
@@ -224,8 +458,8 @@ static void Put(const std::string& pKey, Value pValue) {
     s.Deleted.erase(pKey);
 }
 
-void Preferences::SetInt(const std::string& pKey, int pValue) { Put(pKey, pValue); }
-void Preferences::SetFloat(const std::string& pKey, float pValue) { Put(pKey, pValue); }
+void Preferences::SetInt(const std::string& pKey, int pValue) { Put(pKey, static_cast<std::int64_t>(pValue)); }
+void Preferences::SetFloat(const std::string& pKey, float pValue) { Put(pKey, static_cast<double>(pValue)); }
 void Preferences::SetString(const std::string& pKey, const std::string& pValue) { Put(pKey, pValue); }
 
 void Preferences::DeleteKey(const std::string& pKey) {
@@ -266,12 +500,12 @@ bool Preferences::Save() {
         if (!ok) break;
         const Value& v = s.Values[key];
         sqlite3_bind_text(up, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (const int* i = std::get_if<int>(&v)) {
+        if (const auto* i = std::get_if<std::int64_t>(&v)) {
             sqlite3_bind_text(up, 2, "int", -1, SQLITE_STATIC);
             sqlite3_bind_int64(up, 3, *i);
-        } else if (const float* f = std::get_if<float>(&v)) {
+        } else if (const auto* f = std::get_if<double>(&v)) {
             sqlite3_bind_text(up, 2, "float", -1, SQLITE_STATIC);
-            sqlite3_bind_double(up, 3, static_cast<double>(*f));
+            sqlite3_bind_double(up, 3, *f);
         } else {
             sqlite3_bind_text(up, 2, "string", -1, SQLITE_STATIC);
             sqlite3_bind_text(up, 3, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
@@ -282,7 +516,12 @@ bool Preferences::Save() {
     sqlite3_finalize(del);
     if (ok) ok = Exec(s.Db, "COMMIT");
     if (!ok) {
-        Log::Error(std::string("Preferences: saving to ") + s.Path + " failed: " + sqlite3_errmsg(s.Db));
+        // Said once per run: a store that cannot be written fails the same way at every save, and
+        // the changes stay pending for the next one.
+        if (!s.SaveFailureReported)
+            Log::Error(std::string("Preferences: saving to ") + s.Path + " failed: " + sqlite3_errmsg(s.Db) +
+                       "; changes are kept in memory and saving is tried again");
+        s.SaveFailureReported = true;
         Exec(s.Db, "ROLLBACK");
         return false;
     }
@@ -296,6 +535,8 @@ void Preferences::ResetMemory() {
     s.Values.clear();
     ForgetPendingChanges(s);
     s.Path.clear();
+    s.WarnedKeys.clear();
+    s.SaveFailureReported = false;
 }
 
 }  // namespace eng

@@ -10,16 +10,33 @@ namespace eng {
 class Preferences {
 public:
     enum class Kind { None, Int, Float, String };
+    // How the last Open went. Only Opened keeps a file; every other answer leaves the store in
+    // memory, and the file (if any) exactly as it was.
+    enum class OpenResult {
+        Closed,    // never opened, or closed
+        Opened,
+        Busy,      // another process holds pDirectory's lock file (another copy of the program)
+        Locked,    // another program kept the store itself locked beyond the busy timeout
+        Unusable,  // the folder or the file cannot be used (OpenError() says why)
+    };
 
-    // Opens (or creates) the store in pDirectory. A damaged or foreign file is moved aside with a
-    // warning and a fresh store starts. False only when no store can be made there.
+    // Opens (or creates) the store in pDirectory and holds the folder's lock file
+    // (pDirectory/prefs.lock) until Close, so two processes never share one store. A damaged or
+    // foreign file is moved aside with a warning and a fresh store starts; a busy or locked store
+    // is never taken for a damaged one. False when no store was opened (see LastOpen()).
     static bool Open(const std::string& pDirectory);
+    static OpenResult LastOpen();
+    // One line on why the last Open failed (empty after a success).
+    static const std::string& OpenError();
     static void Close();
     static bool IsOpen();
     static std::string FilePath();
 
     static bool HasKey(const std::string& pKey);
     static Kind KindOf(const std::string& pKey);
+    // A value stored with another kind is read when it converts without loss (float 6.0 and
+    // text "6" read as the int 6; the int 6 reads as the text "6"). Otherwise the default comes
+    // back, the stored value stays as it is, and one warning per key names it.
     static int GetInt(const std::string& pKey, int pDefault = 0);
     static float GetFloat(const std::string& pKey, float pDefault = 0.0f);
     static std::string GetString(const std::string& pKey, const std::string& pDefault = "");

@@ -24,6 +24,7 @@
 #include "game/ui/PanelMain.h"
 #include "game/ui/PanelWin.h"
 #include "game/ui/UIManager.h"
+#include "engine/core/Saturating.h"
 
 namespace game {
 
@@ -197,7 +198,7 @@ void GameLogic::WinGame() {
     IsEnd = true;
     IsWin = true;
     GameManager* manager = GameManager::Instance();
-    manager->SetCurLevel(manager->CurLevel() + 1);
+    manager->SetCurLevel(eng::AddSaturated(manager->CurLevel(), 1));
     if (mEnemyTimer) mEnemyTimer->CancelTimer();
     if (ArmyManager* army = ArmyManager::Instance()) army->Win();
     if (EnemyManager* enemy = EnemyManager::Instance()) enemy->Lose();

@@ -1,5 +1,6 @@
 #include "game/foundation/GameManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
@@ -15,7 +16,15 @@ constexpr const char* KEY_FIRST_IN = "FirstIn";
 constexpr int DEFAULT_TEST_SKIN = 2;
 }  // namespace
 
-int GameManager::CurLevel() const { return DataManager::Instance()->GetInt(KEY_CUR_LEVEL, 1); }
+int GameManager::CurLevel() const {
+    const int level = DataManager::Instance()->GetInt(KEY_CUR_LEVEL, 1);
+    if (level >= 1) return level;
+    // No level below 1 exists; the stored value is left for the next win to replace.
+    if (!mWarnedLowLevel)
+        eng::Log::Warning("GameManager: the saved \"CurLevel\" is " + std::to_string(level) + "; level 1 is played");
+    mWarnedLowLevel = true;
+    return 1;
+}
 
 void GameManager::SetCurLevel(int pValue) {
     DataManager::Instance()->SetInt(KEY_CUR_LEVEL, pValue);

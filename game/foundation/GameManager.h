@@ -18,7 +18,8 @@ class GameManager : public D_MonoSingleton<GameManager> {
 public:
     static constexpr int BATTLE_SCENE = 1;
 
-    // The saved "CurLevel", 1 when missing.
+    // The saved "CurLevel", 1 when missing or unreadable; a stored level below 1 reads as 1 (with
+    // one warning).
     int CurLevel() const;
     // Stores "CurLevel" at once.
     void SetCurLevel(int pValue);
@@ -35,6 +36,9 @@ public:
     eng::Ref<GameLogic> CurGame;
     // The running level's record.
     std::shared_ptr<LevelData> CurLevelData;
+
+private:
+    mutable bool mWarnedLowLevel = false;
 };
 
 }  // namespace game

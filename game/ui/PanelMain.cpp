@@ -1,6 +1,7 @@
 #include "game/ui/PanelMain.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameConfig.h"
@@ -31,7 +32,7 @@ void PanelMain::OnOpen() {
     const int first = (c - 1) / GROUP_SIZE * GROUP_SIZE + 1;
     if (UISlicedBar* bar = mBarLevel.Get()) bar->SetVal(static_cast<float>(a) * 0.25f);
     for (size_t i = 0; i < mSpots.size(); ++i) {
-        const int shown = first + static_cast<int>(i);
+        const int shown = eng::AddSaturated(first, static_cast<int>(i));
         if (UILevelSpot* spot = mSpots[i].Get()) spot->Init(shown, shown < c, static_cast<int>(i) == a);
     }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,6 +127,29 @@ TEST_F(HeadlessRunTest, MalformedScriptStopsBeforeTheRunWithItsLineNumber) {
         EXPECT_EQ(r.Code, 2) << text;
         EXPECT_NE(r.Errors.find(where), std::string::npos) << r.Errors;
         EXPECT_TRUE(r.Lines.empty());
+    }
+}
+
+// A second copy on a data folder in use refuses to start (it would interleave its saves with
+// the first one's); so does a run whose data folder cannot be used. One line each, status 1.
+TEST_F(HeadlessRunTest, ADataFolderInUseOrUnusableStopsTheRunWithOneLine) {
+    const std::string dir = TempDir();
+    ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
+    RunResult busy = RunGame("--bot greedy --levels 1", dir);
+    EXPECT_EQ(busy.Code, 1);
+    EXPECT_EQ(busy.Errors, "gridlegion: another instance is using " + dir + "/data\n");
+    EXPECT_TRUE(busy.Lines.empty());
+    eng::Preferences::Close();
+
+    const std::string notFolder = TempDir();
+    std::ofstream(notFolder + "/data") << "x";  // a file where the folder should be
+    const std::string loop = TempDir();
+    std::filesystem::create_symlink("data", loop + "/data");  // a link to itself
+    for (const std::string& bad : {notFolder, loop}) {
+        RunResult r = RunGame("--bot greedy --levels 1", bad);
+        EXPECT_EQ(r.Code, 1) << r.Errors;
+        EXPECT_EQ(r.Errors.rfind("gridlegion: cannot use the data folder: ", 0), 0u) << r.Errors;
+        EXPECT_EQ(std::count(r.Errors.begin(), r.Errors.end(), '\n'), 1) << r.Errors;
     }
 }
 

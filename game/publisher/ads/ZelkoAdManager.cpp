@@ -16,6 +16,7 @@
 #include "game/publisher/util/ZelkoText.h"
 #include "game/publisher/util/ZelkoUtils.h"
 #include "game/ui/AudioAdaper.h"
+#include "engine/core/Saturating.h"
 
 namespace game {
 
@@ -224,9 +225,9 @@ void ZelkoAdManager::OnAdShown(bool _video) {
 bool ZelkoAdManager::IncreateVideoAndIntersitialShowCount(bool _video) {
     if (!ZelkoUtilsInner::Instance()->isFirstDayLogin) return false;
     const char* key = _video ? StaticStringsPlayerPrefs::VideoShowCount : StaticStringsPlayerPrefs::IntersitialShowCount;
-    ZelkoUtils::SavePlayerPrefsIntByKeyValue(key, ZelkoUtils::GetPlayerPrefsIntByKey(key, 0) + 1);
-    const int total = ZelkoUtils::GetPlayerPrefsIntByKey(StaticStringsPlayerPrefs::VideoShowCount, 0) +
-                      ZelkoUtils::GetPlayerPrefsIntByKey(StaticStringsPlayerPrefs::IntersitialShowCount, 0);
+    ZelkoUtils::SavePlayerPrefsIntByKeyValue(key, eng::AddSaturated(ZelkoUtils::GetPlayerPrefsIntByKey(key, 0), 1));
+    const int total = eng::AddSaturated(ZelkoUtils::GetPlayerPrefsIntByKey(StaticStringsPlayerPrefs::VideoShowCount, 0),
+                                        ZelkoUtils::GetPlayerPrefsIntByKey(StaticStringsPlayerPrefs::IntersitialShowCount, 0));
     eng::Log::Info("激励视频+插屏次数：" + std::to_string(total) + ", rv onlineCount : " +
                    StaticOnlineParams::NewUserRVCountOnlineParams.DefaultValue() + " , iv onlineCount : " +
                    StaticOnlineParams::NewUserAdsCountOnlineParams.DefaultValue());

@@ -8,6 +8,7 @@
 #include "game/publisher/storage/StaticStringsPlayerPrefs.h"
 #include "game/publisher/util/ZelkoText.h"
 #include "game/publisher/util/ZelkoUtils.h"
+#include "engine/core/Saturating.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ bool ZelkoInterstitialTimer::CheckIfReachFirstNTimes(IVType _ivType) {
         else
             eng::Log::Info("[ZelkoInterstitialTimer]插屏 IV1 触达次数够了, reachTimes01 : " + std::to_string(reach) +
                            " ，需要达到次数:" + std::to_string(n));
-        ZelkoUtils::SavePlayerPrefsIntByKeyValue(StaticStringsPlayerPrefs::QJInner_IV1ReachTimes, reach + 1);
+        ZelkoUtils::SavePlayerPrefsIntByKeyValue(StaticStringsPlayerPrefs::QJInner_IV1ReachTimes, eng::AddSaturated(reach, 1));
     } else if (_ivType == IVType::IV2) {
         const int reach = ZelkoUtils::GetPlayerPrefsIntByKey(StaticStringsPlayerPrefs::QJInner_IV2ReachTimes, 0);
         const int n = StaticOnlineParams::IV2_PreTimesN_OnlineParam.IntValue();
@@ -33,7 +34,7 @@ bool ZelkoInterstitialTimer::CheckIfReachFirstNTimes(IVType _ivType) {
             eng::Log::Info("[ZelkoInterstitialTimer]插屏，IV2, 触达次数不够。当前已触达插屏点次数：" + std::to_string(reach));
         else
             eng::Log::Info("[ZelkoInterstitialTimer]插屏 IV2 触达次数够了, reachTimes02 : " + std::to_string(reach));
-        ZelkoUtils::SavePlayerPrefsIntByKeyValue(StaticStringsPlayerPrefs::QJInner_IV2ReachTimes, reach + 1);
+        ZelkoUtils::SavePlayerPrefsIntByKeyValue(StaticStringsPlayerPrefs::QJInner_IV2ReachTimes, eng::AddSaturated(reach, 1));
     }
     eng::Log::Info("[ZelkoInterstitialTimer]Check 前N次不弹出插屏广告，是否到达N次了 ：" + ZelkoText::Bool(result));
     return result;
@@ -50,7 +51,7 @@ bool ZelkoInterstitialTimer::CanShow(IVType _ivType) {
     ZelkoUtils::SavePlayerPrefsIntByKeyValue(flagKey, 1);
     if (flag != 0) {
         std::int32_t& counter = _ivType == IVType::IV1 ? IV1Times : IV2Times;
-        ++counter;
+        counter = eng::AddSaturated(counter, 1);
         const int m = _ivType == IVType::IV1 ? StaticOnlineParams::IV1_PerM_OnlineParam.IntValue()
                                              : StaticOnlineParams::IV2_PerM_OnlineParam.IntValue();
         if (counter < m) {

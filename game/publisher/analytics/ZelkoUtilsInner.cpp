@@ -8,6 +8,7 @@
 #include "game/publisher/analytics/ZelkoAnalyticsManager.h"
 #include "game/publisher/storage/StaticStringsPlayerPrefs.h"
 #include "game/publisher/util/ZelkoUtils.h"
+#include "engine/core/Saturating.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void ZelkoUtilsInner::Check2DaysLogin() {
                                                         StaticStringsEvent::Event_Tenjin_QJInner_NewUserNextDayLogin);
         }
         eng::Log::Info("本地保存登陆天数+1");
-        ZelkoUtils::SavePlayerPrefsIntByKeyValue(StaticStringsPlayerPrefs::ZelkoLoginCount, count + 1);
+        ZelkoUtils::SavePlayerPrefsIntByKeyValue(StaticStringsPlayerPrefs::ZelkoLoginCount, eng::AddSaturated(count, 1));
     }
     eng::Log::Info(isFirstDayLogin ? "是第一天登录" : "不 是第一天登录");
 }

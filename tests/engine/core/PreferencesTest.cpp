@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DirectoryLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "support/EngineTest.h"
@@ -42,6 +45,38 @@ std::vector<std::string> Query(const std::string& pFile, const std::string& pSql
     sqlite3_finalize(st);
     sqlite3_close(db);
     return rows;
+}
+
+// Files left beside the store under a ".damaged-" name.
+std::vector<fs::path> Aside(const std::string& pDir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pDir, ec))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+    return out;
+}
+
+void Sql(const std::string& pFile, const std::string& pSql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(pFile.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, pSql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// Runs pBody in a child process as a user without special rights (root reads and writes through
+// every permission), and returns its exit status.
+template <typename F>
+int AsPlainUser(F pBody) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(pBody());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 std::string ReadFile(const std::string& pPath) {
@@ -137,6 +172,13 @@ TEST_F(PreferencesTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts) {
         {"not a database", nullptr},
         {"another program's database", "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('x', 1)"},
         {"a prefs table of another shape", "CREATE TABLE prefs(k TEXT, v TEXT); INSERT INTO prefs VALUES('CurLevel', '9')"},
+        {"a view named prefs", "CREATE TABLE t(key, kind, value); INSERT INTO t VALUES('CurLevel', 'int', 9); "
+                               "CREATE VIEW prefs AS SELECT key, kind, value FROM t"},
+        {"a view named prefs alone", "CREATE VIEW prefs AS SELECT 'CurLevel' AS key, 'int' AS kind, 9 AS value"},
+        {"our table with a trigger on it",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL); "
+         "CREATE TABLE log(x); CREATE TRIGGER t AFTER INSERT ON prefs BEGIN INSERT INTO log VALUES(1); END; "
+         "INSERT INTO prefs VALUES('CurLevel', 'int', 9)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -202,6 +244,246 @@ TEST_F(PreferencesTest, KillingTheProcessAfterSaveLosesNothing) {
     Reopen(dir);
     EXPECT_EQ(Preferences::GetString("Name"), "saved");
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Preferences::GetInt("k" + std::to_string(i), -1), i);
+}
+
+// A store that another copy of the program holds, or that another program keeps locked, is busy,
+// never damaged: the file stays where it is, with every row, and nothing is read from it.
+TEST_F(PreferencesTest, ABusyOrLockedStoreIsRefusedAndNeverMovedAside) {
+    const std::string dir = TempDir();
+    const std::string file = dir + "/prefs.sqlite3";
+    ASSERT_TRUE(Preferences::Open(dir));
+    Preferences::SetInt("CurLevel", 7);
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::ResetMemory();
+
+    {
+        eng::DirectoryLock other;  // what a second copy of the program takes first
+        ASSERT_EQ(other.Acquire(dir + "/prefs.lock"), eng::DirectoryLock::Result::Acquired);
+        EXPECT_FALSE(Preferences::Open(dir));
+        EXPECT_EQ(Preferences::LastOpen(), Preferences::OpenResult::Busy);
+        EXPECT_EQ(Preferences::OpenError(), "another instance is using " + dir);
+    }
+    {
+        sqlite3* other = nullptr;  // a tool with the store open in a write transaction
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_FALSE(Preferences::Open(dir));
+        EXPECT_EQ(Preferences::LastOpen(), Preferences::OpenResult::Locked);
+        EXPECT_NE(Preferences::OpenError().find("locked by another program"), std::string::npos);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    EXPECT_TRUE(Aside(dir).empty());
+    EXPECT_FALSE(eng::Log::CapturedContains("moved aside"));
+    EXPECT_FALSE(Preferences::HasKey("CurLevel"));
+    Reopen(dir);
+    EXPECT_EQ(Preferences::GetInt("CurLevel"), 7);
+}
+
+// The lock belongs to the process: a second process is refused while the first runs, and a
+// first one killed without closing leaves nothing stale behind.
+TEST_F(PreferencesTest, TheFolderLockHoldsAcrossProcessesAndDiesWithItsHolder) {
+    const std::string dir = TempDir();
+    ASSERT_TRUE(Preferences::Open(dir));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Preferences::ResetMemory();  // drops the inherited descriptor, not the parent's lock
+        const bool opened = Preferences::Open(dir);
+        _exit(!opened && Preferences::LastOpen() == Preferences::OpenResult::Busy ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Preferences::ResetMemory();
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        if (!Preferences::Open(dir)) _exit(1);
+        for (;;) pause();
+    }
+    for (int i = 0; i < 200 && !fs::exists(dir + "/prefs.sqlite3"); ++i) usleep(10000);
+    usleep(50000);
+    EXPECT_FALSE(Preferences::Open(dir));
+    kill(holder, SIGKILL);
+    waitpid(holder, &status, 0);
+    EXPECT_TRUE(Preferences::Open(dir));
+}
+
+// Rows written by another program or an older build: a value of another kind is read when it
+// converts without loss; otherwise the default comes back, once with a warning naming the key,
+// and the row stays as it was.
+TEST_F(PreferencesTest, ValuesOfAnotherKindAreReadWhenLossless) {
+    struct Case {
+        const char* Kind;
+        const char* Value;  // an SQL literal
+        int Int;            // GetInt with the default -1
+        float Float;        // GetFloat with the default -1
+        const char* Text;   // GetString with the default "d"
+    };
+    const Case cases[] = {
+        {"int", "6", 6, 6.0f, "6"},
+        {"float", "6.0", 6, 6.0f, "6"},
+        {"string", "'6'", 6, 6.0f, "6"},
+        {"string", "'-5'", -5, -5.0f, "-5"},
+        {"string", "'6.0'", 6, 6.0f, "6.0"},
+        {"float", "6.5", -1, 6.5f, "6.5"},
+        {"string", "'6x'", -1, -1.0f, "6x"},
+        {"string", "''", -1, -1.0f, ""},
+        {"string", "' 6'", -1, -1.0f, " 6"},
+        {"int", "4294967303", -1, -1.0f, "4294967303"},  // beyond 32 bits: never wrapped
+        {"int", "2147483647", 2147483647, -1.0f, "2147483647"},  // not a float without loss
+        {"int", "-2147483648", -2147483647 - 1, -2147483648.0f, "-2147483648"},
+        {"float", "1e300", -1, -1.0f, "1e+300"},
+        {"float", "2147483648.0", -1, 2147483648.0f, "2147483648"},
+        {"int", "x'00ff'", -1, -1.0f, nullptr},  // bytes, not a text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Kind) + " " + c.Value);
+        Preferences::ResetMemory();
+        eng::Log::ClearCaptured();
+        const std::string dir = TempDir();
+        const std::string file = dir + "/prefs.sqlite3";
+        ASSERT_TRUE(Preferences::Open(dir));
+        Preferences::Close();
+        Sql(file, std::string("INSERT INTO prefs VALUES('CurLevel', '") + c.Kind + "', " + c.Value + ")");
+        const std::vector<std::string> before = Query(file, "SELECT kind, quote(value) FROM prefs");
+        Reopen(dir);
+        EXPECT_EQ(Preferences::GetInt("CurLevel", -1), c.Int);
+        EXPECT_EQ(Preferences::GetInt("CurLevel", -1), c.Int);
+        EXPECT_EQ(Preferences::GetFloat("CurLevel", -1.0f), c.Float);
+        if (c.Text) {
+            EXPECT_EQ(Preferences::GetString("CurLevel", "d"), c.Text);
+        }
+        size_t warnings = 0;
+        for (const eng::LogLine& l : eng::Log::Captured())
+            if (l.Level == eng::LogLevel::Warning && l.Text.find("\"CurLevel\"") != std::string::npos) ++warnings;
+        const bool unreadable = c.Int == -1 || c.Float == -1.0f;
+        EXPECT_EQ(warnings, unreadable ? 1u : 0u) << "one warning per key, naming it";
+        Preferences::SetInt("Other", 1);
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_EQ(Query(file, "SELECT kind, quote(value) FROM prefs WHERE key = 'CurLevel'"), before)
+            << "reading never rewrites the row";
+    }
+}
+
+// A folder that cannot hold a store is one answer with its reason, never an exception, and
+// nothing is left behind in it.
+TEST_F(PreferencesTest, AnUnusableFolderIsAnswerNotAnException) {
+    const std::string base = TempDir();
+    fs::create_symlink(base + "/loop-b", base + "/loop-a");
+    fs::create_symlink(base + "/loop-a", base + "/loop-b");
+    std::ofstream(base + "/file") << "x";
+    const std::string cases[] = {
+        base + "/" + std::string(300, 'n'),  // a name too long
+        base + "/loop-a",                    // a loop of links
+        base + "/loop-a/below",
+        base + "/file",                      // a file where the folder should be
+        base + "/file/below",
+        std::string(5000, 'p'),              // a path too long
+    };
+    for (const std::string& dir : cases) {
+        SCOPED_TRACE(dir.substr(0, 120));
+        Preferences::ResetMemory();
+        EXPECT_FALSE(Preferences::Open(dir));
+        EXPECT_EQ(Preferences::LastOpen(), Preferences::OpenResult::Unusable);
+        EXPECT_FALSE(Preferences::OpenError().empty());
+        EXPECT_EQ(Preferences::OpenError().find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile(base + "/file"), "x");
+
+    // No search or write permission, checked as a user the permissions apply to.
+    const std::string closed = base + "/closed";
+    fs::create_directories(closed);
+    chmod(closed.c_str(), 0);
+    EXPECT_EQ(AsPlainUser([&] {
+                  Preferences::ResetMemory();
+                  return !Preferences::Open(closed + "/data") &&
+                                 Preferences::LastOpen() == Preferences::OpenResult::Unusable
+                             ? 0
+                             : 1;
+              }),
+              0);
+    chmod(closed.c_str(), 0755);
+}
+
+// A read-only folder or a full disk is not the file's fault: nothing is moved aside, no empty
+// ".damaged-" file appears, and a rename that fails is not reported as done.
+TEST_F(PreferencesTest, ReadOnlyFoldersAndFullDisksAreNotDamage) {
+    const std::string dir = TempDir();
+    chmod(dir.c_str(), 0755);
+    const std::string file = dir + "/prefs.sqlite3";
+    const std::string readOnly = dir + "/ro";
+    fs::create_directories(readOnly);
+    chmod(readOnly.c_str(), 0555);
+    EXPECT_EQ(AsPlainUser([&] {
+                  Preferences::ResetMemory();
+                  const bool refused = !Preferences::Open(readOnly) &&
+                                       Preferences::LastOpen() == Preferences::OpenResult::Unusable;
+                  return refused && Aside(readOnly).empty() && fs::is_empty(readOnly) ? 0 : 1;
+              }),
+              0)
+        << "a read-only folder at first start";
+
+    // A full disk at first start: the store's first page cannot be written.
+    const std::string full = dir + "/full";
+    EXPECT_EQ(AsPlainUser([&] {
+                  signal(SIGXFSZ, SIG_IGN);
+                  rlimit limit{0, 0};
+                  setrlimit(RLIMIT_FSIZE, &limit);
+                  Preferences::ResetMemory();
+                  const bool refused = !Preferences::Open(full) &&
+                                       Preferences::LastOpen() == Preferences::OpenResult::Unusable &&
+                                       !eng::Log::CapturedContains("moved aside");
+                  return refused && Aside(full).empty() && !fs::exists(full + "/prefs.sqlite3") ? 0 : 1;
+              }),
+              0)
+        << "a full disk at first start";
+
+    // A damaged file in a folder that may not be changed: it stays, and nothing claims it moved.
+    const std::string stuck = dir + "/stuck";
+    fs::create_directories(stuck);
+    std::ofstream(stuck + "/prefs.sqlite3", std::ios::binary) << std::string(4096, 'z');
+    std::ofstream(stuck + "/prefs.lock") << "";
+    chmod((stuck + "/prefs.lock").c_str(), 0666);
+    chmod((stuck + "/prefs.sqlite3").c_str(), 0666);
+    chmod(stuck.c_str(), 0555);
+    EXPECT_EQ(AsPlainUser([&] {
+                  Preferences::ResetMemory();
+                  eng::Log::ClearCaptured();
+                  const bool refused = !Preferences::Open(stuck) &&
+                                       Preferences::OpenError().find("cannot be moved aside") != std::string::npos;
+                  return refused && !eng::Log::CapturedContains("moved aside to") ? 0 : 1;
+              }),
+              0)
+        << "a rename that fails";
+    EXPECT_EQ(ReadFile(stuck + "/prefs.sqlite3"), std::string(4096, 'z'));
+    EXPECT_TRUE(Aside(stuck).empty());
+    chmod(readOnly.c_str(), 0755);
+    chmod(stuck.c_str(), 0755);
+    (void)file;
+}
+
+// A store that cannot be written says so once per run, not at every save.
+TEST_F(PreferencesTest, AStoreThatCannotBeWrittenSaysSoOnce) {
+    const std::string dir = TempDir();
+    ASSERT_TRUE(Preferences::Open(dir));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < 2; ++i) {
+        Preferences::SetInt("a", i);
+        EXPECT_FALSE(Preferences::Save());
+    }
+    size_t errors = 0;
+    for (const eng::LogLine& l : eng::Log::Captured()) errors += l.Level == eng::LogLevel::Error;
+    EXPECT_EQ(errors, 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(Preferences::Save());
+    Reopen(dir);
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
 }
 
 }  // namespace

@@ -235,6 +235,20 @@ TEST_F(GameLogicTest, WinAtLevelSevenSavesLevelEightOnlyOnceTheArmyIsThroughTheD
     EXPECT_EQ(Game()->mCurLevelData, GameConfig::Instance()->GetLevelData(8));
 }
 
+// A saved level at the top of the 32-bit range plays (the default record) and a win keeps it
+// there instead of overflowing into a negative level.
+TEST_F(GameLogicTest, AWinAtTheLargestLevelNumberKeepsIt) {
+    constexpr int LAST = 2147483647;
+    Launch(LAST);
+    TapAndApproach();
+    PressFightAndWaitForBattle();
+    KillAll(*EnemyManager::Instance());
+    for (int i = 0; i < 60 * 90 && !Game()->IsEnd; ++i) RunFrames(1);
+    ASSERT_TRUE(Game()->IsEnd);
+    EXPECT_TRUE(Game()->IsWin);
+    EXPECT_EQ(GameManager::Instance()->CurLevel(), LAST);
+}
+
 TEST_F(GameLogicTest, ASecondFightPressWhileTheFirstIsPendingDoesNothing) {
     Launch(1);
     TapAndApproach();

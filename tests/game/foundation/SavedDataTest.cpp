@@ -132,4 +132,36 @@ TEST_F(SavedDataTest, StartUpLoadsTheBattleSceneWithNoOldTimerLeft) {
     EXPECT_EQ(game::TimerManager::Instance(), timers);
 }
 
+// "CurLevel" written with another kind (an older build, a hand edit) still plays its level; a
+// level below 1 plays level 1 and says so once, and the stored value is left for the next win.
+TEST_F(SavedDataTest, TheSavedLevelIsReadAsMeant) {
+    struct Case {
+        const char* Name;
+        void (*Store)();
+        int Level;
+        bool Warns;
+    };
+    const Case cases[] = {
+        {"float 6.0", [] { Preferences::SetFloat("CurLevel", 6.0f); }, 6, false},
+        {"text 6", [] { Preferences::SetString("CurLevel", "6"); }, 6, false},
+        {"int -5", [] { Preferences::SetInt("CurLevel", -5); }, 1, true},
+        {"int 0", [] { Preferences::SetInt("CurLevel", 0); }, 1, true},
+        {"text -5", [] { Preferences::SetString("CurLevel", "-5"); }, 1, true},
+        {"float 6.5", [] { Preferences::SetFloat("CurLevel", 6.5f); }, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Preferences::ResetMemory();
+        eng::Runtime::Reset();
+        eng::Log::ClearCaptured();
+        c.Store();
+        EXPECT_EQ(GameManager::Instance()->CurLevel(), c.Level);
+        EXPECT_EQ(GameManager::Instance()->CurLevel(), c.Level);
+        size_t warnings = 0;
+        for (const eng::LogLine& l : eng::Log::Captured())
+            warnings += l.Level == eng::LogLevel::Warning && l.Text.find("CurLevel") != std::string::npos;
+        EXPECT_EQ(warnings, c.Warns ? 1u : 0u);
+    }
+}
+
 }  // namespace

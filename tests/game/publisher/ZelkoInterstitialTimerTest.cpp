@@ -100,4 +100,18 @@ TEST_F(ZelkoInterstitialTimerTest, NonNumericParameterFallsBackToItsDefaultWithA
     EXPECT_TRUE(Timer().CanShow(IVType::IV1));
 }
 
+// Counters saved at the top of the 32-bit range stay there (adding one would overflow).
+TEST_F(ZelkoInterstitialTimerTest, ReachCountersAtTheirLimitStayThere) {
+    constexpr int LAST = 2147483647;
+    eng::Preferences::SetInt("Zelko_IV1ReachTimes", LAST);
+    eng::Preferences::SetInt("Zelko_IV2ReachTimes", LAST);
+    eng::Preferences::SetInt("Zelko_HasFirstShowIV1", 1);
+    Timer().IV1Times = LAST;
+    Timer().CanShow(IVType::IV1);
+    Timer().CanShow(IVType::IV2);
+    EXPECT_EQ(eng::Preferences::GetInt("Zelko_IV1ReachTimes"), LAST);
+    EXPECT_EQ(eng::Preferences::GetInt("Zelko_IV2ReachTimes"), LAST);
+    EXPECT_EQ(Timer().IV1Times, 0) << "the session counter reached M and starts again";
+}
+
 }  // namespace

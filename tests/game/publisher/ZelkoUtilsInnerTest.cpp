@@ -65,4 +65,10 @@ TEST_F(ZelkoUtilsInnerTest, NewUserWithoutRecordAndUnreadableRecord) {
     EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Warning, "FirstLoginTime"));
 }
 
+TEST_F(ZelkoUtilsInnerTest, ALoginCountAtItsLimitStaysThere) {
+    eng::Preferences::SetInt("Zelko_ZelkoLoginCount", 2147483647);
+    Launch("2026-04-10 09:00:00");
+    EXPECT_EQ(eng::Preferences::GetInt("Zelko_ZelkoLoginCount"), 2147483647);
+}
+
 }  // namespace
