@@ -9,6 +9,14 @@ namespace game {
 
 void QVAndroidAdManager::InitSDK(const std::string& /*appID*/, const std::string& /*appKey*/) {
     platform::AdNetwork& sdk = platform::AdNetwork::Get();
+    if (!m_sdkHandlersRegistered) RegisterSdkHandlers(sdk);
+    sdk.SetSdkKey(StaticStringsKey::MediationSdkKey());
+    sdk.InitializeSdk();
+    eng::Log::Info("[QVAndroidAdManager] InitSDK done");
+}
+
+void QVAndroidAdManager::RegisterSdkHandlers(platform::AdNetwork& sdk) {
+    m_sdkHandlersRegistered = true;
     // The SDK outlives scene objects: its handlers reach this component only while it lives.
     sdk.OnInterstitialLoadedEvent += eng::Bind(this, &QVAndroidAdManager::OnInterstitialLoadedEvent);
     sdk.OnInterstitialLoadFailedEvent += eng::Bind(this, &QVAndroidAdManager::OnInterstitialLoadFailEvent);
@@ -24,9 +32,6 @@ void QVAndroidAdManager::InitSDK(const std::string& /*appID*/, const std::string
     sdk.OnRewardedAdReceivedRewardEvent += eng::Bind(this, &QVAndroidAdManager::OnRewardedAdReceivedRewardEvent);
     sdk.OnBannerAdLoadedEvent += eng::Bind(this, &QVAndroidAdManager::OnBannerLoadedEvent);
     sdk.OnBannerAdLoadFailedEvent += eng::Bind(this, &QVAndroidAdManager::OnBannerLoadFailEvent);
-    sdk.SetSdkKey(StaticStringsKey::MediationSdkKey());
-    sdk.InitializeSdk();
-    eng::Log::Info("[QVAndroidAdManager] InitSDK done");
 }
 
 void QVAndroidAdManager::Loadinterstitial(const std::string& unitId) { platform::AdNetwork::Get().LoadInterstitial(unitId); }

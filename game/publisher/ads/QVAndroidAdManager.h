@@ -49,6 +49,11 @@ public:
                                          const platform::AdInfo& adInfo);
     void OnBannerLoadedEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void OnBannerLoadFailEvent(const std::string& adUnitId, const platform::AdErrorInfo& errorInfo);
+
+private:
+    void RegisterSdkHandlers(platform::AdNetwork& sdk);
+    // The SDK keeps its listeners for the process: a second set would report every event twice.
+    bool m_sdkHandlersRegistered = false;
 };
 
 }  // namespace game

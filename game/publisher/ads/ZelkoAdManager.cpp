@@ -24,8 +24,13 @@ namespace {
 
 using Ev = StaticStringsEvent;
 
-
 ZelkoAnalyticsManager* Analytics() { return ZelkoAnalyticsManager::Instance(); }
+
+// The ad events go through the map form: it keeps an empty placement ("ad_position" = ""), which
+// the one-parameter form would drop along with the whole event.
+void LogAdEvent(const char* pEvent, const std::string& pPlace) {
+    Analytics()->LogEventByUmeng(pEvent, ZelkoEventParams{{Ev::Event_Type_QJInner_ad_position, pPlace}});
+}
 
 float StoredFloat(const char* pKey) {
     float value = 0.0f;
@@ -141,8 +146,7 @@ void ZelkoAdManager::ShowInterstitial(ZelkoIntersitialStatusCallback callback, c
             if (pStatus == ZelkoIntersitialStatus::SHOW) {
                 AudioAdaper::Pause();
                 eng::Log::Info("[ZelkoAdManager] UMENG 插屏SHOW上报");
-                Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_iv_ad_show, Ev::Event_Type_QJInner_ad_position,
-                                             _extraParam);
+                LogAdEvent(Ev::Event_Sort_QJInner_iv_ad_show, _extraParam);
                 Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_ivrv_ad_show);
                 shown(false);
                 return;
@@ -152,8 +156,7 @@ void ZelkoAdManager::ShowInterstitial(ZelkoIntersitialStatusCallback callback, c
             AudioAdaper::SetGameSound();
             reload();
             if (pStatus == ZelkoIntersitialStatus::FAIL)
-                Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_iv_ad_show_failed,
-                                             Ev::Event_Type_QJInner_ad_position, _extraParam);
+                LogAdEvent(Ev::Event_Sort_QJInner_iv_ad_show_failed, _extraParam);
         });
         return;
     }
@@ -164,23 +167,20 @@ void ZelkoAdManager::ShowInterstitial(ZelkoIntersitialStatusCallback callback, c
 
 bool ZelkoAdManager::ShowVideo(ZelkoVideoStatusCallback _callback, const ZelkoVideoPlace& _videoPlace) {
     const std::string place = _videoPlace.ClickPlace;
-    Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_ad_button_click, Ev::Event_Type_QJInner_ad_position, place);
+    LogAdEvent(Ev::Event_Sort_QJInner_ad_button_click, place);
     if (zelkoAds && zelkoAds->IsReadyVideo()) {
-        Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_isready_rv_success, Ev::Event_Type_QJInner_ad_position,
-                                     place);
+        LogAdEvent(Ev::Event_Sort_QJInner_isready_rv_success, place);
         auto shown = eng::Bind(this, &ZelkoAdManager::OnAdShown);
         auto reload = eng::Bind(this, &ZelkoAdManager::LoadVideo);
         zelkoAds->ShowVideo([shown, reload, _callback, place](ZelkoVideoStatus pStatus) {
             switch (pStatus) {
                 case ZelkoVideoStatus::FAIL:
-                    Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_rv_ad_show_fail,
-                                                 Ev::Event_Type_QJInner_ad_position, place);
+                    LogAdEvent(Ev::Event_Sort_QJInner_rv_ad_show_fail, place);
                     break;
                 case ZelkoVideoStatus::SHOW:
                     AudioAdaper::Pause();
                     eng::Log::Info("UMENG 播激励视频上报打点");
-                    Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_rv_ad_show, Ev::Event_Type_QJInner_ad_position,
-                                                 place);
+                    LogAdEvent(Ev::Event_Sort_QJInner_rv_ad_show, place);
                     Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_ivrv_ad_show);
                     shown(true);
                     break;
@@ -198,7 +198,7 @@ bool ZelkoAdManager::ShowVideo(ZelkoVideoStatusCallback _callback, const ZelkoVi
     }
     if (_callback) _callback(ZelkoVideoStatus::FAIL);
     eng::Log::Info("Zelko: Don't show Video for hasAdReady is NO");
-    Analytics()->LogEventByUmeng(Ev::Event_Sort_QJInner_isready_rv_failure, Ev::Event_Type_QJInner_ad_position, place);
+    LogAdEvent(Ev::Event_Sort_QJInner_isready_rv_failure, place);
     LoadVideo();
     return false;
 }

@@ -1,5 +1,7 @@
 #include "game/publisher/ads/ZelkoSDKAdapter.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "game/publisher/ads/QVAndroidAdManager.h"
 #include "game/publisher/ads/QVUniversalFunc.h"
@@ -69,12 +71,17 @@ void ZelkoSDKAdapter::LoadNative(ZelkoLoadCallback _callback) {
     m_nativeLoadCallback = std::move(_callback);
 }
 
+// One status callback of each kind is kept. A request that is still waiting for its outcome when
+// a newer one arrives is answered FAIL first, so that no caller waits for ever; the loop covers an
+// answer that itself makes a request.
 void ZelkoSDKAdapter::ShowVideo(ZelkoVideoStatusCallback _callback) {
+    while (auto older = std::exchange(m_videoShowCallback, nullptr)) older(ZelkoVideoStatus::FAIL);
     m_videoShowCallback = std::move(_callback);
     QVAndroidAdManager::Instance()->ShowVideo(StaticStringsKey::RewardVideoUnitId());
 }
 
 void ZelkoSDKAdapter::ShowIntersitial(ZelkoIntersitialStatusCallback _callback) {
+    while (auto older = std::exchange(m_intersitialShowCallback, nullptr)) older(ZelkoIntersitialStatus::FAIL);
     m_intersitialShowCallback = std::move(_callback);
     QVAndroidAdManager::Instance()->Showinterstitial(StaticStringsKey::IntersUnitId());
 }
@@ -111,6 +118,8 @@ void ZelkoSDKAdapter::initSuccess() { eng::Log::Info("[ZelkoSDKAdapter]: sdk ini
 void ZelkoSDKAdapter::initFail() { eng::Log::Info("[ZelkoSDKAdapter]: sdk init Fail."); }
 
 // The callbacks are copied before the call: a callback may make a new request, which replaces it.
+// A final status (FAIL, CLOSE, or a rewarded outcome) also ends the request: the callback is taken
+// out, so a later request does not answer it a second time.
 void ZelkoSDKAdapter::onInterstitialAdLoad() {
     if (auto cb = m_intersitialLoadCallback) cb(true);
 }
@@ -125,12 +134,12 @@ void ZelkoSDKAdapter::onInterstitialAdShow() {
 }
 
 void ZelkoSDKAdapter::onInterstitialAdFailedToShow() {
-    if (auto cb = m_intersitialShowCallback) cb(ZelkoIntersitialStatus::FAIL);
+    if (auto cb = std::exchange(m_intersitialShowCallback, nullptr)) cb(ZelkoIntersitialStatus::FAIL);
 }
 
 void ZelkoSDKAdapter::onInterstitialAdClose() {
     eng::Log::Info("[ZelkoSDKAdapter]: Interstitial ad close.");
-    if (auto cb = m_intersitialShowCallback) cb(ZelkoIntersitialStatus::CLOSE);
+    if (auto cb = std::exchange(m_intersitialShowCallback, nullptr)) cb(ZelkoIntersitialStatus::CLOSE);
 }
 
 void ZelkoSDKAdapter::onRewardedVideoAdLoaded() {
@@ -146,14 +155,18 @@ void ZelkoSDKAdapter::onRewardedVideoAdPlayStart() {
 }
 
 void ZelkoSDKAdapter::onRewardedVideoAdPlayFail() {
-    if (auto cb = m_videoShowCallback) cb(ZelkoVideoStatus::FAIL);
+    if (auto cb = std::exchange(m_videoShowCallback, nullptr)) cb(ZelkoVideoStatus::FAIL);
 }
 
 void ZelkoSDKAdapter::onRewardedVideoAdPlayClosed(const std::string& _isReward) {
     eng::Log::Info("[ZelkoSDKAdapter]: reward ad close, isReward : " + _isReward);
     const bool earned = _isReward == "True";
-    if (auto cb = m_videoShowCallback) cb(ZelkoVideoStatus::CLOSE);
-    if (auto cb = m_videoShowCallback) cb(earned ? ZelkoVideoStatus::SUCCESS : ZelkoVideoStatus::CANCEL);
+    // Both reports belong to the request that showed this video, even if its CLOSE handler asks for
+    // the next one.
+    if (auto cb = std::exchange(m_videoShowCallback, nullptr)) {
+        cb(ZelkoVideoStatus::CLOSE);
+        cb(earned ? ZelkoVideoStatus::SUCCESS : ZelkoVideoStatus::CANCEL);
+    }
 }
 
 void ZelkoSDKAdapter::onBannerAdLoad() {

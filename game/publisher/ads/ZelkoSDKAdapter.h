@@ -7,7 +7,7 @@
 namespace game {
 
 // The ad SDK behind IZelkoAdInterface: keeps one callback of each kind (a new request replaces the
-// last), forwards to the Android bridge with the configured ad unit ids, and turns the bridge's
+// last, which is answered FAIL if it was still waiting), forwards to the Android bridge with the configured ad unit ids, and turns the bridge's
 // slot notifications into load results and statuses.
 class ZelkoSDKAdapter : public IZelkoAdInterface {
 public:

@@ -107,6 +107,24 @@ TEST_F(ZelkoAdManagerTest, InterstitialShowStaysInsideAndAudioResumesBeforeTheCa
     EXPECT_EQ(CountEvent("ivrv_ad_show"), 1);
 }
 
+// An empty placement is still a placement: every ad event keeps its "ad_position" parameter.
+TEST_F(ZelkoAdManagerTest, AdEventsWithAnEmptyPlacementAreSentWithIt) {
+    ZelkoAdManager& m = Started(1.0);
+    m.ShowInterstitial(nullptr, "");
+    RunSeconds(1.5);
+    m.ShowVideo(nullptr, {"", "", ""});
+    Network().SetConfig({0.0, 0.1, 1.0, 0.0});  // the reload after this video fails
+    RunSeconds(1.5);
+    m.ShowVideo(nullptr, {"", "", ""});
+    const platform::EventParams emptyPlace{{"ad_position", ""}};
+    for (const char* name : {"iv_ad_show", "ad_button_click", "isready_rv_success", "rv_ad_show", "isready_rv_failure"}) {
+        const auto& records = platform::AnalyticsLog::Records();
+        auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.Name == name; });
+        ASSERT_NE(it, records.end()) << name << " was dropped";
+        EXPECT_EQ(it->Params, emptyPlace) << name;
+    }
+}
+
 TEST_F(ZelkoAdManagerTest, NewUserMilestoneAtTheTenthAdOnly) {
     ZelkoAdManager& m = Started(1.0, 0.0);
     game::ZelkoUtilsInner::Instance()->isFirstDayLogin = true;

@@ -22,13 +22,33 @@ protected:
     }
 };
 
-TEST_F(ZelkoSDKAdapterTest, OnlyTheLatestRequestHearsLaterReports) {
+// A second request of a kind while the first still waits: the first is answered FAIL at once (or
+// its caller would wait for ever), later reports reach the second, and nobody hears a second final
+// answer.
+TEST_F(ZelkoSDKAdapterTest, AReplacedRequestIsAnsweredFailAndOnlyTheLatestHearsLaterReports) {
     ZelkoSDKAdapter& a = Adapter();
     std::vector<std::string> heard;
-    a.ShowIntersitial([&](ZelkoIntersitialStatus) { heard.push_back("first"); });
-    a.ShowIntersitial([&](ZelkoIntersitialStatus) { heard.push_back("second"); });
-    QVUniversalFunc::onSetInterstitialListener_onShowFailed.Invoke();
-    EXPECT_EQ(heard, std::vector<std::string>{"second"});
+    auto iv = [&heard](const char* pWho) {
+        return [&heard, pWho](ZelkoIntersitialStatus s) { heard.push_back(std::string(pWho) + ":" + game::ToString(s)); };
+    };
+    auto rv = [&heard](const char* pWho) {
+        return [&heard, pWho](ZelkoVideoStatus s) { heard.push_back(std::string(pWho) + ":" + game::ToString(s)); };
+    };
+    // The SDK's reports are raised by hand here: no frame runs, so the simulated network stays quiet.
+    a.ShowIntersitial(iv("iv1"));
+    a.ShowIntersitial(iv("iv2"));
+    EXPECT_EQ(heard, std::vector<std::string>{"iv1:FAIL"});
+    QVUniversalFunc::onSetInterstitialListener_onShowSuccess.Invoke();
+    QVUniversalFunc::onSetInterstitialListener_onAdClosed.Invoke();
+    QVUniversalFunc::onSetInterstitialListener_onAdClosed.Invoke();  // nobody waits any more
+    a.ShowVideo(rv("rv1"));
+    a.ShowVideo(rv("rv2"));
+    QVUniversalFunc::onSetRewardListener_onRewardedVideoStarted.Invoke();
+    QVUniversalFunc::onSetRewardListener_onRewardedVideoAdClosed.Invoke("True");
+    QVUniversalFunc::onSetRewardListener_onRewardedVideoAdPlayFail.Invoke();
+    a.ShowVideo(rv("rv3"));  // the earlier requests all have their answer: nothing more for them
+    EXPECT_EQ(heard, (std::vector<std::string>{"iv1:FAIL", "iv2:SHOW", "iv2:CLOSE", "rv1:FAIL", "rv2:SHOW",
+                                               "rv2:CLOSE", "rv2:SUCCESS"}));
 }
 
 TEST_F(ZelkoSDKAdapterTest, RewardedCloseReportsCloseThenTheOutcome) {
@@ -58,13 +78,21 @@ TEST_F(ZelkoSDKAdapterTest, BannerAndNativeAreInert) {
     EXPECT_FALSE(a.IsReadyBanner());
 }
 
-TEST_F(ZelkoSDKAdapterTest, SubscribesOnceEvenWhenInitRunsAgain) {
+// Init may run again (the ad manager re-applies its log switch through it); neither the slots nor
+// the SDK's own event handlers may be registered twice, or every show is reported twice.
+TEST_F(ZelkoSDKAdapterTest, InitRunningAgainStillReportsEachEventOnce) {
+    Network().SetConfig({1.0, 0.1, 1.0, 0.0});
     ZelkoSDKAdapter& a = Adapter();
     a.Init();
-    int reports = 0;
-    a.m_intersitialLoadCallback = [&](bool) { ++reports; };
-    QVUniversalFunc::onSetInterstitialListener_onAdLoaded.Invoke();
-    EXPECT_EQ(reports, 1);
+    a.Init();
+    int loads = 0;
+    a.LoadInterstitial([&](bool) { ++loads; });
+    RunSeconds(0.3);
+    EXPECT_EQ(loads, 1);
+    std::vector<ZelkoIntersitialStatus> seen;
+    a.ShowIntersitial([&](ZelkoIntersitialStatus s) { seen.push_back(s); });
+    RunSeconds(1.5);
+    EXPECT_EQ(seen, (std::vector<ZelkoIntersitialStatus>{ZelkoIntersitialStatus::SHOW, ZelkoIntersitialStatus::CLOSE}));
 }
 
 TEST_F(ZelkoSDKAdapterTest, SimulatedNetworkDrivesTheRewardedSequence) {
