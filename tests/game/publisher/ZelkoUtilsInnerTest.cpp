@@ -33,7 +33,12 @@ TEST_F(ZelkoUtilsInnerTest, NextDayLoginTable) {
          {true, true, false, false}, 1, 2},
         {"day 100 then 102", {"2026-04-10 09:00:00", "2026-04-12 09:00:00", "2026-04-13 09:00:00"},
          {true, true, false}, 0, 2},
-        {"31 December then 1 January", {"2026-12-31 20:00:00", "2027-01-01 09:00:00"}, {true, true}, 0, 2},
+        // The next day is a calendar date, not a day-of-year number.
+        {"31 December then 1 January", {"2026-12-31 20:00:00", "2027-01-01 09:00:00"}, {true, false}, 1, 2},
+        {"9 April 2024 then 11 April 2025 (days 100 and 101)", {"2024-04-09 09:00:00", "2025-04-11 09:00:00"},
+         {true, true}, 0, 2},
+        {"the same day a year later", {"2025-04-10 09:00:00", "2026-04-10 09:00:00", "2026-04-11 09:00:00"},
+         {true, true, false}, 0, 2},
     };
     for (const Case& c : cases) {
         eng::Preferences::ResetMemory();
@@ -43,7 +48,7 @@ TEST_F(ZelkoUtilsInnerTest, NextDayLoginTable) {
         EXPECT_EQ(CountEvent("next_day_login"), c.NextDayEvents) << c.Name;
         EXPECT_EQ(eng::Preferences::GetInt("Zelko_ZelkoLoginCount"), c.Count) << c.Name;
     }
-    EXPECT_TRUE(eng::Log::CapturedContains("lastDay : 0"));
+    EXPECT_TRUE(eng::Log::CapturedContains("lastDay : 365"));  // on 1 January 2027
 }
 
 TEST_F(ZelkoUtilsInnerTest, FirstLoginIsStoredOnceInTheFixedFormAndMakesANewUserForADay) {
