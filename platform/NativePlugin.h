@@ -10,6 +10,9 @@ namespace platform {
 // have no vibrator, so each vibration request is recorded and logged instead.
 class NativePlugin {
 public:
+    // The name its class answers to (see NativeClass).
+    static constexpr const char* CLASS_NAME = "zid.uzarodirez.OvozavEzaz";
+
     static NativePlugin& GetInstance();
 
     // Vibrates for pDurationMs milliseconds (recorded; a negative duration is recorded as asked).

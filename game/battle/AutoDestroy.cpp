@@ -5,6 +5,6 @@
 
 namespace game {
 
-void AutoDestroy::Start() { eng::Destroy(&GetGameObject(), mLifetime); }
+void AutoDestroy::Start() { eng::Destroy(&GetGameObject(), Delay); }
 
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 // Removes its object a fixed time after it came to life (one-shot effects).
 class AutoDestroy : public eng::Component {
 public:
-    float mLifetime = 3.0f;
+    float Delay = 3.0f;  // seconds
 
     void Start() override;
 };

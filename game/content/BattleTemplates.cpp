@@ -148,7 +148,7 @@ void BuildDeathFx(eng::GameObject& pRoot, eng::Color pColor) {
     burst->mCount = 16;
     burst->mSpeed = 2.5f;
     burst->mLifetime = 0.8f;
-    pRoot.AddComponent<AutoDestroy>()->mLifetime = 3.0f;
+    pRoot.AddComponent<AutoDestroy>()->Delay = 3.0f;
 }
 
 // A tower of stacked blocks behind a wall: the colliders sit on the base itself, the looks on

@@ -10,13 +10,13 @@ std::int32_t NativeTool::ShakeDuration(VibrateType pType, float pIntensity) {
 }
 
 platform::NativePlugin* NativeTool::Plugin() {
-    // Obtained once and kept for the whole run; the share call uses the same object.
-    if (!sPlugin) sPlugin = &platform::NativePlugin::GetInstance();
-    return sPlugin;
+    if (!mInstance) mInstance = javaObj.CallStaticObject("GetInstance");
+    return mInstance;
 }
 
 void NativeTool::Shake(VibrateType pType, float pIntensity) {
-    Plugin()->Shake(static_cast<std::int64_t>(ShakeDuration(pType, pIntensity)));
+    if (platform::NativePlugin* plugin = Plugin())
+        plugin->Shake(static_cast<std::int64_t>(ShakeDuration(pType, pIntensity)));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ui/VibrateType.h"
+#include "platform/NativeClass.h"
 
 namespace platform {
 class NativePlugin;
@@ -11,7 +12,8 @@ class NativePlugin;
 
 namespace game {
 
-// The game's side of the native phone plug-in: turns a vibration request into a duration.
+// The game's side of the native phone plug-in: turns a vibration request into a duration and hands
+// links to the share call. Both reach one plug-in object, obtained on first need and kept.
 class NativeTool {
 public:
     // (type + 1) x intensity x 10, truncated, plus type x type x 20; in milliseconds.
@@ -23,9 +25,13 @@ public:
     static void Share(const std::string& pTitle, const std::string& pUrl, std::function<void(bool)> pResultDel);
     static inline std::function<void(bool)> mShareResultDel;
 
+    static inline const platform::NativeClass javaObj{"zid.uzarodirez.OvozavEzaz"};
+    // What javaObj's static "GetInstance" returned; null until first needed (or when the platform
+    // has no such class, in which case vibration and share do nothing).
+    static inline platform::NativePlugin* mInstance = nullptr;
+
 private:
     static platform::NativePlugin* Plugin();
-    static inline platform::NativePlugin* sPlugin = nullptr;
 };
 
 }  // namespace game

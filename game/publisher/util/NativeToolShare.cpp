@@ -6,7 +6,7 @@ namespace game {
 
 void NativeTool::Share(const std::string& /*pTitle*/, const std::string& pUrl, std::function<void(bool)> pResultDel) {
     mShareResultDel = std::move(pResultDel);
-    Plugin()->Share(pUrl);
+    if (platform::NativePlugin* plugin = Plugin()) plugin->Share(pUrl);
     if (mShareResultDel) mShareResultDel(true);
 }
 

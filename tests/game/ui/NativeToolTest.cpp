@@ -31,4 +31,18 @@ TEST(NativeToolTest, ShakeReachesThePluginInMilliseconds) {
     EXPECT_EQ(platform::NativePlugin::GetInstance().ShakeRequests(), (std::vector<std::int64_t>{110, 30}));
 }
 
+// The plug-in is found by its class name; its instance is fetched on first need and then kept for
+// both calls. A platform without that class leaves vibration silent instead of failing.
+TEST(NativeToolTest, PluginIsReachedByItsClassNameAndObtainedOnce) {
+    EXPECT_EQ(NativeTool::javaObj.Name(), "zid.uzarodirez.OvozavEzaz");
+    NativeTool::mInstance = nullptr;
+    NativeTool::Shake(VibrateType::Light, 1.0f);
+    ASSERT_EQ(NativeTool::mInstance, &platform::NativePlugin::GetInstance());
+    NativeTool::Share("", "https://example.com", nullptr);
+    EXPECT_EQ(NativeTool::mInstance->Clipboard(), "https://example.com");
+
+    EXPECT_EQ(platform::NativeClass("zid.other.Plugin").CallStaticObject("GetInstance"), nullptr);
+    EXPECT_EQ(NativeTool::javaObj.CallStaticObject("NoSuchMethod"), nullptr);
+}
+
 }  // namespace
