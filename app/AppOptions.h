@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BuildIdentity.h"
+
 // Everything the command line can set.
 struct AppOptions {
     bool Headless = false;
@@ -12,7 +14,7 @@ struct AppOptions {
     std::uint64_t Seed = 0;
     bool SeedGiven = false;
     std::string LogFile;
-    std::string BuildId = "dev";
+    std::string BuildId = BuildIdentifier();  // --build-id overrides the one made at build time
     std::string Now;  // YYYY-MM-DDTHH:MM:SS, empty for the machine's clock
     double MaxSimSeconds = 0.0;  // 0: no limit
     // Automation and platform options (see --help).

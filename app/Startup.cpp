@@ -28,6 +28,7 @@ int StartEngine(const AppOptions& pOptions) {
         eng::LocalClock::StartFromSystemClock();
     eng::Device::SetHeadless(pOptions.Headless);
     eng::Device::SetBuildId(pOptions.BuildId);
+    eng::Device::SetAppVersion(GL_VERSION);
     eng::Device::SetDataDirectory(pOptions.DataDir);
     eng::Device::SetLanguageCode(pOptions.Lang);
     eng::Device::SetOffline(pOptions.Offline);

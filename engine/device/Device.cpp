@@ -16,6 +16,7 @@ namespace {
 
 struct DeviceState {
     std::string BuildId = "dev";
+    std::string AppVersion = "0.0.0";
     std::string DataDir = ".";
     bool Headless = true;
     std::string LanguageCode;
@@ -74,6 +75,8 @@ void Launch(const std::string& pUrl) {
 
 const std::string& Device::BuildId() { return State().BuildId; }
 void Device::SetBuildId(std::string pBuildId) { State().BuildId = std::move(pBuildId); }
+const std::string& Device::AppVersion() { return State().AppVersion; }
+void Device::SetAppVersion(std::string pVersion) { State().AppVersion = std::move(pVersion); }
 const std::string& Device::DataDirectory() { return State().DataDir; }
 void Device::SetDataDirectory(std::string pDirectory) { State().DataDir = std::move(pDirectory); }
 bool Device::IsHeadless() { return State().Headless; }

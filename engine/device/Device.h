@@ -34,8 +34,12 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 // what they need. Runtime::Reset leaves it alone.
 class Device {
 public:
+    // Unique per build of the application: a new one means the application was updated.
     static const std::string& BuildId();
     static void SetBuildId(std::string pBuildId);
+    // The application's version as players see it ("0.1.0"); many builds share one.
+    static const std::string& AppVersion();
+    static void SetAppVersion(std::string pVersion);
     // Where saved data lives (preferences, event log).
     static const std::string& DataDirectory();
     static void SetDataDirectory(std::string pDirectory);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,30 @@ TEST_F(HeadlessRunTest, SettingsAndDebugPanelsAnswerClicksAndTyping) {
     ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
     EXPECT_EQ(eng::Preferences::GetInt("ToggleVibrate", -1), 0);
     EXPECT_EQ(eng::Preferences::GetInt("CurLevel", -1), 4);
+}
+
+// --version shows the identifier made at build time, the one saved data is keyed on (so a new
+// build is an update); --build-id replaces it.
+TEST_F(HeadlessRunTest, VersionShowsTheBuildIdentifierThatSavedDataIsKeyedOn) {
+    const std::string dir = TempDir();
+    const RunResult version = RunGame("--version", dir);
+    ASSERT_EQ(version.Code, 0) << version.Errors;
+    ASSERT_EQ(version.Lines.size(), 1u);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(version.Lines[0], m, std::regex(R"(gridlegion (\S+) \(build (\S+)\))")))
+        << version.Lines[0];
+    const std::string build = m[2].str();
+    EXPECT_EQ(build.rfind(m[1].str() + "+", 0), 0u) << "the identifier starts with the version: " << build;
+    EXPECT_NE(build, m[1].str() + "+") << "and carries more than the version";
+
+    ASSERT_EQ(RunGame("--script " + WriteScript(dir, "quit\n"), dir).Code, 0);
+    ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
+    EXPECT_EQ(eng::Preferences::GetInt(build, 0), 1);
+    eng::Preferences::Close();
+
+    const RunResult given = RunGame("--build-id nightly-7 --version", dir);
+    ASSERT_EQ(given.Lines.size(), 1u);
+    EXPECT_EQ(given.Lines[0], "gridlegion " + m[1].str() + " (build nightly-7)");
 }
 
 TEST_F(HeadlessRunTest, MalformedScriptStopsBeforeTheRunWithItsLineNumber) {

@@ -49,9 +49,9 @@ void ZelkoAnalyticsManager::InitGA() {
         eng::Log::Warning("[ZelkoAnalyticsManager] A game analytics object already exists in this scene; there must be only one per scene.");
     }
     platform::GameAnalyticsService::Initialize();
-    platform::GameAnalyticsService::SetBuild(eng::Device::BuildId());
+    platform::GameAnalyticsService::SetBuild(eng::Device::AppVersion());
     platform::GameAnalyticsService::Initialize(StaticStringsKey::GA_gameKey(), StaticStringsKey::GA_secretKey());
-    eng::Log::Info("[ZelkoAnalyticsManager] init GA, app version : " + eng::Device::BuildId());
+    eng::Log::Info("[ZelkoAnalyticsManager] init GA, app version : " + eng::Device::AppVersion());
 }
 
 void ZelkoAnalyticsManager::InitTenjinInner() {

@@ -63,16 +63,20 @@ TEST_F(HeadlessPrefsTest, FreshRunWritesDefaultsOnceAndANewBuildResetsOnlyTheSki
     ASSERT_EQ(run("B1"), 0);
     EXPECT_EQ(GameKeys(file), fresh);
 
-    // Make the skin differ so that the reset shows.
+    // A player at level 7 with another skin: the update resets the skin and keeps the level.
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "UPDATE prefs SET value = 101 WHERE key = 'TestSkin'", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "UPDATE prefs SET value = 101 WHERE key = 'TestSkin';"
+                     "INSERT INTO prefs(key, kind, value) VALUES('CurLevel', 'int', 7)",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     ASSERT_EQ(run("B2"), 0);
     auto updated = fresh;
     updated["B2"] = "int:1";
+    updated["CurLevel"] = "int:7";
     EXPECT_EQ(GameKeys(file), updated);
 }
 

@@ -89,4 +89,16 @@ TEST_F(ZelkoAnalyticsManagerTest, InitStartsServicesThenParametersThenLogin) {
     EXPECT_EQ(eng::Runtime::FindObjectsOfType<platform::GameAnalyticsService>().size(), 1u);
 }
 
+// The game-analytics service is told the application's version, which many builds share, not the
+// identifier of this one build.
+TEST_F(ZelkoAnalyticsManagerTest, GameAnalyticsCarriesTheApplicationVersion) {
+    eng::Device::SetBuildId("1.4.0+0123456789ab.dirty");
+    eng::Device::SetAppVersion("1.4.0");
+    Analytics().InitGA();
+    EXPECT_EQ(platform::GameAnalyticsService::Build(), "1.4.0");
+    EXPECT_TRUE(eng::Log::CapturedContains("[ZelkoAnalyticsManager] init GA, app version : 1.4.0"));
+    eng::Device::SetBuildId("dev");
+    eng::Device::SetAppVersion("0.0.0");
+}
+
 }  // namespace

@@ -1,0 +1,76 @@
+# Run at build time (cmake -P): writes OUTPUT, a C++ source that returns the build identifier.
+#   In a git checkout of this project: VERSION+COMMIT (12 hex digits), plus ".dirty" when the
+#   work tree has uncommitted changes.
+#   Anywhere else (a source tarball, no git): VERSION+src.DIGEST, a digest of the source files.
+# Saved data keys a "first launch of this build" on the identifier, so two builds of different code
+# must never share one. OUTPUT is rewritten only when the identifier changes, so a build of an
+# unchanged tree recompiles nothing.
+# Inputs: SOURCE_DIR, VERSION, OUTPUT.
+
+function(gl_git_build_id pOut)
+  set(${pOut} "" PARENT_SCOPE)
+  find_program(GIT_EXECUTABLE git)
+  if(NOT GIT_EXECUTABLE)
+    return()
+  endif()
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --show-toplevel
+                  OUTPUT_VARIABLE top RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    return()
+  endif()
+  # A tarball unpacked inside some other repository must not take that repository's commit.
+  file(REAL_PATH "${top}" top)
+  file(REAL_PATH "${SOURCE_DIR}" src)
+  if(NOT top STREQUAL src)
+    return()
+  endif()
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --short=12 HEAD
+                  OUTPUT_VARIABLE commit RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT rc EQUAL 0 OR commit STREQUAL "")
+    return()
+  endif()
+  # --no-optional-locks: a build must never take the index lock from a git command running beside it.
+  execute_process(COMMAND ${GIT_EXECUTABLE} --no-optional-locks -C ${SOURCE_DIR} status --porcelain
+                  OUTPUT_VARIABLE changes RESULT_VARIABLE rc ERROR_QUIET)
+  set(id "${VERSION}+${commit}")
+  if(NOT rc EQUAL 0 OR NOT changes STREQUAL "")
+    string(APPEND id ".dirty")
+  endif()
+  set(${pOut} "${id}" PARENT_SCOPE)
+endfunction()
+
+function(gl_source_build_id pOut)
+  set(patterns "")
+  foreach(dir app engine game platform render assets cmake)
+    foreach(ext cpp h json txt cmake png ttf wav ogg)
+      list(APPEND patterns ${SOURCE_DIR}/${dir}/*.${ext})
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${patterns})
+  # A build made inside the source tree must not feed its own outputs back in.
+  list(FILTER files EXCLUDE REGEX "(^|/)(CMakeFiles|generated)/")
+  list(APPEND files CMakeLists.txt)
+  list(SORT files)
+  set(all "")
+  foreach(f ${files})
+    file(SHA256 ${SOURCE_DIR}/${f} h)
+    string(APPEND all "${f} ${h}\n")
+  endforeach()
+  string(SHA256 digest "${all}")
+  string(SUBSTRING "${digest}" 0 12 digest)
+  set(${pOut} "${VERSION}+src.${digest}" PARENT_SCOPE)
+endfunction()
+
+gl_git_build_id(id)
+if(id STREQUAL "")
+  gl_source_build_id(id)
+endif()
+
+set(text "// Made at build time by cmake/BuildId.cmake; do not edit.\n#include \"BuildIdentity.h\"\n\nconst char* BuildIdentifier() { return \"${id}\"; }\n")
+set(old "")
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUTPUT} "${text}")
+endif()
