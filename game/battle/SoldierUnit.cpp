@@ -120,6 +120,18 @@ void SoldierUnit::SetAssemblePos(const glm::vec3& pMovePos) {
     mFSM->ChangeState<SoldierStateRun>();
 }
 
+void SoldierUnit::LeaveFromBelowField() {
+    if (mHasAssemblePos) {
+        // Marching out after a won fight: the soldier goes on where it was heading (the door takes
+        // it there) instead of dying and turning the won level into a lost one.
+        mTrans->SetPosition(mMovePos);
+        if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(glm::vec3(0.0f));
+        return;
+    }
+    // Nobody can reach it down there, and a live soldier nobody reaches keeps the level going.
+    Die();
+}
+
 void SoldierUnit::CancelAssemble() {
     mHasAssemblePos = false;
     MoveSpeed *= 0.5f;
@@ -163,6 +175,10 @@ float SoldierUnit::AttackPeriod() {
 }
 
 void SoldierUnit::FixedUpdate() {
+    if (!IsDead() && mTrans && mTrans->GetPosition().y < FALL_LIMIT_Y) {
+        LeaveFromBelowField();
+        if (IsDestroyed() || IsDead()) return;
+    }
     mFSM->Execute(eng::Time::FixedDeltaTime());
     // The name changes only with the state. The machine keeps each class's name, and copying it
     // into the reserved field allocates nothing in the middle of a fight.

@@ -62,6 +62,9 @@ public:
     void SetACTrigger(SoldierACTrigger pTrigger, float pSpeed = 1.0f);
     void SetAssemblePos(const glm::vec3& pMovePos);
     void CancelAssemble();
+    // Below this height a soldier has left the field: see LeaveFromBelowField.
+    static constexpr float FALL_LIMIT_Y = -3.0f;
+    void LeaveFromBelowField();
     void LookToTarget(const glm::vec3& pTargetPos);
     void MoveToTarget(float pDeltaTime);
     void MoveToPos(float pDeltaTime);

@@ -32,6 +32,7 @@ namespace game {
 namespace {
 
 using eng::GameObject;
+using glm::vec2;
 using glm::vec3;
 
 GameObject& Make(const std::string& pName, const vec3& pPos, GameObject* pParent = nullptr) {
@@ -74,6 +75,34 @@ void BuildSoundPacks(AudioManager& pAudio) {
             {type, {eng::AudioClip::Tone("Sound" + std::to_string(static_cast<int>(type)), hertz, 0.15f, 0.4f)}});
 }
 
+// A plane of size one is this many units on a side.
+constexpr float PLANE_SIDE = 10.0f;
+
+// Invisible walls just outside the ground's edges: a soldier shoved by a crowd stays on the field
+// instead of sliding off and falling where nobody can reach it.
+void BuildWalls(GameObject& pGround) {
+    const vec2 half = BattleScene::FIELD_SIZE * 0.5f;
+    const float t = BattleScene::WALL_THICKNESS;
+    const float h = BattleScene::WALL_HEIGHT;
+    struct Wall {
+        const char* Name;
+        vec3 Centre;
+        vec3 Size;
+    };
+    const Wall walls[] = {
+        {"WallLeft", vec3(-half.x - t * 0.5f, h * 0.5f - 1.0f, 0.0f), vec3(t, h, BattleScene::FIELD_SIZE.y + 2.0f * t)},
+        {"WallRight", vec3(half.x + t * 0.5f, h * 0.5f - 1.0f, 0.0f), vec3(t, h, BattleScene::FIELD_SIZE.y + 2.0f * t)},
+        {"WallFar", vec3(0.0f, h * 0.5f - 1.0f, -half.y - t * 0.5f), vec3(BattleScene::FIELD_SIZE.x, h, t)},
+        {"WallNear", vec3(0.0f, h * 0.5f - 1.0f, half.y + t * 0.5f), vec3(BattleScene::FIELD_SIZE.x, h, t)},
+    };
+    for (const Wall& w : walls) {
+        GameObject& go = Make(w.Name, vec3(0.0f), &pGround);
+        auto* box = go.AddComponent<eng::BoxCollider>();
+        box->SetSize(w.Size);
+        box->SetCenter(w.Centre);
+    }
+}
+
 }  // namespace
 
 void BattleScene::Register() { eng::SceneManager::Register(BUILD_INDEX, "Battle", Build); }
@@ -90,13 +119,14 @@ void BattleScene::Build() {
 
     GameObject& ground = Make("Ground", vec3(0.0f));
     auto* floor = ground.AddComponent<eng::BoxCollider>();
-    floor->SetSize(vec3(40.0f, 1.0f, 50.0f));
+    floor->SetSize(vec3(FIELD_SIZE.x, 1.0f, FIELD_SIZE.y));
     floor->SetCenter(vec3(0.0f, -0.5f, 0.0f));
     auto* grass = ground.AddComponent<eng::MeshRenderer>();
     grass->mShape = eng::Primitive::Plane;
     grass->mColor = eng::Color::Rgb(110, 170, 90);
-    grass->mSize = vec3(4.0f, 1.0f, 5.0f);
+    grass->mSize = vec3(FIELD_SIZE.x / PLANE_SIDE, 1.0f, FIELD_SIZE.y / PLANE_SIDE);
     grass->mCastShadow = false;
+    BuildWalls(ground);
 
     // Both groups register before anything makes a soldier.
     GameObject& armyGo = Make("ArmyGroup", vec3(0.0f));

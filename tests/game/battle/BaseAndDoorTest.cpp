@@ -147,5 +147,27 @@ TEST_F(BaseAndDoorTest, ADoorSwitchedOnTakesTheSoldiersAlreadyInside) {
     EXPECT_EQ(calls, 1);
 }
 
+// A soldier that ends up below the field is out of everybody's reach: in the fight it dies (so its
+// group can still be cleared); marching out after a won fight it goes on to the door.
+TEST_F(BaseAndDoorTest, ASoldierBelowTheFieldDiesInTheFightAndLeavesOnTheMarch) {
+    AddAttr({10101, 1, 10, 1, 1.0f, game::AttackType::Near, 0.0f, 0, 100.0f});
+    auto door = eng::Instantiate(*eng::Resources::LoadTemplate(game::BattleTemplates::PATH_DOOR));
+    door->GetTransform().SetPosition(glm::vec3(0, 0, -6));
+    int exits = 0;
+    door->GetComponent<game::Door>()->DelAllExit = [&] { ++exits; };
+    game::SoldierUnit* fallen = Friend(10101, 1, glm::vec3(0, -4, 4));
+    game::SoldierUnit* marcher = Friend(10101, 1, glm::vec3(2, 0, 4));
+    RunSeconds(0.4);
+    mArmy->ActiveAllSoldier();
+    RunSeconds(0.1);
+    EXPECT_TRUE(fallen->IsDead());
+    EXPECT_FALSE(marcher->IsDead());
+
+    mArmy->AssembleSoldier(door->GetTransform().GetPosition());
+    marcher->GetTransform().SetPosition(glm::vec3(2, -4, 4));
+    RunSeconds(0.3);
+    EXPECT_EQ(exits, 1) << "the marcher went out through the door";
+}
+
 }  // namespace
 }  // namespace battletest

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -5,14 +6,19 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SwipeRecognizer.h"
 #include "engine/ui/Text.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/Door.h"
+#include "game/battle/Helper.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/board/BlockSlider.h"
+#include "game/content/BattleScene.h"
 #include "game/content/GameContent.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/DataManager.h"
@@ -178,6 +184,31 @@ TEST_F(GameLogicTest, FightPressedDuringTheSettlingLeavesNoSoldierBehind) {
         Game()->mSlider->RandomAddBlocks(1, 0.0f);
         RunSeconds(0.4);
         EXPECT_EQ(army->SoldierCount(), soldiers) << "a block added after the hand-over makes no soldier";
+    }
+}
+
+// Shoved toward any edge, a soldier-sized body stays on the field instead of sliding off it.
+TEST_F(GameLogicTest, TheBattlefieldHasBoundsOnEverySide) {
+    Launch(1);
+    const glm::vec2 half = BattleScene::FIELD_SIZE * 0.5f;
+    const glm::vec3 pushes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.7f, 0, 0.7f}};
+    for (const glm::vec3& push : pushes) {
+        eng::GameObject& body = *eng::GameObject::Create("Shoved");
+        body.SetLayer(LAYER_FRIEND);
+        body.GetTransform().SetPosition(glm::vec3(push.x * (half.x - 2.0f), 0.05f, push.z * (half.y - 2.0f)));
+        auto* rb = body.AddComponent<eng::Rigidbody>();
+        rb->SetFreezeRotation(true);
+        rb->SetNeverSleep(true);
+        body.AddComponent<eng::CapsuleCollider>()->SetCenter({0.0f, 1.0f, 0.0f});
+        for (int i = 0; i < 150; ++i) {
+            rb->SetVelocity(push * 12.0f);
+            RunFrames(1, eng::Time::FIXED_DELTA_TIME);
+        }
+        const glm::vec3 at = body.GetTransform().GetPosition();
+        EXPECT_LT(std::fabs(at.x), half.x) << "pushed along " << push.x << "," << push.z;
+        EXPECT_LT(std::fabs(at.z), half.y) << "pushed along " << push.x << "," << push.z;
+        EXPECT_GT(at.y, -0.5f);
+        eng::Destroy(&body);
     }
 }
 
