@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/SwipeRecognizer.h"
 #include "game/battle/ArmyManager.h"
+#include "game/battle/Door.h"
 #include "game/battle/EnemyManager.h"
 #include "game/board/BlockSlider.h"
 #include "game/board/BoardModel.h"
@@ -121,6 +122,24 @@ bool GameDriver::PressResult() {
     return false;
 }
 
+std::string GameDriver::Phase() {
+    game::GameLogic* game = Game();
+    if (!game || game->IsEnd || !game->mUIGame) return "";
+    if (!game->FightStarted()) return "board";
+    game::Door* door = game->mDoor.Get();
+    return door && door->IsEnabled() ? "march to the door" : "battle";
+}
+
+int GameDriver::FriendAlive() {
+    game::ArmyManager* army = game::ArmyManager::Instance();
+    return army ? army->SoldierCount() : 0;
+}
+
+int GameDriver::EnemyAlive() {
+    game::EnemyManager* enemy = game::EnemyManager::Instance();
+    return enemy ? enemy->SoldierCount() : 0;
+}
+
 int GameDriver::FriendPoints() {
     game::ArmyManager* army = game::ArmyManager::Instance();
     return army ? army->GetArmyPoint() : 0;
@@ -154,14 +173,12 @@ nlohmann::ordered_json GameDriver::Dump() {
     if (game::UIManager* ui = game::UIManager::Instance())
         for (game::BasePanel* p : ui->OpenedPanels())
             if (p->IsOpened()) panels.push_back(p->ClassName());
-    game::ArmyManager* army = game::ArmyManager::Instance();
-    game::EnemyManager* enemy = game::EnemyManager::Instance();
     nlohmann::ordered_json out;
     out["board"] = BoardJson();
     out["friend_points"] = FriendPoints();
     out["enemy_points"] = EnemyPoints();
-    out["friend_alive"] = army ? army->SoldierCount() : 0;
-    out["enemy_alive"] = enemy ? enemy->SoldierCount() : 0;
+    out["friend_alive"] = FriendAlive();
+    out["enemy_alive"] = EnemyAlive();
     out["panels"] = std::move(panels);
     return out;
 }

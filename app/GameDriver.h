@@ -47,4 +47,11 @@ public:
     static nlohmann::ordered_json BoardJson();
     static int FriendPoints();
     static int EnemyPoints();
+    // Where the running level stands once the player has begun it: "board" (until the soldiers
+    // are released), "battle", "march to the door"; empty before the main panel is left, after
+    // the level has ended and between scenes.
+    static std::string Phase();
+    // Living soldiers of each side.
+    static int FriendAlive();
+    static int EnemyAlive();
 };

@@ -30,6 +30,8 @@ public:
     bool InLevel() const { return mHasGame && !mEnded; }
     bool LevelEnded() const { return mHasGame && mEnded; }
     int EndedCount() const { return mEndedCount; }
+    // The level of the battle scene seen last.
+    int Level() const { return mLevel; }
     // Levels started so far (a reload counts).
     int StartedCount() const { return mStartedCount; }
 

@@ -38,7 +38,21 @@ bool RunSession::Stopping() const {
     return mOptions.MaxSimSeconds > 0 && eng::Time::GameTime() >= mOptions.MaxSimSeconds;
 }
 
-int RunSession::ExitCode() const { return eng::Runtime::IsQuitRequested() ? eng::Runtime::QuitCode() : 0; }
+int RunSession::ExitCode() const {
+    if (eng::Runtime::IsQuitRequested()) return eng::Runtime::QuitCode();
+    return mUnfinished ? EXIT_UNFINISHED : 0;
+}
+
+void RunSession::ReportUnfinished() {
+    if (mStop || eng::Runtime::IsQuitRequested()) return;
+    if (mOptions.MaxSimSeconds <= 0 || eng::Time::GameTime() < mOptions.MaxSimSeconds) return;
+    const std::string phase = GameDriver::Phase();
+    if (phase.empty()) return;
+    mUnfinished = true;
+    std::cerr << "gridlegion: level " << mWatcher.Level() << " did not end within " << mOptions.MaxSimSeconds
+              << " s of game time: phase " << phase << ", living soldiers " << GameDriver::FriendAlive()
+              << " friendly, " << GameDriver::EnemyAlive() << " enemy\n";
+}
 
 bool RunSession::Step(float pDelta) {
     if (Stopping()) return false;
@@ -60,6 +74,7 @@ void RunSession::Play(const Frame& pFrame) {
         while (mFrame()) {
         }
     }
+    ReportUnfinished();
     mFrame = nullptr;
 }
 
@@ -91,11 +106,8 @@ void RunSession::RunScript() {
                     warn("the board takes no swipe");
                 break;
             case Script::Op::Fight:
-                // A fight pressed while the board still settles would leave the block it adds
-                // behind, frozen: wait for the board as a player would.
-                if (!RunUntil([] { return GameDriver::IsFightShown() && !GameDriver::BoardSettling(); },
-                              READY_WAIT_SECONDS) ||
-                    !GameDriver::Fight())
+                // Pressed at once, even while the board still settles: a player can do that too.
+                if (!RunUntil(GameDriver::IsFightShown, READY_WAIT_SECONDS) || !GameDriver::Fight())
                     warn("no fight button is shown");
                 break;
             case Script::Op::Click:

@@ -39,7 +39,10 @@ public:
     bool Stopping() const;
     // Ends the run after the current frame (the window was closed, the frame count reached).
     void Stop() { mStop = true; }
+    // 0, the code a quit asked for, or EXIT_UNFINISHED when the game-time limit came in the
+    // middle of a level.
     int ExitCode() const;
+    static constexpr int EXIT_UNFINISHED = 3;
 
     // In the window the bot leaves a shown ad alone; the runner closes it when it may.
     void SetBotWaitsForAds(bool pWaits) { mBotWaitsForAds = pWaits; }
@@ -50,6 +53,8 @@ private:
     // Frames until pDone holds (true) or pSeconds of game time pass or the run stops (false).
     bool RunUntil(const std::function<bool()>& pDone, double pSeconds);
     void RunScript();
+    // The game-time limit stopped the run while a level was in play: says so on standard error.
+    void ReportUnfinished();
 
     const AppOptions& mOptions;
     Frame mFrame;
@@ -58,4 +63,5 @@ private:
     LevelWatcher mWatcher;
     bool mBotWaitsForAds = false;
     bool mStop = false;
+    bool mUnfinished = false;
 };
