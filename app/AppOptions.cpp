@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/PrintableText.h"
 
 namespace {
 
@@ -47,6 +48,18 @@ CLI::Validator Seconds() {
         "");
 }
 
+// 0 to 1. The stock range check lets "nan" through: every comparison with it is false.
+CLI::Validator Share() {
+    return CLI::Validator(
+        [](std::string& pValue) {
+            char* end = nullptr;
+            const double v = std::strtod(pValue.c_str(), &end);
+            return !pValue.empty() && *end == '\0' && v >= 0.0 && v <= 1.0 ? std::string()
+                                                                           : std::string("expected a share from 0 to 1");
+        },
+        "");
+}
+
 }  // namespace
 
 std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
@@ -71,7 +84,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--script", pOut.ScriptFile, "Take input from a script file")->check(CLI::ExistingFile);
     app.add_option("--lang", pOut.Lang, "The system language (zh, zh-Hans, zh-Hant, en, ja, fr, ...)");
     app.add_flag("--offline", pOut.Offline, "No network reachability");
-    app.add_option("--ad-fill", pOut.AdFill, "Share of ad loads that succeed (0 to 1)")->check(CLI::Range(0.0, 1.0));
+    app.add_option("--ad-fill", pOut.AdFill, "Share of ad loads that succeed (0 to 1)")->check(Share());
     app.add_option("--balance", pOut.BalanceSeeds, "Play levels 1 to 25 with the greedy bot on seeds 1..SEEDS")
         ->check(WholeNumber(1, "a whole number above 0"));
     app.add_option("--jobs", pOut.Jobs, "Balance worker processes (default: one per core)")
@@ -111,7 +124,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         std::cout << app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "gridlegion: " << e.what() << " (see --help)\n";
+        std::cerr << "gridlegion: " << eng::PrintableText(e.what(), 200) << " (see --help)\n";
         return 2;
     }
     pOut.SeedGiven = app.count("--seed") > 0;

@@ -5,6 +5,7 @@
 #include "Bot.h"
 #include "GameDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -23,7 +24,7 @@ bool RunSession::Prepare(std::string& pError) {
     if (!mOptions.ScriptFile.empty()) {
         Script script;
         if (!Script::Load(mOptions.ScriptFile, script, pError)) {
-            pError = mOptions.ScriptFile + ": " + pError;
+            pError = eng::PrintableText(mOptions.ScriptFile, 512) + ": " + pError;
             return false;
         }
         mScript = std::move(script);
@@ -113,12 +114,12 @@ void RunSession::RunScript() {
             case Script::Op::Click:
                 if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
                     !GameDriver::Click(line.Path))
-                    warn("nothing to click at " + line.Path);
+                    warn("nothing to click at " + eng::PrintableText(line.Path));
                 break;
             case Script::Op::Type:
                 if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
                     !GameDriver::Type(line.Path, line.Text))
-                    warn("no input field at " + line.Path);
+                    warn("no input field at " + eng::PrintableText(line.Path));
                 break;
             case Script::Op::UntilEnd:
                 RunUntil([this] { return mWatcher.LevelEnded(); }, line.Seconds);

@@ -4,7 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/PrintableText.h"
+
 namespace {
+
+// The longest wait a line may ask for. A run goes as fast as the machine allows, but a level
+// still costs real time per simulated second: "wait 1e300" would never return.
+constexpr double MAX_SECONDS = 3600.0;
 
 bool ParseSeconds(const std::string& pText, double& pOut) {
     if (pText.empty()) return false;
@@ -14,8 +20,10 @@ bool ParseSeconds(const std::string& pText, double& pOut) {
     } catch (...) {
         return false;
     }
-    return used == pText.size() && std::isfinite(pOut) && pOut >= 0.0;
+    return used == pText.size() && std::isfinite(pOut) && pOut >= 0.0 && pOut <= MAX_SECONDS;
 }
+
+std::string SecondsText() { return std::to_string(static_cast<int>(MAX_SECONDS)); }
 
 std::vector<std::string> Words(const std::string& pText) {
     std::istringstream in(pText);
@@ -43,7 +51,8 @@ bool Script::Parse(const std::string& pSource, Script& pOut, std::string& pError
         const std::string& op = w[0];
         if (op == "wait") {
             line.Kind = Op::Wait;
-            if (w.size() != 2 || !ParseSeconds(w[1], line.Seconds)) return fail("expected: wait SECONDS");
+            if (w.size() != 2 || !ParseSeconds(w[1], line.Seconds))
+                return fail("expected: wait SECONDS (0 to " + SecondsText() + ")");
         } else if (op == "tap" || op == "fight" || op == "dump" || op == "quit") {
             if (w.size() != 1) return fail("'" + op + "' takes nothing");
             line.Kind = op == "tap" ? Op::Tap : op == "fight" ? Op::Fight : op == "dump" ? Op::Dump : Op::Quit;
@@ -73,9 +82,9 @@ bool Script::Parse(const std::string& pSource, Script& pOut, std::string& pError
         } else if (op == "until") {
             line.Kind = Op::UntilEnd;
             if (w.size() != 3 || w[1] != "end" || !ParseSeconds(w[2], line.Seconds))
-                return fail("expected: until end SECONDS");
+                return fail("expected: until end SECONDS (0 to " + SecondsText() + ")");
         } else {
-            return fail("unknown command '" + op + "'");
+            return fail("unknown command '" + eng::PrintableText(op, 32) + "'");
         }
         pOut.Lines.push_back(std::move(line));
     }
@@ -85,7 +94,7 @@ bool Script::Parse(const std::string& pSource, Script& pOut, std::string& pError
 bool Script::Load(const std::string& pFile, Script& pOut, std::string& pError) {
     std::ifstream in(pFile);
     if (!in) {
-        pError = "cannot read " + pFile;
+        pError = "cannot be read";
         return false;
     }
     std::ostringstream all;

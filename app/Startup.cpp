@@ -35,11 +35,11 @@ int StartEngine(const AppOptions& pOptions) {
     platform::Settings::SetAdFillOverride(pOptions.AdFill);
     eng::Resources::SetAssetDirectory(pOptions.AssetsDir);
     // Broken configuration data would play as silently wrong levels: refuse to start instead.
-    if (!game::GameConfig::Load()) {
+    if (!game::GameConfig::Load(true)) {
         std::cerr << "gridlegion: " << game::GameConfig::LoadError() << "\n";
         return 2;
     }
-    if (!game::LanguageConfig::Load()) {
+    if (!game::LanguageConfig::Load(true)) {
         std::cerr << "gridlegion: " << game::LanguageConfig::LoadError() << "\n";
         return 2;
     }

@@ -1,11 +1,10 @@
 #include "platform/RemoteConfigSource.h"
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/device/Device.h"
 
 namespace platform {
@@ -24,28 +23,44 @@ std::string RemoteConfigSource::Get(const std::string& pKey) {
     return it == sValues.end() ? std::string() : it->second;
 }
 
+bool RemoteConfigSource::Validate(const nlohmann::json& pDoc, std::map<std::string, std::string>& pOut,
+                                  std::string& pError) {
+    if (!pDoc.is_object()) {
+        pError = "is not a JSON object";
+        return false;
+    }
+    std::map<std::string, std::string> values;
+    for (auto it = pDoc.begin(); it != pDoc.end(); ++it) {
+        if (!it.value().is_string()) {
+            pError = "the value of \"" + eng::PrintableText(it.key()) + "\" is not a string";
+            return false;
+        }
+        values[it.key()] = it.value().get<std::string>();
+    }
+    pOut = std::move(values);
+    return true;
+}
+
+bool RemoteConfigSource::Validate(std::string_view pText, std::map<std::string, std::string>& pOut,
+                                  std::string& pError) {
+    std::optional<nlohmann::json> doc = eng::JsonFile::Parse(pText, pError);
+    return doc && Validate(*doc, pOut, pError);
+}
+
 void RemoteConfigSource::LoadFromDirectory(const std::string& pDirectory) {
     sLoaded = true;
     sDirectory = pDirectory;
     sValues.clear();
     if (pDirectory.empty()) return;
-    const std::filesystem::path path = std::filesystem::path(pDirectory) / "remote_config.json";
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        eng::Log::Warning("[RemoteConfig] " + path.string() + " is not a JSON object; no remote values are used");
-        return;
-    }
+    const std::string path = pDirectory + "/remote_config.json";
+    if (!eng::JsonFile::Exists(path)) return;
+    std::string error;
+    std::optional<nlohmann::json> doc = eng::JsonFile::Read(path, error);
     std::map<std::string, std::string> values;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (!it.value().is_string()) {
-            eng::Log::Warning("[RemoteConfig] " + path.string() + ": the value of \"" + it.key() +
-                              "\" is not a string; no remote values are used");
-            return;
-        }
-        values[it.key()] = it.value().get<std::string>();
+    if (!doc || !Validate(*doc, values, error)) {
+        eng::Log::Warning("[RemoteConfig] " + eng::PrintableText(path, 512) + ": " + error +
+                          "; no remote values are used");
+        return;
     }
     sValues = std::move(values);
 }

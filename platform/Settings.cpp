@@ -1,12 +1,13 @@
 #include "platform/Settings.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Resources.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ void ReadNumber(const nlohmann::json& pDoc, const char* pField, double pMin, dou
         pOut = it->get<double>();
     else
         eng::Log::Warning(std::string("[Settings] settings.json: \"") + pField + "\" must be a number from " +
-                          std::to_string(pMin) + " to " + std::to_string(pMax) + "; it is ignored");
+                          eng::JsonFile::Preview(pMin) + " to " + eng::JsonFile::Preview(pMax) + "; it is ignored");
 }
 
 void FromEnvironment(const char* pVariable, std::string& pOut) {
@@ -44,16 +45,19 @@ void Load() {
     sLoaded = true;
     sSettings = Settings{};
     const std::string path = eng::Resources::AssetPath("settings");
-    std::error_code ec;
-    if (eng::Resources::AssetDirectory().empty() || !std::filesystem::exists(path, ec)) {
+    if (eng::Resources::AssetDirectory().empty() || !eng::JsonFile::Exists(path)) {
         eng::Log::Warning("[Settings] no settings.json in the assets folder; ads and analytics run without ids");
     } else {
-        std::ifstream in(path);
-        // No exceptions, and no text of the file in the message: it holds secrets.
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            eng::Log::Warning("[Settings] " + path + " is not a JSON object; it is ignored");
+        std::string error;
+        std::optional<nlohmann::json> read = eng::JsonFile::Read(path, error);
+        // No text of the file in the message: it holds secrets, and a parser's message quotes
+        // what it read last.
+        if (read && !read->is_object()) error = "not a JSON object";
+        if (!read || !read->is_object()) {
+            eng::Log::Warning("[Settings] " + eng::PrintableText(path, 512) + ": " + error.substr(0, error.find(": ")) +
+                              "; it is ignored");
         } else {
+            const nlohmann::json& doc = *read;
             ReadText(doc, "IntersUnitId", sSettings.IntersUnitId);
             ReadText(doc, "RewardVideoUnitId", sSettings.RewardVideoUnitId);
             ReadText(doc, "MediationSdkKey", sSettings.MediationSdkKey);

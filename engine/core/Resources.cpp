@@ -1,11 +1,11 @@
 #include "engine/core/Resources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
 
 namespace eng {
@@ -51,21 +51,17 @@ std::string Resources::AssetPath(const std::string& pClassName) {
     return State().AssetDir + "/" + pClassName + ".json";
 }
 
-std::optional<nlohmann::json> Resources::LoadAssetJson(const std::string& pClassName) {
+std::optional<nlohmann::json> Resources::LoadAssetJson(const std::string& pClassName, std::string* pError) {
     const std::string path = AssetPath(pClassName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(path + ": cannot be read (no such file or no access)");
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(path + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<nlohmann::json> json = JsonFile::Read(path, why);
+    if (json) return json;
+    const std::string line = PrintableText(path, 512) + ": " + why;
+    if (pError)
+        *pError = line;
+    else
+        Log::Error(line);
+    return std::nullopt;
 }
 
 Ref<GameObject> Instantiate(const Template& pTemplate, Transform* pParent) {

@@ -29,8 +29,9 @@ public:
     // Where data assets are read from: DIR/ClassName.json.
     static void SetAssetDirectory(const std::string& pDir);
     static const std::string& AssetDirectory();
-    // The asset's JSON, or empty with an error line naming the file and the problem.
-    static std::optional<nlohmann::json> LoadAssetJson(const std::string& pClassName);
+    // The asset's JSON, or empty with a line naming the file and the problem: logged as an error,
+    // or handed back in *pError (and not logged) when the caller reports it itself.
+    static std::optional<nlohmann::json> LoadAssetJson(const std::string& pClassName, std::string* pError = nullptr);
     static std::string AssetPath(const std::string& pClassName);
 };
 

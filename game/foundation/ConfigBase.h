@@ -26,21 +26,17 @@ public:
         return mInstance.get();
     }
 
-    // Loads the asset anew; false with LoadError() set (and logged) when it cannot be used.
-    static bool Load() {
+    // Loads the asset anew; false with LoadError() set when it cannot be used, which is logged as
+    // well unless pQuiet (a caller that prints the line itself: one line, not two).
+    static bool Load(bool pQuiet = false) {
         const std::string name = eng::TypeName<T>();
         const std::string path = eng::Resources::AssetPath(name);
-        std::optional<nlohmann::json> json = eng::Resources::LoadAssetJson(name);
-        if (!json) {
-            // The engine logged why.
-            mLoadError = path + ": cannot be loaded";
-            return false;
-        }
+        std::optional<nlohmann::json> json = eng::Resources::LoadAssetJson(name, &mLoadError);
         std::string error;
-        std::shared_ptr<T> asset = T::FromJson(*json, error);
+        std::shared_ptr<T> asset = json ? T::FromJson(*json, error) : nullptr;
+        if (json && !asset) mLoadError = path + ": " + error;
         if (!asset) {
-            mLoadError = path + ": " + error;
-            eng::Log::Error(mLoadError);
+            if (!pQuiet) eng::Log::Error(mLoadError);
             return false;
         }
         mLoadError.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/PrintableText.h"
 
 namespace game {
 
@@ -36,6 +37,12 @@ std::shared_ptr<LanguageConfig> LanguageConfig::FromJson(const nlohmann::json& p
         pError = "the file must hold an object";
         return nullptr;
     }
+    for (auto it = pJson.begin(); it != pJson.end(); ++it)
+        if (it.key() != "IsDebug" && it.key() != "DebugLang" && it.key() != "Items") {
+            // A misspelt name would otherwise be ignored without a word.
+            pError = eng::PrintableText(it.key()) + ": is not a known field";
+            return nullptr;
+        }
     auto config = std::make_shared<LanguageConfig>();
     if (pJson.contains("IsDebug")) {
         if (!pJson["IsDebug"].is_boolean()) {
@@ -48,8 +55,13 @@ std::shared_ptr<LanguageConfig> LanguageConfig::FromJson(const nlohmann::json& p
         const nlohmann::json& lang = pJson["DebugLang"];
         static const char* NAMES[] = {"Chinese", "English", "Japanese"};
         int index = -1;
-        if (lang.is_number_integer()) {
-            index = lang.get<int>();
+        // Read wide: a number past 32 bits must not wrap into the range.
+        if (lang.is_number_unsigned()) {
+            const unsigned long long n = lang.get<unsigned long long>();
+            index = n <= 2 ? static_cast<int>(n) : -1;
+        } else if (lang.is_number_integer()) {
+            const long long n = lang.get<long long>();
+            index = n >= 0 && n <= 2 ? static_cast<int>(n) : -1;
         } else if (lang.is_string()) {
             for (int i = 0; i < 3; ++i)
                 if (lang.get<std::string>() == NAMES[i]) index = i;

@@ -179,14 +179,30 @@ TEST_F(HeadlessRunTest, MalformedScriptStopsBeforeTheRunWithItsLineNumber) {
         {"tap\nwait\n", "line 2"},          {"tap\n\n# note\nswipe sideways\n", "line 4"},
         {"until end soon\n", "line 1"},     {"jump\n", "line 1"},
         {"wait -1\n", "line 1"},            {"click\n", "line 1"},
+        // Bounds that a run could never reach, and a line that would drive the terminal.
+        {"tap\nwait 1e300\n", "line 2"},   {"until end 3601\n", "line 1"},
+        {"wait nan\n", "line 1"},          {"wait inf\n", "line 1"},
+        {"\x1b[2J\x1b]0;owned\x07\n", "line 1: unknown command '\\x1B[2J\\x1B]0;owned\\x07'"},
     };
     for (auto [text, where] : cases) {
         const std::string dir = TempDir();
         RunResult r = RunGame("--script " + WriteScript(dir, text), dir);
         EXPECT_EQ(r.Code, 2) << text;
         EXPECT_NE(r.Errors.find(where), std::string::npos) << r.Errors;
+        EXPECT_EQ(r.Errors.find('\x1b'), std::string::npos);
         EXPECT_TRUE(r.Lines.empty());
     }
+}
+
+TEST_F(HeadlessRunTest, OptionValuesOutsideTheirRangeStopBeforeTheRun) {
+    for (const char* args : {"--ad-fill nan", "--ad-fill inf", "--ad-fill 1.5", "--ad-fill -0.1", "--ad-fill 0x"}) {
+        const std::string dir = TempDir();
+        RunResult r = RunGame(std::string("--bot greedy --levels 1 ") + args, dir);
+        EXPECT_EQ(r.Code, 2) << args;
+        EXPECT_NE(r.Errors.find("--ad-fill"), std::string::npos) << r.Errors;
+        EXPECT_TRUE(r.Lines.empty());
+    }
+    EXPECT_EQ(RunGame("--bot greedy --levels 1 --ad-fill 0.5", TempDir()).Code, 0);
 }
 
 // A second copy on a data folder in use refuses to start (it would interleave its saves with

@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string_view>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -81,7 +83,10 @@ TEST_F(PlatformStandInsTest, RemoteConfigReadsStringPairsAndIgnoresAnythingElse)
     const Case cases[] = {{R"({"IV1_PerM":"3"})", "3", false},
                           {R"({"IV1_PerM":3})", "", true},
                           {R"(["IV1_PerM","3"])", "", true},
-                          {R"({"IV1_PerM":"3")", "", true}};
+                          {R"({"IV1_PerM":"3")", "", true},
+                          {R"({"IV1_PerM":"3","x":1e400})", "", true},
+                          {R"({"IV1_PerM":"3","x":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})", "", true},
+                          {"", "", true}};
     for (const Case& c : cases) {
         eng::Log::ClearCaptured();
         Write(fs::path(dir) / "remote_config.json", c.Text);
@@ -89,6 +94,39 @@ TEST_F(PlatformStandInsTest, RemoteConfigReadsStringPairsAndIgnoresAnythingElse)
         EXPECT_EQ(platform::RemoteConfigSource::Get("IV1_PerM"), c.Expected) << c.Text;
         EXPECT_EQ(eng::Log::CapturedContains(eng::LogLevel::Warning, "remote_config.json"), c.Warns) << c.Text;
     }
+}
+
+// The live values' checks run on any bytes, as a download would hand them over.
+TEST_F(PlatformStandInsTest, RemoteConfigValidationTakesTextAndNeverThrows) {
+    std::map<std::string, std::string> values{{"kept", "1"}};
+    std::string error;
+    EXPECT_TRUE(platform::RemoteConfigSource::Validate(std::string_view(R"({"IV1_PerM":"3"})"), values, error));
+    EXPECT_EQ(values, (std::map<std::string, std::string>{{"IV1_PerM", "3"}}));
+    const std::string bad[] = {"1e400", std::string(100000, '['), "{\"\x1b[2J\":5}", std::string("\0\xff", 2), "{}}"};
+    for (const std::string& text : bad) {
+        error.clear();
+        EXPECT_FALSE(platform::RemoteConfigSource::Validate(std::string_view(text), values, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\x1b'), std::string::npos);
+        EXPECT_EQ(values.size(), 1u) << "a refused set leaves the values as they were";
+    }
+}
+
+// A folder where a file should be is one warning and the built-in values, never an exception.
+TEST_F(PlatformStandInsTest, AFolderInPlaceOfAConfigurationFileIsAWarning) {
+    const std::string dir = TempDir();
+    fs::create_directories(fs::path(dir) / "remote_config.json");
+    fs::create_directories(fs::path(dir) / "settings.json");
+    eng::Device::SetDataDirectory(dir);
+    platform::RemoteConfigSource::Reset();
+    EXPECT_EQ(platform::RemoteConfigSource::Get("IV1_PerM"), "");
+    EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Warning, "remote_config.json: is a folder"));
+    eng::Resources::SetAssetDirectory(dir);
+    platform::Settings::Reload();
+    EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Warning, "settings.json: is a folder"));
+    EXPECT_TRUE(platform::Settings::Get().MediationSdkKey.empty());
+    eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
+    platform::Settings::Reload();
 }
 
 TEST_F(PlatformStandInsTest, SettingsLookLikeTheRealFormatsAndSecretsComeFromTheEnvironment) {

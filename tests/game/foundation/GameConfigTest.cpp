@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -115,18 +117,18 @@ TEST_F(GameConfigTest, LoadingNamesTheRecordAndFieldOfEveryFault) {
     const Case cases[] = {
         {"nineteen levels", [](json& j) { j["Levels"].erase(19); }, "field \"Levels\": must hold 20 level records (found 19)"},
         {"no enemies", [](json& j) { j["Levels"][4]["NumPerWave"] = 0; },
-         "Levels[4] (level 5), field \"NumPerWave\": must be at least 1 (found 0)"},
+         "Levels[4] (level 5), field \"NumPerWave\": must be from 1 to 500 (found 0)"},
         {"unpickable grades", [](json& j) { j["Levels"][0]["EnemyGradeProbs"] = {0.0, 0.00005}; },
          "Levels[0] (level 1), field \"EnemyGradeProbs\": needs at least one weight above 0.0001"},
         {"negative weight", [](json& j) { j["Levels"][1]["FriendGradeProbs"] = {0.5, -0.1}; },
-         "field \"FriendGradeProbs\": entry 1 must be a number of 0 or more"},
+         "field \"FriendGradeProbs\": entry 1 must be a number from 0 to 1 (found -0.1)"},
         {"eleven grades", [](json& j) { j["Levels"][1]["FriendGradeProbs"] = json(std::vector<float>(11, 0.1f)); },
-         "must hold 1 to 10 grade weights (found 11)"},
+         "must hold 1 to 10 weights (found 11)"},
         {"missing field", [](json& j) { j["Levels"][2].erase("FriendBaseHp"); },
          "Levels[2] (level 3), field \"FriendBaseHp\": is missing"},
         {"misspelt field", [](json& j) { j["Levels"][2]["NumPerwave"] = 3; }, "field \"NumPerwave\": is not a known field"},
         {"zero interval", [](json& j) { j["UnitAttrs"][3]["AtkInterval"] = 0; },
-         "UnitAttrs[3] (key 10100_4), field \"AtkInterval\": must be above 0"},
+         "UnitAttrs[3] (key 10100_4), field \"AtkInterval\": must be from 0.05 to 60 (found 0)"},
         {"text for a number", [](json& j) { j["UnitAttrs"][0]["TotalHp"] = "100"; },
          "field \"TotalHp\": must be an integer (found \"100\")"},
         {"fraction for an integer", [](json& j) { j["UnitAttrs"][0]["AtkPoint"] = 1.5; }, "field \"AtkPoint\": must be an integer"},
@@ -152,6 +154,129 @@ TEST_F(GameConfigTest, LoadingNamesTheRecordAndFieldOfEveryFault) {
     auto config = GameConfig::FromJson(coded, error);
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->UnitAttrs[0]->AtkType, game::AttackType::Far);
+}
+
+// Every numeric field has the span a designer could want; both ends load, one step past either
+// end is refused with the span in the message. Values past the spans (2147483647 soldiers per
+// wave, a soldier that barely moves) loaded before and made levels that never end.
+TEST_F(GameConfigTest, EveryNumericFieldHasADesignerRangeAndItsEndsLoad) {
+    struct Case {
+        const char* Record;  // "Levels" or "UnitAttrs"
+        const char* Field;
+        double Min;
+        double Max;
+        bool Whole;
+    };
+    const Case cases[] = {
+        {"Levels", "BlockSideCount", 1, 16, true},   {"Levels", "FriendBaseHp", 1, 1e7, true},
+        {"Levels", "EnemyBaseHp", 1, 1e7, true},     {"Levels", "WaveCount", 0, 100, true},
+        {"Levels", "WaveDelta", 0, 3600, false},     {"Levels", "NumPerWave", 1, 500, true},
+        {"UnitAttrs", "UnitType", 10000, 99999, true}, {"UnitAttrs", "Grade", 1, 10, true},
+        {"UnitAttrs", "MoveSpeed", 5, 500, false},   {"UnitAttrs", "TotalHp", 1, 1e8, true},
+        {"UnitAttrs", "AtkPoint", 1, 1e7, true},     {"UnitAttrs", "AtkArea", 0, 1, true},
+        {"UnitAttrs", "AtkInterval", 0.05, 60, false}, {"UnitAttrs", "AtkDistance", 0, 50, false},
+        {"UnitAttrs", "Mass", 0.1, 100, false},      {"UnitAttrs", "Scale", 0.1, 10, false},
+        {"UnitAttrs", "ColliderR", 0.05, 2, false},  {"UnitAttrs", "ColliderH", 0.1, 5, false},
+    };
+    auto withValue = [](const Case& c, const json& pValue) {
+        json j = ShippedJson();
+        json& record = j[c.Record][0];
+        record[c.Field] = pValue;
+        // Lookups go by key, which must follow the type and grade.
+        if (pValue.is_number_integer() && (std::string(c.Field) == "UnitType" || std::string(c.Field) == "Grade"))
+            record["Key"] = std::to_string(record["UnitType"].get<long long>()) + "_" +
+                            std::to_string(record["Grade"].get<long long>());
+        return j;
+    };
+    auto number = [](const Case& c, double pValue) {
+        return c.Whole ? json(static_cast<long long>(pValue)) : json(pValue);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Field);
+        for (double end : {c.Min, c.Max}) {
+            std::string error;
+            EXPECT_NE(GameConfig::FromJson(withValue(c, number(c, end)), error), nullptr) << end << ": " << error;
+        }
+        const double step = c.Whole ? 1.0 : std::max(c.Max * 1e-3, 1e-3);
+        for (const json& past : {number(c, c.Min - step), number(c, c.Max + step), json(2147483647),
+                                 json(4294967297ull), json(-2147483648ll), json(1e300)}) {
+            std::string error;
+            EXPECT_EQ(GameConfig::FromJson(withValue(c, past), error), nullptr) << past.dump();
+            if (past.is_number_integer() || !c.Whole) {
+                EXPECT_NE(error.find(std::string("field \"") + c.Field + "\": must be from "), std::string::npos)
+                    << past.dump() << ": " << error;
+            }
+        }
+    }
+    // Grade weights keep to 0..1, ten at most.
+    for (const json& weights : {json{0.5, 1.0000001}, json(std::vector<double>(11, 0.1))}) {
+        json j = ShippedJson();
+        j["Levels"][0]["EnemyTypeProbs"] = weights;
+        std::string error;
+        EXPECT_EQ(GameConfig::FromJson(j, error), nullptr) << weights.dump();
+    }
+}
+
+// A soldier that can appear without a record of its own fights with the fallback attributes,
+// which is rarely meant: loading says which keys are missing.
+TEST_F(GameConfigTest, AMissingAttributeRecordIsNamedInAWarning) {
+    std::string error;
+    eng::Log::ClearCaptured();
+    ASSERT_NE(GameConfig::FromJson(ShippedJson(), error), nullptr);
+    EXPECT_FALSE(eng::Log::CapturedContains(eng::LogLevel::Warning, "no record"));
+    json j = ShippedJson();
+    json kept = json::array();
+    for (const json& a : j["UnitAttrs"])
+        if (a["Key"] != "10102_7") kept.push_back(a);
+    j["UnitAttrs"] = kept;
+    auto config = GameConfig::FromJson(j, error);
+    ASSERT_NE(config, nullptr) << error;
+    EXPECT_EQ(config->MissingAttrKeys(), std::vector<std::string>{"10102_7"});
+    EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Warning, "no record keyed 10102_7;"));
+}
+
+// Whatever the file holds, loading ends in one short printable line naming the file: numbers
+// beyond a double, a folder in its place, deep nesting, a megabyte of text, terminal escapes.
+TEST_F(GameConfigTest, NoFileStopsTheLoaderAndEveryErrorIsOneShortLine) {
+    const std::string dir = TempDir();
+    const std::string path = dir + "/GameConfig.json";
+    auto shipped = [] { return ShippedJson().dump(); };
+    auto replaceFirst = [](std::string pText, const std::string& pFrom, const std::string& pTo) {
+        return pText.replace(pText.find(pFrom), pFrom.size(), pTo);
+    };
+    struct Case {
+        const char* What;
+        std::string Text;  // empty: a folder in its place
+        const char* Problem;
+    };
+    const Case cases[] = {
+        {"1e400 in a level", replaceFirst(shipped(), "\"NumPerWave\":", "\"NumPerWave\":1e400,\"x\":"), "not usable JSON"},
+        {"1e400 in a weight", replaceFirst(shipped(), "\"FriendGradeProbs\":[", "\"FriendGradeProbs\":[1e400,"), "not usable JSON"},
+        {"a folder", "", "is a folder"},
+        {"100000 nested lists", replaceFirst(shipped(), "\"NumPerWave\":3", "\"NumPerWave\":" + std::string(100000, '[') + std::string(100000, ']')), "nested deeper than 64"},
+        {"a megabyte of text", replaceFirst(shipped(), "\"Key\":\"10100_1\"", "\"Key\":\"" + std::string(1 << 20, 'k') + "\""), "field \"Key\""},
+        {"escapes in a value", replaceFirst(shipped(), "\"NumPerWave\":3", "\"NumPerWave\":\"\\u001b[2J\\u009b31m\""), "must be an integer"},
+        {"escapes in a name", replaceFirst(shipped(), "\"NumPerWave\":3", "\"NumPerWave\":3,\"\\u001b]0;x\\u0007\":1"), "is not a known field"},
+        {"raw escape bytes", replaceFirst(shipped(), "\"NumPerWave\":3", "\"NumPerWave\":\x1b[2J"), "not valid JSON"},
+        {"empty", " ", "not valid JSON"},
+    };
+    eng::Resources::SetAssetDirectory(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+        if (c.Text.empty())
+            std::filesystem::create_directory(path);
+        else
+            std::ofstream(path, std::ios::binary) << c.Text;
+        EXPECT_FALSE(GameConfig::Load(true));
+        const std::string& error = GameConfig::LoadError();
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error.substr(0, 300);
+        EXPECT_NE(error.find(c.Problem), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 400u);
+        for (const char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << error.substr(0, 300);
+        EXPECT_EQ(error.find("\xc2\x9b"), std::string::npos);
+    }
 }
 
 TEST_F(GameConfigTest, BrokenFileLeavesNoInstanceAndTheErrorNamesTheFile) {

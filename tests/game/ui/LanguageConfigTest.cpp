@@ -79,11 +79,28 @@ TEST_F(LanguageConfigTest, LoadingReportsTheBadField) {
         {R"({"DebugLang": "Klingon", "Items": []})", "DebugLang"},
         {R"({"IsDebug": 1, "Items": []})", "IsDebug"},
         {R"({})", "Items"},
+        {R"({"DebugLang": 3, "Items": []})", "DebugLang"},
+        {R"({"DebugLang": -1, "Items": []})", "DebugLang"},
+        {R"({"DebugLang": 4294967297, "Items": []})", "DebugLang"},  // wraps to 1 when read as 32 bits
+        {R"({"DebugLang": 18446744073709551615, "Items": []})", "DebugLang"},
+        {R"({"DebugLang": 1.0, "Items": []})", "DebugLang"},
+        {R"({"Item": [], "Items": []})", "Item: is not a known field"},
+        {R"({"isDebug": true, "Items": []})", "isDebug: is not a known field"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(LanguageConfig::FromJson(nlohmann::json::parse(c.Json), error), nullptr) << c.Json;
         EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+    }
+}
+
+TEST_F(LanguageConfigTest, EveryLanguagePositionIsAcceptedByNameAndNumber) {
+    for (const char* lang : {"0", "2", "\"Chinese\"", "\"Japanese\""}) {
+        std::string error;
+        EXPECT_NE(LanguageConfig::FromJson(nlohmann::json::parse(std::string(R"({"DebugLang": )") + lang + R"(, "Items": []})"),
+                                           error),
+                  nullptr)
+            << lang << ": " << error;
     }
 }
 

@@ -1,0 +1,105 @@
+#include "engine/core/JsonFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/PrintableText.h"
+
+namespace eng {
+namespace {
+
+// The deepest nesting of arrays and objects in pText and where it first passes pLimit (strings
+// skipped); a scan instead of the parser, whose errors would come too late for a deep file.
+std::size_t FirstTooDeep(std::string_view pText, int pLimit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < pText.size(); ++i) {
+        const char c = pText[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > pLimit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> JsonFile::Parse(std::string_view pText, std::string& pError) {
+    if (const std::size_t at = FirstTooDeep(pText, MAX_DEPTH); at != std::string_view::npos) {
+        pError = "nested deeper than " + std::to_string(MAX_DEPTH) + " levels at byte " + std::to_string(at + 1);
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(pText.begin(), pText.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        pError = "not valid JSON at byte " + std::to_string(e.byte) + ": " + PrintableText(e.what(), 160);
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond a double's range, for one.
+        pError = "not usable JSON: " + PrintableText(e.what(), 160);
+    } catch (const std::exception& e) {
+        pError = std::string("cannot be parsed: ") + PrintableText(e.what(), 160);
+    }
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> JsonFile::Read(const std::string& pPath, std::string& pError) {
+    struct stat st {};
+    if (::stat(pPath.c_str(), &st) != 0) {
+        pError = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        pError = "is a folder, not a file";
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        pError = "is not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > MAX_BYTES) {
+        pError = "is larger than " + std::to_string(MAX_BYTES >> 20) + " MB";
+        return std::nullopt;
+    }
+    std::ifstream in(pPath, std::ios::binary);
+    if (!in) {
+        pError = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        pError = "cannot be read (a read error)";
+        return std::nullopt;
+    }
+    return Parse(text.str(), pError);
+}
+
+bool JsonFile::Exists(const std::string& pPath) {
+    struct stat st {};
+    return ::lstat(pPath.c_str(), &st) == 0;
+}
+
+std::string JsonFile::Preview(const nlohmann::json& pValue) {
+    switch (pValue.type()) {
+        case nlohmann::json::value_t::string: return "\"" + PrintableText(pValue.get_ref<const std::string&>()) + "\"";
+        case nlohmann::json::value_t::array: return "a list of " + std::to_string(pValue.size());
+        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::binary: return "binary data";
+        case nlohmann::json::value_t::discarded: return "nothing";
+        default: return PrintableText(pValue.dump(), 48);
+    }
+}
+
+}  // namespace eng
