@@ -5,32 +5,20 @@
 #include "game/battle/SoldierStateStay.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/foundation/ConstFunc.h"
-#include "game/foundation/TimerManager.h"
 #include "game/ui/AudioManager.h"
 
 namespace game {
 
-// The service owns the units and outlives the soldier: a callback must never reach a freed state.
-SoldierStateAttack::~SoldierStateAttack() {
-    for (const auto& unit : {mAttackTimer, mActiveTimer}) {
-        if (!unit) continue;
-        unit->CancelTimer();
-        unit->Destroy();
-    }
-}
-
 void SoldierStateAttack::EnterState(SoldierUnit* pMaster) {
     BaseState::EnterState(pMaster);
-    if (!mAttackTimer) mAttackTimer = TimerManager::Instance()->CreateTimerUnit();
-    if (!mActiveTimer) mActiveTimer = TimerManager::Instance()->CreateTimerUnit();
+    mTimers.Create();
     mAtkAniLength = ConstFunc::GetAtkAniLength(mMaster->UnitType);
     AttackOnce();
 }
 
 void SoldierStateAttack::ExitState(const StateClass* pLastState) {
     BaseState::ExitState(pLastState);
-    if (mAttackTimer) mAttackTimer->CancelTimer();
-    if (mActiveTimer) mActiveTimer->CancelTimer();
+    mTimers.CancelAll();
 }
 
 void SoldierStateAttack::AttackOnce() {
@@ -44,8 +32,9 @@ void SoldierStateAttack::AttackOnce() {
     const float interval = m.AttackPeriod();
     const float length = mAtkAniLength;
     m.SetACTrigger(SoldierACTrigger::TriggerAttack, std::max(length / interval, length));
-    mActiveTimer->StartTimer([this] { ActiveOnce(); }, std::min(length * 0.7f, interval * 0.7f), 1, false, false);
-    mAttackTimer->StartTimer([this] { AttackOnce(); }, interval, 1, false, false);
+    mTimers[ACTIVE_TIMER].StartTimer([this] { ActiveOnce(); }, std::min(length * 0.7f, interval * 0.7f), 1, false,
+                                     false);
+    mTimers[ATTACK_TIMER].StartTimer([this] { AttackOnce(); }, interval, 1, false, false);
 }
 
 void SoldierStateAttack::ActiveOnce() {
@@ -64,7 +53,7 @@ void SoldierStateAttack::ActiveOnce() {
                                    [dead](const eng::Ref<WarUnit>& pHeld) { return pHeld.Get() == dead; });
             if (it != m.AttackTarget.end()) m.AttackTarget.erase(it);
         }
-        if (AudioManager* audio = AudioManager::Instance()) audio->Vibrate(VibrateType::Medium, 1.0f);
+        AudioManager::Service().Vibrate(VibrateType::Medium, 1.0f);
         // A kill can end the level inside the hit, and the level's end orders this soldier anew.
         if (mFSM->GetCurrentState() != this) return;
     }

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/foundation/BaseState.h"
-#include "game/foundation/TimerUnit.h"
+#include "game/foundation/StateTimers.h"
 
 namespace game {
 
@@ -14,11 +14,11 @@ class WarUnit;
 // Melee: a swing every AtkInterval, whose hit lands part-way through the swing animation.
 class SoldierStateAttack : public BaseState<SoldierUnit> {
 public:
-    std::shared_ptr<TimerUnit> mAttackTimer;
-    std::shared_ptr<TimerUnit> mActiveTimer;
+    // The swing's rhythm, then the hit inside the swing.
+    enum Timer : size_t { ATTACK_TIMER, ACTIVE_TIMER, TIMER_COUNT };
+    StateTimers mTimers{TIMER_COUNT};
     float mAtkAniLength = 1.0f;
 
-    ~SoldierStateAttack() override;
     void EnterState(SoldierUnit* pMaster) override;
     void ExitState(const StateClass* pLastState) override;
     void AttackOnce();

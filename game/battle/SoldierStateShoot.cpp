@@ -11,23 +11,12 @@
 #include "game/battle/SoldierStateStay.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/foundation/ResourceManager.h"
-#include "game/foundation/TimerManager.h"
 
 namespace game {
 
-// The service owns the units and outlives the soldier: a callback must never reach a freed state.
-SoldierStateShoot::~SoldierStateShoot() {
-    for (const auto& unit : {mShootTimer, mActiveTimer}) {
-        if (!unit) continue;
-        unit->CancelTimer();
-        unit->Destroy();
-    }
-}
-
 void SoldierStateShoot::EnterState(SoldierUnit* pMaster) {
     BaseState::EnterState(pMaster);
-    if (!mShootTimer) mShootTimer = TimerManager::Instance()->CreateTimerUnit();
-    if (!mActiveTimer) mActiveTimer = TimerManager::Instance()->CreateTimerUnit();
+    mTimers.Create();
     if (!mArrowPrefab) {
         const std::string path =
             "Prefabs/Bullets/Arrow" + std::to_string(mMaster->UnitType) + "_" + std::to_string(mMaster->Grade);
@@ -43,8 +32,7 @@ void SoldierStateShoot::EnterState(SoldierUnit* pMaster) {
 
 void SoldierStateShoot::ExitState(const StateClass* pLastState) {
     BaseState::ExitState(pLastState);
-    if (mShootTimer) mShootTimer->CancelTimer();
-    if (mActiveTimer) mActiveTimer->CancelTimer();
+    mTimers.CancelAll();
 }
 
 void SoldierStateShoot::ShootOnce() {
@@ -60,8 +48,8 @@ void SoldierStateShoot::ShootOnce() {
     m.LookToTarget(target->RelativePos(own));
     const float interval = m.AttackPeriod();
     m.SetACTrigger(SoldierACTrigger::TriggerAttack, std::max(1.0f / interval, 1.0f));
-    mActiveTimer->StartTimer([this] { ActiveOnce(); }, std::min(0.6f, interval * 0.6f), 1, false, false);
-    mShootTimer->StartTimer([this] { ShootOnce(); }, interval, 1, false, false);
+    mTimers[ACTIVE_TIMER].StartTimer([this] { ActiveOnce(); }, std::min(0.6f, interval * 0.6f), 1, false, false);
+    mTimers[SHOOT_TIMER].StartTimer([this] { ShootOnce(); }, interval, 1, false, false);
 }
 
 void SoldierStateShoot::ActiveOnce() {

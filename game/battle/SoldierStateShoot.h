@@ -3,7 +3,7 @@
 
 #include "engine/core/Template.h"
 #include "game/foundation/BaseState.h"
-#include "game/foundation/TimerUnit.h"
+#include "game/foundation/StateTimers.h"
 
 namespace game {
 
@@ -13,12 +13,12 @@ class SoldierUnit;
 // through the shot animation.
 class SoldierStateShoot : public BaseState<SoldierUnit> {
 public:
-    std::shared_ptr<TimerUnit> mShootTimer;
-    std::shared_ptr<TimerUnit> mActiveTimer;
+    // The shot's rhythm, then the arrow's release inside the shot.
+    enum Timer : size_t { SHOOT_TIMER, ACTIVE_TIMER, TIMER_COUNT };
+    StateTimers mTimers{TIMER_COUNT};
     float mAtkAniLength = 1.0f;
     std::shared_ptr<const eng::Template> mArrowPrefab;
 
-    ~SoldierStateShoot() override;
     void EnterState(SoldierUnit* pMaster) override;
     void ExitState(const StateClass* pLastState) override;
     void ShootOnce();

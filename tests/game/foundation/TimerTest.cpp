@@ -5,6 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Time.h"
+#include "game/foundation/StateTimers.h"
 #include "game/foundation/TimerManager.h"
 #include "support/EngineTest.h"
 
@@ -161,6 +162,33 @@ TEST_F(TimerTest, RestartingAUnitAllocatesNothing) {
     }
     EXPECT_EQ(testsupport::AllocationCount(), before);
     EXPECT_EQ(fired, 101);
+}
+
+}  // namespace
+
+namespace {
+
+// A state's timers: an exit stops them all, a later entry reuses the same units, and a state
+// destroyed with its timers running leaves nothing that could call it back.
+TEST_F(TimerTest, StateTimersAreCancelledOnExitReusedOnEntryAndGivenBackWithTheState) {
+    int fired = 0;
+    auto timers = std::make_unique<game::StateTimers>(2);
+    timers->Create();
+    TimerUnit* first = &(*timers)[0];
+    (*timers)[0].StartTimer([&] { ++fired; }, STEP);
+    (*timers)[1].StartTimer([&] { ++fired; }, STEP);
+    timers->CancelAll();
+    Tick(3);
+    EXPECT_EQ(fired, 0);
+
+    timers->Create();
+    EXPECT_EQ(&(*timers)[0], first);
+    EXPECT_EQ(Timers().mTimerList.size(), 2u);
+    (*timers)[1].StartTimer([&] { ++fired; }, STEP);
+    timers.reset();
+    Tick(3);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(Timers().mTimerList.size(), 0u);
 }
 
 }  // namespace
