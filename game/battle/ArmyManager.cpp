@@ -1,7 +1,6 @@
 #include "game/battle/ArmyManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/Helper.h"
 #include "game/battle/SoldierUnit.h"
@@ -9,17 +8,10 @@
 namespace game {
 
 void ArmyManager::Awake() {
-    if (ArmyManager* registered = mInstance.Get(); registered && registered != this) {
-        eng::Runtime::Destroy(&GetGameObject());
-        return;
-    }
-    mInstance = eng::Ref<ArmyManager>(this);
-    SetUp();
+    if (SceneInstance<ArmyManager>::Register(this)) SetUp();
 }
 
-void ArmyManager::OnDestroy() {
-    if (mInstance.Raw() == this) mInstance.Reset();
-}
+void ArmyManager::OnDestroy() { SceneInstance<ArmyManager>::Unregister(this); }
 
 void ArmyManager::Init(std::int32_t pBaseHp) { GroupManager::Init(pBaseHp); }
 

@@ -3,12 +3,13 @@
 
 #include "engine/core/Ref.h"
 #include "game/battle/GroupManager.h"
+#include "game/foundation/SceneInstance.h"
 
 namespace game {
 
 class ArmyManager : public GroupManager {
 public:
-    static ArmyManager* Instance() { return mInstance.Get(); }
+    static ArmyManager* Instance() { return SceneInstance<ArmyManager>::Get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -16,9 +17,6 @@ public:
     // A frozen-or-active friendly soldier, kinematic while frozen; placed by the caller.
     SoldierUnit* CreateSoldier(std::int32_t pUnitType, std::int32_t pGrade, bool pInitFreeze = false,
                                std::int32_t pSkin = 0);
-
-private:
-    static inline eng::Ref<ArmyManager> mInstance;
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/Helper.h"
 #include "game/battle/SoldierUnit.h"
@@ -10,17 +9,10 @@
 namespace game {
 
 void EnemyManager::Awake() {
-    if (EnemyManager* registered = mInstance.Get(); registered && registered != this) {
-        eng::Runtime::Destroy(&GetGameObject());
-        return;
-    }
-    mInstance = eng::Ref<EnemyManager>(this);
-    SetUp();
+    if (SceneInstance<EnemyManager>::Register(this)) SetUp();
 }
 
-void EnemyManager::OnDestroy() {
-    if (mInstance.Raw() == this) mInstance.Reset();
-}
+void EnemyManager::OnDestroy() { SceneInstance<EnemyManager>::Unregister(this); }
 
 void EnemyManager::Init(std::int32_t pBaseHp) { GroupManager::Init(pBaseHp); }
 

@@ -3,12 +3,13 @@
 
 #include "engine/core/Ref.h"
 #include "game/battle/GroupManager.h"
+#include "game/foundation/SceneInstance.h"
 
 namespace game {
 
 class EnemyManager : public GroupManager {
 public:
-    static EnemyManager* Instance() { return mInstance.Get(); }
+    static EnemyManager* Instance() { return SceneInstance<EnemyManager>::Get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -17,9 +18,6 @@ public:
     // An enemy soldier at a random place on one of the spawn rows; none when its templates are missing.
     SoldierUnit* CreateSoldier(std::int32_t pUnitType, std::int32_t pGrade, bool pInitFreeze = false,
                                std::int32_t pSkin = 100);
-
-private:
-    static inline eng::Ref<EnemyManager> mInstance;
 };
 
 }  // namespace game

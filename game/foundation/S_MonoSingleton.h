@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Runtime.h"
+#include "game/foundation/SceneInstance.h"
 
 namespace game {
 
@@ -12,28 +10,17 @@ template <typename T>
 class S_MonoSingleton : public eng::Component {
 public:
     // The registered instance, or null; creates nothing.
-    static T* Instance() { return _instance.Get(); }
+    static T* Instance() { return SceneInstance<T>::Get(); }
 
     // Subclasses set themselves up here rather than in Awake, which a second copy leaves early;
     // one that overrides Awake or OnDestroy calls these first.
     virtual void Initialize() {}
 
     void Awake() override {
-        T* self = static_cast<T*>(this);
-        if (T* registered = _instance.Get(); registered && registered != self) {
-            eng::Runtime::Destroy(&GetGameObject());
-            return;
-        }
-        _instance = eng::Ref<T>(self);
-        Initialize();
+        if (SceneInstance<T>::Register(static_cast<T*>(this))) Initialize();
     }
 
-    void OnDestroy() override {
-        if (_instance.Raw() == static_cast<T*>(this)) _instance.Reset();
-    }
-
-private:
-    static inline eng::Ref<T> _instance;
+    void OnDestroy() override { SceneInstance<T>::Unregister(static_cast<T*>(this)); }
 };
 
 }  // namespace game
