@@ -30,7 +30,7 @@ std::string BlockPath(int pStyle) {
 }
 
 void Vibrate(VibrateType pType) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Vibrate(pType, 1.0f);
+    AudioManager::Service().Vibrate(pType, 1.0f);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ void BlockUnit::Merge() {
         eng::GameObject* content = mContentTrans.Get();
         eng::Instantiate(*fx, content ? &content->GetTransform() : &t);
     }
-    if (AudioManager* audio = AudioManager::Instance()) audio->Vibrate(VibrateType::Heavy, 1.0f);
+    AudioManager::Service().Vibrate(VibrateType::Heavy, 1.0f);
     ShowGrade(Grade);
 }
 

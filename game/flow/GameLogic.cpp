@@ -35,8 +35,7 @@ int CurLevel() { return GameManager::Instance()->CurLevel(); }
 }  // namespace
 
 void GameLogic::Start() {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->SetSoundOn(DataManager::Instance()->GetBool(DataKey::ToggleSound));
+    AudioManager::Service().SetSoundOn(DataManager::Instance()->GetBool(DataKey::ToggleSound));
 
     GameManager* manager = GameManager::Instance();
     manager->CurGame = eng::Ref<GameLogic>(this);

@@ -11,6 +11,14 @@
 
 namespace game {
 
+bool NullAudio::IsSoundOn() const { return DataManager::Instance()->GetBool(DataKey::ToggleSound); }
+
+AudioService& AudioManager::Service() {
+    static NullAudio sNull;
+    if (AudioManager* audio = Instance()) return *audio;
+    return sNull;
+}
+
 void AudioManager::Initialize() {
     for (const SoundPack& pack : soundPacks) mSoundDic[pack.myType] = pack.myClips;
     if (!mAudioListener) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/foundation/S_MonoSingleton.h"
+#include "game/ui/AudioService.h"
 #include "game/ui/SoundPack.h"
 #include "game/ui/SoundType.h"
 #include "game/ui/VibrateType.h"
@@ -20,22 +21,25 @@ namespace game {
 // The battle scene's audio and vibration service. The sound switch silences all audio (requests
 // made while it is off are dropped); vibration follows the saved "ToggleVibrate", read on every
 // request.
-class AudioManager : public S_MonoSingleton<AudioManager> {
+class AudioManager : public S_MonoSingleton<AudioManager>, public AudioService {
 public:
+    // The registered manager, else the null service.
+    static AudioService& Service();
+
     void Initialize() override;
 
-    void SetSoundOn(bool pIsOn);
-    bool IsSoundOn() const { return mIsSoundOn; }
+    void SetSoundOn(bool pIsOn) override;
+    bool IsSoundOn() const override { return mIsSoundOn; }
 
-    void PlayBGMusic(SoundType pType, float pVolumeScale = 1.0f);
-    void StopBGMusic();
-    void PlaySound(SoundType pType, float pVolumeScale = 1.0f);
+    void PlayBGMusic(SoundType pType, float pVolumeScale = 1.0f) override;
+    void StopBGMusic() override;
+    void PlaySound(SoundType pType, float pVolumeScale = 1.0f) override;
     // A new looping source on the manager's object, or null; the caller keeps it.
-    eng::AudioSource* PlaySoundLoop(SoundType pType, float pVolumeScale = 1.0f);
-    void StopSoundLoop(eng::AudioSource* pAudioSrc);
-    void PlaySound3D(eng::AudioSource* pAudioSrc, SoundType pType);
+    eng::AudioSource* PlaySoundLoop(SoundType pType, float pVolumeScale = 1.0f) override;
+    void StopSoundLoop(eng::AudioSource* pAudioSrc) override;
+    void PlaySound3D(eng::AudioSource* pAudioSrc, SoundType pType) override;
 
-    void Vibrate(VibrateType pType, float pIntensity);
+    void Vibrate(VibrateType pType, float pIntensity) override;
 
     // A uniformly drawn clip of the type, or null.
     std::shared_ptr<eng::AudioClip> GetClip(SoundType pType) const;

@@ -35,7 +35,7 @@ void PanelSettings::OnClickPrivacy() { ZelkoUtils::OpenPrivacyURL(); }
 
 void PanelSettings::OnToggleSound(bool pOn) {
     DataManager::Instance()->SetBool(DataKey::ToggleSound, pOn);
-    if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundOn(pOn);
+    AudioManager::Service().SetSoundOn(pOn);
 }
 
 void PanelSettings::OnToggleVibrate(bool pOn) { DataManager::Instance()->SetBool(DataKey::ToggleVibrate, pOn); }

@@ -105,3 +105,28 @@ TEST_F(AudioManagerTest, ALoopingSoundHasItsOwnSourceUntilStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a manager in the scene the null service answers: nothing plays or vibrates, the saved
+// switch is what the ad layer restores; once a manager registers, requests reach it.
+TEST_F(AudioManagerTest, TheNullServiceAnswersUntilAManagerIsThere) {
+    DataManager::Instance()->SetBool(DataKey::ToggleVibrate, true);
+    DataManager::Instance()->SetBool(DataKey::ToggleSound, false);
+    AudioService& none = AudioManager::Service();
+    none.Vibrate(VibrateType::Heavy, 1.0f);
+    none.PlaySound(SoundType::Enemy_Die);
+    EXPECT_EQ(none.PlaySoundLoop(SoundType::Enemy_Die), nullptr);
+    EXPECT_FALSE(none.IsSoundOn());
+    AudioAdaper::Reset();
+    EXPECT_TRUE(eng::AudioListener::GetPause());
+    EXPECT_TRUE(platform::NativePlugin::GetInstance().ShakeRequests().empty());
+    EXPECT_TRUE(Played().empty());
+
+    AudioManager& audio = Make({{SoundType::Enemy_Die, {Clip("die")}}});
+    EXPECT_EQ(&AudioManager::Service(), static_cast<AudioService*>(&audio));
+    AudioManager::Service().Vibrate(VibrateType::Heavy, 1.0f);
+    EXPECT_EQ(platform::NativePlugin::GetInstance().ShakeRequests(), (std::vector<std::int64_t>{110}));
+}
+
+}  // namespace
