@@ -10,15 +10,9 @@
 namespace game {
 
 void SoldierStateAttack::EnterState(SoldierUnit* pMaster) {
-    BaseState::EnterState(pMaster);
-    mTimers.Create();
+    TimedState::EnterState(pMaster);
     mAtkAniLength = ConstFunc::GetAtkAniLength(mMaster->UnitType);
     AttackOnce();
-}
-
-void SoldierStateAttack::ExitState(const StateClass* pLastState) {
-    BaseState::ExitState(pLastState);
-    mTimers.CancelAll();
 }
 
 void SoldierStateAttack::AttackOnce() {

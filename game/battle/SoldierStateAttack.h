@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/foundation/BaseState.h"
-#include "game/foundation/StateTimers.h"
+#include "game/foundation/TimedState.h"
 
 namespace game {
 
@@ -12,15 +11,13 @@ class SoldierUnit;
 class WarUnit;
 
 // Melee: a swing every AtkInterval, whose hit lands part-way through the swing animation.
-class SoldierStateAttack : public BaseState<SoldierUnit> {
+class SoldierStateAttack : public TimedState<SoldierUnit, 2> {
 public:
     // The swing's rhythm, then the hit inside the swing.
-    enum Timer : size_t { ATTACK_TIMER, ACTIVE_TIMER, TIMER_COUNT };
-    StateTimers mTimers{TIMER_COUNT};
+    enum Timer : size_t { ATTACK_TIMER, ACTIVE_TIMER };
     float mAtkAniLength = 1.0f;
 
     void EnterState(SoldierUnit* pMaster) override;
-    void ExitState(const StateClass* pLastState) override;
     void AttackOnce();
     void ActiveOnce();
 

@@ -15,8 +15,7 @@
 namespace game {
 
 void SoldierStateShoot::EnterState(SoldierUnit* pMaster) {
-    BaseState::EnterState(pMaster);
-    mTimers.Create();
+    TimedState::EnterState(pMaster);
     if (!mArrowPrefab) {
         const std::string path =
             "Prefabs/Bullets/Arrow" + std::to_string(mMaster->UnitType) + "_" + std::to_string(mMaster->Grade);
@@ -28,11 +27,6 @@ void SoldierStateShoot::EnterState(SoldierUnit* pMaster) {
         }
     }
     ShootOnce();
-}
-
-void SoldierStateShoot::ExitState(const StateClass* pLastState) {
-    BaseState::ExitState(pLastState);
-    mTimers.CancelAll();
 }
 
 void SoldierStateShoot::ShootOnce() {

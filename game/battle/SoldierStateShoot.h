@@ -2,8 +2,7 @@
 #include <memory>
 
 #include "engine/core/Template.h"
-#include "game/foundation/BaseState.h"
-#include "game/foundation/StateTimers.h"
+#include "game/foundation/TimedState.h"
 
 namespace game {
 
@@ -11,16 +10,14 @@ class SoldierUnit;
 
 // Ranged: a shot every AtkInterval at the nearest enemy within reach; the arrow leaves part-way
 // through the shot animation.
-class SoldierStateShoot : public BaseState<SoldierUnit> {
+class SoldierStateShoot : public TimedState<SoldierUnit, 2> {
 public:
     // The shot's rhythm, then the arrow's release inside the shot.
-    enum Timer : size_t { SHOOT_TIMER, ACTIVE_TIMER, TIMER_COUNT };
-    StateTimers mTimers{TIMER_COUNT};
+    enum Timer : size_t { SHOOT_TIMER, ACTIVE_TIMER };
     float mAtkAniLength = 1.0f;
     std::shared_ptr<const eng::Template> mArrowPrefab;
 
     void EnterState(SoldierUnit* pMaster) override;
-    void ExitState(const StateClass* pLastState) override;
     void ShootOnce();
     void ActiveOnce();
 
