@@ -3,9 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/Helper.h"
+#include "game/battle/NullGroup.h"
 #include "game/battle/SoldierUnit.h"
 
 namespace game {
+
+GroupManager& ArmyManager::Service() {
+    if (ArmyManager* group = Instance()) return *group;
+    return NullGroup::Get();
+}
 
 void ArmyManager::Awake() {
     if (SceneInstance<ArmyManager>::Register(this)) SetUp();

@@ -4,9 +4,15 @@
 #include "engine/core/Random.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/Helper.h"
+#include "game/battle/NullGroup.h"
 #include "game/battle/SoldierUnit.h"
 
 namespace game {
+
+GroupManager& EnemyManager::Service() {
+    if (EnemyManager* group = Instance()) return *group;
+    return NullGroup::Get();
+}
 
 void EnemyManager::Awake() {
     if (SceneInstance<EnemyManager>::Register(this)) SetUp();

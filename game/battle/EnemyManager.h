@@ -10,6 +10,8 @@ namespace game {
 class EnemyManager : public GroupManager {
 public:
     static EnemyManager* Instance() { return SceneInstance<EnemyManager>::Get(); }
+    // The registered group, else the side with nobody in it.
+    static GroupManager& Service();
 
     void Awake() override;
     void OnDestroy() override;
@@ -17,7 +19,7 @@ public:
     void HandleSoldierClear() override;
     // An enemy soldier at a random place on one of the spawn rows; none when its templates are missing.
     SoldierUnit* CreateSoldier(std::int32_t pUnitType, std::int32_t pGrade, bool pInitFreeze = false,
-                               std::int32_t pSkin = 100);
+                               std::int32_t pSkin = 100) override;
 };
 
 }  // namespace game

@@ -42,6 +42,9 @@ public:
     std::int32_t SoldierCount() const { return mSoldierCount; }
 
     virtual void Init(std::int32_t pBaseHp);
+    // A soldier of this side, placed by the side; null when its templates are missing.
+    virtual SoldierUnit* CreateSoldier(std::int32_t pUnitType, std::int32_t pGrade, bool pInitFreeze,
+                                       std::int32_t pSkin) = 0;
     virtual void HandleSoldierClear() {}
     virtual void HandleBaseDestroy() {}
 

@@ -89,7 +89,7 @@ void BlockUnit::ShowGrade(int pGrade) {
 
 void BlockUnit::DropSoldier() {
     if (SoldierUnit* soldier = mSoldier.Get()) {
-        if (ArmyManager* army = ArmyManager::Instance()) army->RemoveSoldier(soldier);
+        ArmyManager::Service().RemoveSoldier(soldier);
         eng::Destroy(&soldier->GetGameObject());
     }
     mSoldier.Reset();

@@ -55,36 +55,32 @@ void GameLogic::Start() {
         slider->Init();
     }
 
-    ArmyManager* army = ArmyManager::Instance();
-    EnemyManager* enemy = EnemyManager::Instance();
-    if (army) army->Init(mCurLevelData->FriendBaseHp);
-    if (enemy) enemy->Init(mCurLevelData->EnemyBaseHp);
-    if (army) {
-        army->DelSoldierDie = eng::Bind(this, &GameLogic::RefreshArmy);
-        army->DelSoldierClear = eng::Bind(this, &GameLogic::ArmySoldierDone);
-    }
-    if (enemy) {
-        enemy->DelSoldierDie = eng::Bind(this, &GameLogic::RefreshArmy);
-        enemy->DelSoldierClear = eng::Bind(this, &GameLogic::EnemySoldierDone);
-    }
+    GroupManager& army = ArmyManager::Service();
+    GroupManager& enemy = EnemyManager::Service();
+    army.Init(mCurLevelData->FriendBaseHp);
+    enemy.Init(mCurLevelData->EnemyBaseHp);
+    army.DelSoldierDie = eng::Bind(this, &GameLogic::RefreshArmy);
+    army.DelSoldierClear = eng::Bind(this, &GameLogic::ArmySoldierDone);
+    enemy.DelSoldierDie = eng::Bind(this, &GameLogic::RefreshArmy);
+    enemy.DelSoldierClear = eng::Bind(this, &GameLogic::EnemySoldierDone);
 
     mEnemyInitFreeze = true;
     GenerateEnemy();
 
-    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<PanelMain>();
+    UIManager::Open<PanelMain>();
 }
 
 void GameLogic::GenerateEnemy() {
-    EnemyManager* enemy = EnemyManager::Instance();
+    GroupManager& enemy = EnemyManager::Service();
     for (int i = 0; i < mNumPerWave; ++i) {
         const int index = Tools::GetRandomIndex(mCurLevelData->EnemyGradeProbs);
-        if (enemy) enemy->CreateSoldier(ENEMY_TYPE, index + 1, mEnemyInitFreeze, ENEMY_SKIN);
+        enemy.CreateSoldier(ENEMY_TYPE, index + 1, mEnemyInitFreeze, ENEMY_SKIN);
     }
     ++mCurWave;
 }
 
 void GameLogic::StartGame() {
-    if (UIManager* ui = UIManager::Instance()) mUIGame = eng::Ref<PanelGame>(ui->OpenUI<PanelGame>());
+    mUIGame = eng::Ref<PanelGame>(UIManager::Open<PanelGame>());
     if (PanelGame* panel = mUIGame.Get()) panel->DelFight = eng::Bind(this, &GameLogic::Fight);
     RefreshArmy();
     if (Door* door = mDoor.Get()) {
@@ -122,9 +118,7 @@ void GameLogic::OnSlideStuck() {
 void GameLogic::RefreshArmy() {
     PanelGame* panel = mUIGame.Get();
     if (!panel) return;
-    ArmyManager* army = ArmyManager::Instance();
-    EnemyManager* enemy = EnemyManager::Instance();
-    panel->SetArmy(army ? army->GetArmyPoint() : 0, enemy ? enemy->GetArmyPoint() : 0);
+    panel->SetArmy(ArmyManager::Service().GetArmyPoint(), EnemyManager::Service().GetArmyPoint());
 }
 
 void GameLogic::Fight() {
@@ -154,14 +148,13 @@ void GameLogic::Fight() {
 void GameLogic::StartFight() {
     mFightStarted = true;
     if (BlockSlider* slider = mSlider.Get()) slider->ReleaseAllSoldiers();
-    ArmyManager* army = ArmyManager::Instance();
-    EnemyManager* enemy = EnemyManager::Instance();
-    if (army) army->ActiveAllSoldier();
-    if (enemy) enemy->ActiveAllSoldier();
+    GroupManager& army = ArmyManager::Service();
+    army.ActiveAllSoldier();
+    EnemyManager::Service().ActiveAllSoldier();
     if (BlockSlider* slider = mSlider.Get()) eng::Tween::MoveY(slider->GetTransform(), -1.5f, 0.5f);
     if (eng::Camera* cam = mCam.Get()) eng::Tween::Move(cam->GetTransform(), glm::vec3(0.0f, 13.0f, 14.0f), 3.0f);
     // An army with no soldier at all would never report itself empty, and the level would never end.
-    if (!IsEnd && (!army || army->SoldierCount() <= 0)) ArmySoldierDone();
+    if (!IsEnd && army.SoldierCount() <= 0) ArmySoldierDone();
 }
 
 void GameLogic::ArmySoldierDone() {
@@ -175,17 +168,16 @@ void GameLogic::LoseGame() {
     IsEnd = true;
     IsWin = false;
     if (mEnemyTimer) mEnemyTimer->CancelTimer();
-    if (ArmyManager* army = ArmyManager::Instance()) army->Lose();
-    if (EnemyManager* enemy = EnemyManager::Instance()) enemy->Win();
-    if (UIManager* ui = UIManager::Instance()) ui->CloseUI<PanelGame>();
+    ArmyManager::Service().Lose();
+    EnemyManager::Service().Win();
+    UIManager::Close<PanelGame>();
     Invoke("DelayLose", 1.0f, eng::Bind(this, &GameLogic::DelayLose));
 }
 
 void GameLogic::EnemySoldierDone() {
     Door* door = mDoor.Get();
     if (door) door->SetEnabled(true);
-    if (ArmyManager* army = ArmyManager::Instance())
-        army->AssembleSoldier(door ? door->GetTransform().GetPosition() : glm::vec3(0.0f));
+    ArmyManager::Service().AssembleSoldier(door ? door->GetTransform().GetPosition() : glm::vec3(0.0f));
     if (eng::Camera* cam = mCam.Get())
         eng::Tween::Move(cam->GetTransform(), glm::vec3(0.0f, 15.0f, 3.0f), 3.0f).SetEase(eng::Ease::OutExpo);
     ZelkoStageCommonEvent* events = ZelkoStageCommonEvent::Instance();
@@ -199,19 +191,19 @@ void GameLogic::WinGame() {
     GameManager* manager = GameManager::Instance();
     manager->SetCurLevel(eng::AddSaturated(manager->CurLevel(), 1));
     if (mEnemyTimer) mEnemyTimer->CancelTimer();
-    if (ArmyManager* army = ArmyManager::Instance()) army->Win();
-    if (EnemyManager* enemy = EnemyManager::Instance()) enemy->Lose();
+    ArmyManager::Service().Win();
+    EnemyManager::Service().Lose();
     if (BlockSlider* slider = mSlider.Get()) slider->mIsActive = false;
-    if (UIManager* ui = UIManager::Instance()) ui->CloseUI<PanelGame>();
+    UIManager::Close<PanelGame>();
     Invoke("DelayWin", 0.5f, eng::Bind(this, &GameLogic::DelayWin));
 }
 
 void GameLogic::DelayWin() {
-    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<PanelWin>();
+    UIManager::Open<PanelWin>();
 }
 
 void GameLogic::DelayLose() {
-    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<PanelLose>();
+    UIManager::Open<PanelLose>();
 }
 
 }  // namespace game

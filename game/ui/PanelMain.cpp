@@ -45,11 +45,9 @@ void PanelMain::OnClose() {
 void PanelMain::OnClickBG() { Close(); }
 
 void PanelMain::OnClickSettings() {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    ui->OpenUI<PanelSettings>();
+    UIManager::Open<PanelSettings>();
     GameConfig* config = GameConfig::Instance();
-    if (config && config->IsDebug) ui->OpenUI<PanelDebug>();
+    if (config && config->IsDebug) UIManager::Open<PanelDebug>();
 }
 
 }  // namespace game

@@ -54,6 +54,19 @@ public:
         return panel;
     }
 
+    // The scene's manager opens (closes) panel T; a scene without a manager has no panels, and the
+    // answer is null. Callers that only need the panel shown use these instead of Instance().
+    template <typename T>
+    static T* Open() {
+        UIManager* ui = Instance();
+        return ui ? ui->OpenUI<T>() : nullptr;
+    }
+    template <typename T>
+    static T* Close() {
+        UIManager* ui = Instance();
+        return ui ? ui->CloseUI<T>() : nullptr;
+    }
+
     bool IsUICovered() const { return !mUIList.empty(); }
     // The panels opened through the manager, bottom first (live ones only).
     std::vector<BasePanel*> OpenedPanels() const;

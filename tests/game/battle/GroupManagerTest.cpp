@@ -119,5 +119,33 @@ TEST_F(GroupManagerTest, ASecondGroupOfAKindRemovesItself) {
     EXPECT_EQ(game::EnemyManager::Instance(), mEnemy);
 }
 
+// The level flow gives its orders through Service(): the registered group while there is one, then
+// a side that has nobody, makes nobody and never calls back.
+TEST_F(GroupManagerTest, ServiceAnswersTheGroupThenTheSideWithNobody) {
+    EXPECT_EQ(&game::ArmyManager::Service(), static_cast<GroupManager*>(mArmy));
+    EXPECT_EQ(&game::EnemyManager::Service(), static_cast<GroupManager*>(mEnemy));
+
+    eng::Runtime::Destroy(&mArmy->GetGameObject());
+    eng::Runtime::Destroy(&mEnemy->GetGameObject());
+    RunFrames(1);
+    GroupManager& army = game::ArmyManager::Service();
+    GroupManager& enemy = game::EnemyManager::Service();
+    ASSERT_EQ(game::ArmyManager::Instance(), nullptr);
+    int calls = 0;
+    army.DelSoldierClear = [&] { ++calls; };
+    army.Init(500);
+    EXPECT_EQ(enemy.CreateSoldier(10100, 1, true, 100), nullptr);
+    army.ActiveAllSoldier();
+    army.AssembleSoldier(glm::vec3(1.0f));
+    army.Win();
+    enemy.Lose();
+    army.RemoveSoldier(nullptr);
+    EXPECT_EQ(army.SoldierCount(), 0);
+    EXPECT_EQ(enemy.GetArmyPoint(), 0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(eng::Log::CapturedContains(eng::LogLevel::Warning, "base"));
+    army.DelSoldierClear = nullptr;
+}
+
 }  // namespace
 }  // namespace battletest
