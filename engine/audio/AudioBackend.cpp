@@ -1,6 +1,7 @@
 #include "engine/audio/AudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -14,6 +15,8 @@ void NullAudioBackend::Start(int /*pVoice*/, const AudioClip& pClip, float pVolu
     r.Audible = !mPaused && pVolume > 0.0f;
     r.Time = Time::GameTime();
     mNextIsOneShot = false;
+    // Headless, the log is the only way to hear the game: one line per clip started.
+    Log::Info("[Audio] play " + r.Clip);
     mRecords.push_back(std::move(r));
 }
 

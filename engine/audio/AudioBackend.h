@@ -28,7 +28,7 @@ struct AudioRecord {
     double Time = 0.0;    // game seconds
 };
 
-// The headless backend: records every start.
+// The headless backend: records every start and logs it as "[Audio] play NAME".
 class NullAudioBackend : public AudioBackend {
 public:
     void Start(int pVoice, const AudioClip& pClip, float pVolume, bool pLoop) override;

@@ -9,6 +9,8 @@ namespace {
 struct RandomState {
     std::uint64_t Seed = 1;
     std::mt19937_64 Engine{1};
+    std::mt19937_64 Presentation{PresentationSeed(1)};
+    static std::uint64_t PresentationSeed(std::uint64_t pSeed) { return pSeed ^ 0x5DEECE66DA3C1F27ull; }
 };
 
 RandomState& State() {
@@ -17,20 +19,28 @@ RandomState& State() {
 }
 
 // Uniform in [0, pBound) without modulo bias; the mapping is ours, so it is the same everywhere.
-std::uint64_t Below(std::uint64_t pBound) {
+std::uint64_t Below(std::uint64_t pBound, std::mt19937_64& pEngine) {
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % pBound;
     std::uint64_t x;
     do {
-        x = State().Engine();
+        x = pEngine();
     } while (x >= limit);
     return x % pBound;
 }
+std::uint64_t Below(std::uint64_t pBound) { return Below(pBound, State().Engine); }
 
 }  // namespace
 
 void Random::Seed(std::uint64_t pSeed) {
     State().Seed = pSeed;
     State().Engine.seed(pSeed);
+    State().Presentation.seed(RandomState::PresentationSeed(pSeed));
+}
+
+int Random::PresentationRange(int pMin, int pMaxExclusive) {
+    if (pMaxExclusive <= pMin) return pMin;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pMaxExclusive) - pMin);
+    return static_cast<int>(pMin + static_cast<std::int64_t>(Below(span, State().Presentation)));
 }
 
 std::uint64_t Random::GetSeed() { return State().Seed; }

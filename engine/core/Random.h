@@ -17,6 +17,10 @@ public:
     // Uniform float on [0, 1].
     static float Value();
     static std::uint64_t NextBits();
+    // Uniform integer in [pMin, pMaxExclusive) for what is only seen or heard (which clip of a
+    // sound plays), from a second stream seeded with the first: switching the sound off, or a
+    // voice held back, then changes no draw of the game.
+    static int PresentationRange(int pMin, int pMaxExclusive);
 };
 
 }  // namespace eng

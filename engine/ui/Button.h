@@ -27,6 +27,10 @@ public:
     bool Click();
     bool IsInteractable() const { return mInteractable && IsActiveAndEnabled(); }
 
+    // Called on every click of any button, before its own listeners (one click sound for a whole
+    // interface); empty: none.
+    static void SetAnyClickListener(std::function<void()> pListener);
+
 private:
     UIEvent<> mOnClick;
 };

@@ -60,3 +60,25 @@ TEST_F(RandomTest, FloatRangesAreClosedAndSeedsRepeat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RandomTest, PresentationDrawsLeaveTheGameStreamAloneAndRepeatWithTheSeed) {
+    Random::Seed(42);
+    const std::uint64_t a = Random::NextBits();
+    const std::uint64_t b = Random::NextBits();
+    Random::Seed(42);
+    std::vector<int> shown;
+    for (int i = 0; i < 50; ++i) shown.push_back(Random::PresentationRange(0, 7));
+    EXPECT_EQ(Random::NextBits(), a);
+    for (int i = 0; i < 50; ++i) Random::PresentationRange(0, 7);
+    EXPECT_EQ(Random::NextBits(), b);
+    Random::Seed(42);
+    std::vector<int> again;
+    for (int i = 0; i < 50; ++i) again.push_back(Random::PresentationRange(0, 7));
+    EXPECT_EQ(again, shown);
+    EXPECT_EQ(std::set<int>(shown.begin(), shown.end()).size(), 7u);
+    EXPECT_EQ(Random::PresentationRange(3, 3), 3);
+}
+
+}  // namespace
