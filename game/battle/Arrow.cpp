@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/battle/Helper.h"
 #include "game/battle/WarUnit.h"
+#include "game/ui/AudioManager.h"
 
 namespace game {
 
@@ -45,6 +46,7 @@ void Arrow::OnTriggerEnter(eng::Collider& pOther) {
     // One arrow, one unit: further contacts delivered in the same step are ignored.
     mSpent = true;
     unit->Hurt(mAtkVal);
+    AudioManager::Service().PlaySound(SoundType::Arrow_Hit);
     eng::Destroy(&GetGameObject());
 }
 

@@ -7,6 +7,7 @@
 #include "game/battle/BreakableUnit.h"
 #include "game/battle/Helper.h"
 #include "game/battle/TargetGrid.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/UIManager.h"
 
@@ -20,6 +21,7 @@ void Basement::AwakeInit() {
 
 void Basement::HandleHurt(std::int32_t pDamage) {
     WarUnit::HandleHurt(pDamage);
+    AudioManager::Service().PlaySound(SoundType::Crumble_Wood);
     const int layer = GroupLayer();
     if (layer != LAYER_FRIEND && layer != LAYER_ENEMY) return;
     UIManager* ui = UIManager::Instance();
@@ -65,6 +67,7 @@ void Basement::EnableColliders(bool pEnabled) {
 
 void Basement::Crumble() {
     EnableColliders(false);
+    AudioManager::Service().PlaySound(SoundType::Crumble_Wall);
     for (const auto& ref : mBreakables) {
         BreakableUnit* piece = ref.Get();
         if (!piece) continue;

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/SoldierUnit.h"
+#include "game/ui/AudioManager.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void Door::OnTriggerEnter(eng::Collider& pOther) {
     SoldierUnit* soldier = pOther.GetGameObject().GetComponent<SoldierUnit>();
     if (!soldier || soldier->GetGameObject().IsDestroyed()) return;
     soldier->CancelAssemble();
+    AudioManager::Service().PlaySound(SoundType::Kick_Door);
     ArmyManager* army = ArmyManager::Instance();
     if (army) army->RemoveSoldier(soldier);
     eng::Destroy(&soldier->GetGameObject());

@@ -35,19 +35,24 @@ void SoldierStateAttack::ActiveOnce() {
     SoldierUnit& m = *mMaster;
     if (!m.AttackTarget.empty()) {
         mDeadScratch.clear();
+        bool landed = false;
         for (size_t i = 0; i < m.AttackTarget.size() && (i == 0 || m.AtkArea != 0); ++i) {
             WarUnit* unit = m.AttackTarget[i].Get();
-            if (!unit || unit->IsDead())
+            if (!unit || unit->IsDead()) {
                 mDeadScratch.push_back(unit);
-            else
+            } else {
                 unit->Hurt(m.AtkPoint);
+                landed = true;
+            }
         }
         for (WarUnit* dead : mDeadScratch) {
             auto it = std::find_if(m.AttackTarget.begin(), m.AttackTarget.end(),
                                    [dead](const eng::Ref<WarUnit>& pHeld) { return pHeld.Get() == dead; });
             if (it != m.AttackTarget.end()) m.AttackTarget.erase(it);
         }
-        AudioManager::Service().Vibrate(VibrateType::Medium, 1.0f);
+        AudioService& audio = AudioManager::Service();
+        audio.Vibrate(VibrateType::Medium, 1.0f);
+        if (landed) audio.PlaySound(SoundType::Kick_Normal);
         // A kill can end the level inside the hit, and the level's end orders this soldier anew.
         if (mFSM->GetCurrentState() != this) return;
     }

@@ -20,6 +20,7 @@
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/ResourceManager.h"
+#include "game/ui/AudioManager.h"
 
 namespace game {
 
@@ -221,6 +222,7 @@ void SoldierUnit::HandleDie() {
             eng::Destroy(fx, DEAD_FX_SECONDS);
         }
     }
+    AudioManager::Service().PlaySound(GroupLayer() == LAYER_FRIEND ? SoundType::Friend_Die : SoundType::Enemy_Die);
     SetACTrigger(SoldierACTrigger::TriggerIdle, 1.0f);
     Freeze();
     if (eng::CapsuleCollider* capsule = mCollider.Get()) capsule->SetEnabled(false);

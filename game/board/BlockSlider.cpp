@@ -33,6 +33,10 @@ void Vibrate(VibrateType pType) {
     AudioManager::Service().Vibrate(pType, 1.0f);
 }
 
+void Play(SoundType pType) {
+    AudioManager::Service().PlaySound(pType);
+}
+
 }  // namespace
 
 void BlockSlider::Awake() {
@@ -144,6 +148,7 @@ void BlockSlider::AddBlock(const BlockCoord& pCoord, float pWeaponChance) {
     t.SetLocalPosition(mBlockGridPos[static_cast<size_t>(pCoord.RowNum * Column + pCoord.ColNum)]);
     t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     mBlockDic[pCoord] = eng::Ref<BlockUnit>(block);
+    Play(SoundType::New_Block);
 
     if (eng::Random::Range(0.0f, 100.0f) <= pWeaponChance) {
         block->Init(pCoord, eng::Random::Range(1, 4));
@@ -221,6 +226,7 @@ void BlockSlider::SlideBlocks(SlideDirection pDir) {
             break;
     }
     Vibrate(VibrateType::Medium);
+    Play(SoundType::Swipe);
     StartRoutine(CheckEliminable());
 }
 

@@ -136,6 +136,9 @@ void BlockUnit::MoveTo(const BlockCoord& pCoord, const glm::vec3& pPos, MergeTyp
     if (pMergeType != MergeType::None) {
         t.SetLocalScale(glm::vec3(MERGE_SCALE));
         move.OnComplete([this] { Merge(); });
+    } else {
+        // Blocks of one slide land together and the voice limit makes them one tap.
+        move.OnComplete([] { AudioManager::Service().PlaySound(SoundType::Land); });
     }
 }
 
@@ -149,7 +152,9 @@ void BlockUnit::Merge() {
         eng::GameObject* content = mContentTrans.Get();
         eng::Instantiate(*fx, content ? &content->GetTransform() : &t);
     }
-    AudioManager::Service().Vibrate(VibrateType::Heavy, 1.0f);
+    AudioService& audio = AudioManager::Service();
+    audio.Vibrate(VibrateType::Heavy, 1.0f);
+    audio.PlaySoundVariant(SoundType::Merge, Grade - 1);
     ShowGrade(Grade);
 }
 

@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +23,7 @@
 #include "game/content/BattleCanvas.h"
 #include "game/content/BattleTemplates.h"
 #include "game/content/BoardTemplates.h"
+#include "game/content/SoundSet.h"
 #include "game/flow/GameLogic.h"
 #include "game/ui/AudioManager.h"
 
@@ -61,18 +61,6 @@ Basement& PlaceBase(const char* pPath, const std::string& pName, const vec3& pPo
         base = go.AddComponent<Basement>();
     }
     return *base;
-}
-
-void BuildSoundPacks(AudioManager& pAudio) {
-    // Short tones stand in for the editor's clips, one pitch per sound type.
-    const std::pair<SoundType, float> tones[] = {
-        {SoundType::Kick_Normal, 220.0f},  {SoundType::Kick_Door, 180.0f},    {SoundType::Enemy_Die, 330.0f},
-        {SoundType::Crumble_Wood, 140.0f}, {SoundType::Crumble_Pot, 520.0f},  {SoundType::Crumble_Wall, 110.0f},
-        {SoundType::Fall_Water, 660.0f},   {SoundType::Bomb_Explode, 70.0f},
-    };
-    for (auto [type, hertz] : tones)
-        pAudio.soundPacks.push_back(
-            {type, {eng::AudioClip::Tone("Sound" + std::to_string(static_cast<int>(type)), hertz, 0.15f, 0.4f)}});
 }
 
 // A plane of size one is this many units on a side.
@@ -166,7 +154,7 @@ void BattleScene::Build() {
     GameObject& audioGo = Make("AudioManager", vec3(0.0f));
     audioGo.AddComponent<eng::AudioListener>();
     auto* audio = audioGo.AddComponent<AudioManager>();
-    BuildSoundPacks(*audio);
+    audio->soundPacks = SoundSet::Packs();
 
     GameObject& logicGo = Make("GameLogic", vec3(0.0f));
     auto* logic = logicGo.AddComponent<GameLogic>();

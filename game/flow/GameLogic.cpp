@@ -32,10 +32,19 @@ namespace {
 
 int CurLevel() { return GameManager::Instance()->CurLevel(); }
 
+// Under the effects, so hits and stingers stay on top of it.
+constexpr float MUSIC_VOLUME = 0.45f;
+
+void PlaySound(SoundType pType) {
+    AudioManager::Service().PlaySound(pType);
+}
+
 }  // namespace
 
 void GameLogic::Start() {
-    AudioManager::Service().SetSoundOn(DataManager::Instance()->GetBool(DataKey::ToggleSound));
+    AudioService& audio = AudioManager::Service();
+    audio.SetSoundOn(DataManager::Instance()->GetBool(DataKey::ToggleSound));
+    audio.PlayBGMusic(SoundType::Music_Battle, MUSIC_VOLUME);
 
     GameManager* manager = GameManager::Instance();
     manager->CurGame = eng::Ref<GameLogic>(this);
@@ -147,6 +156,7 @@ void GameLogic::Fight() {
 
 void GameLogic::StartFight() {
     mFightStarted = true;
+    PlaySound(SoundType::Fight);
     if (BlockSlider* slider = mSlider.Get()) slider->ReleaseAllSoldiers();
     GroupManager& army = ArmyManager::Service();
     army.ActiveAllSoldier();
@@ -167,6 +177,7 @@ void GameLogic::ArmySoldierDone() {
 void GameLogic::LoseGame() {
     IsEnd = true;
     IsWin = false;
+    PlaySound(SoundType::Lose);
     if (mEnemyTimer) mEnemyTimer->CancelTimer();
     ArmyManager::Service().Lose();
     EnemyManager::Service().Win();
@@ -188,6 +199,7 @@ void GameLogic::EnemySoldierDone() {
 void GameLogic::WinGame() {
     IsEnd = true;
     IsWin = true;
+    PlaySound(SoundType::Win);
     GameManager* manager = GameManager::Instance();
     manager->SetCurLevel(eng::AddSaturated(manager->CurLevel(), 1));
     if (mEnemyTimer) mEnemyTimer->CancelTimer();

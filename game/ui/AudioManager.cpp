@@ -1,11 +1,15 @@
 #include "game/ui/AudioManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "game/foundation/DataManager.h"
 #include "game/ui/NativeTool.h"
 
@@ -28,6 +32,8 @@ void AudioManager::Initialize() {
     }
     MusicPlayer();
     SoundPlayer();
+    // Every button of every panel clicks, without each panel wiring it.
+    eng::Button::SetAnyClickListener([] { Service().PlaySound(SoundType::Click); });
 }
 
 eng::AudioSource& AudioManager::MusicPlayer() {
@@ -48,7 +54,7 @@ void AudioManager::SetSoundOn(bool pIsOn) {
 std::shared_ptr<eng::AudioClip> AudioManager::GetClip(SoundType pType) const {
     auto it = mSoundDic.find(pType);
     if (it == mSoundDic.end() || it->second.empty()) return nullptr;
-    const int index = eng::Random::Range(0, static_cast<int>(it->second.size()));
+    const int index = eng::Random::PresentationRange(0, static_cast<int>(it->second.size()));
     return it->second[static_cast<size_t>(index)];
 }
 
@@ -69,11 +75,25 @@ void AudioManager::StopBGMusic() {
     music.SetClip(nullptr);
 }
 
+void AudioManager::PlayOneShot(SoundType pType, const std::shared_ptr<eng::AudioClip>& pClip, float pVolumeScale) {
+    if (!mVoices.TryStart(pType, eng::Time::UnscaledTime(), pClip->GetLength())) return;
+    SoundPlayer().PlayOneShot(pClip, pVolumeScale);
+}
+
 void AudioManager::PlaySound(SoundType pType, float pVolumeScale) {
     if (!mIsSoundOn) return;
     std::shared_ptr<eng::AudioClip> clip = GetClip(pType);
     if (!clip) return;
-    SoundPlayer().PlayOneShot(clip, pVolumeScale);
+    PlayOneShot(pType, clip, pVolumeScale);
+}
+
+void AudioManager::PlaySoundVariant(SoundType pType, int pIndex, float pVolumeScale) {
+    if (!mIsSoundOn) return;
+    auto it = mSoundDic.find(pType);
+    if (it == mSoundDic.end() || it->second.empty()) return;
+    const int last = static_cast<int>(it->second.size()) - 1;
+    const std::shared_ptr<eng::AudioClip>& clip = it->second[static_cast<size_t>(std::clamp(pIndex, 0, last))];
+    if (clip) PlayOneShot(pType, clip, pVolumeScale);
 }
 
 eng::AudioSource* AudioManager::PlaySoundLoop(SoundType pType, float pVolumeScale) {
@@ -97,7 +117,7 @@ void AudioManager::StopSoundLoop(eng::AudioSource* pAudioSrc) {
 void AudioManager::PlaySound3D(eng::AudioSource* pAudioSrc, SoundType pType) {
     if (!mIsSoundOn || !pAudioSrc) return;
     std::shared_ptr<eng::AudioClip> clip = GetClip(pType);
-    if (!clip) return;
+    if (!clip || !mVoices.TryStart(pType, eng::Time::UnscaledTime(), clip->GetLength())) return;
     pAudioSrc->PlayOneShot(clip);
 }
 

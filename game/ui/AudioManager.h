@@ -9,6 +9,7 @@
 #include "game/ui/SoundPack.h"
 #include "game/ui/SoundType.h"
 #include "game/ui/VibrateType.h"
+#include "game/ui/VoiceLimiter.h"
 
 namespace eng {
 class AudioClip;
@@ -20,7 +21,7 @@ namespace game {
 
 // The battle scene's audio and vibration service. The sound switch silences all audio (requests
 // made while it is off are dropped); vibration follows the saved "ToggleVibrate", read on every
-// request.
+// request. One-shots of one type are held to a few voices at a time (VoiceLimiter).
 class AudioManager : public S_MonoSingleton<AudioManager>, public AudioService {
 public:
     // The registered manager, else the null service.
@@ -34,6 +35,7 @@ public:
     void PlayBGMusic(SoundType pType, float pVolumeScale = 1.0f) override;
     void StopBGMusic() override;
     void PlaySound(SoundType pType, float pVolumeScale = 1.0f) override;
+    void PlaySoundVariant(SoundType pType, int pIndex, float pVolumeScale = 1.0f) override;
     // A new looping source on the manager's object, or null; the caller keeps it.
     eng::AudioSource* PlaySoundLoop(SoundType pType, float pVolumeScale = 1.0f) override;
     void StopSoundLoop(eng::AudioSource* pAudioSrc) override;
@@ -54,6 +56,9 @@ public:
 private:
     eng::AudioSource& MusicPlayer();
     eng::AudioSource& SoundPlayer();
+    void PlayOneShot(SoundType pType, const std::shared_ptr<eng::AudioClip>& pClip, float pVolumeScale);
+
+    VoiceLimiter mVoices;
 };
 
 }  // namespace game

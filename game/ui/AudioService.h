@@ -20,6 +20,9 @@ public:
     virtual void PlayBGMusic(SoundType pType, float pVolumeScale = 1.0f) = 0;
     virtual void StopBGMusic() = 0;
     virtual void PlaySound(SoundType pType, float pVolumeScale = 1.0f) = 0;
+    // Plays clip pIndex of the type's pack (clamped into it) rather than a random one: the merge
+    // chime of a grade.
+    virtual void PlaySoundVariant(SoundType pType, int pIndex, float pVolumeScale = 1.0f) = 0;
     // A new looping source, or null; the caller keeps it.
     virtual eng::AudioSource* PlaySoundLoop(SoundType pType, float pVolumeScale = 1.0f) = 0;
     virtual void StopSoundLoop(eng::AudioSource* pAudioSrc) = 0;
@@ -35,6 +38,7 @@ public:
     void PlayBGMusic(SoundType, float) override {}
     void StopBGMusic() override {}
     void PlaySound(SoundType, float) override {}
+    void PlaySoundVariant(SoundType, int, float) override {}
     eng::AudioSource* PlaySoundLoop(SoundType, float) override { return nullptr; }
     void StopSoundLoop(eng::AudioSource*) override {}
     void PlaySound3D(eng::AudioSource*, SoundType) override {}

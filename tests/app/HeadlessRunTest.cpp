@@ -121,6 +121,48 @@ TEST_F(HeadlessRunTest, GameTimeLimitInTheMiddleOfALevelExitsWithThree) {
     }
 }
 
+// The "[Audio] play NAME" lines of a run's log, in order.
+std::vector<std::string> SoundsIn(const std::string& pLogPath) {
+    std::vector<std::string> names;
+    std::ifstream in(pLogPath);
+    const std::string marker = "I [Audio] play ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(marker, 0) == 0) names.push_back(line.substr(marker.size()));
+    return names;
+}
+
+TEST_F(HeadlessRunTest, ALevelIsHeardInOrderAndNothingPlaysWithTheSoundOff) {
+    const std::string script = "tap\nswipe left\nswipe up\nswipe right\nswipe down\nfight\nuntil end 120\n";
+    const std::string dir = TempDir();
+    RunResult r = RunGame("--seed 5 --log " + dir + "/log.txt --script " + WriteScript(dir, script), dir);
+    ASSERT_EQ(r.Code, 0) << r.Errors;
+    ASSERT_EQ(r.Lines.size(), 1u);
+    ASSERT_EQ(nlohmann::json::parse(r.Lines[0])["result"], "win") << r.Lines[0];
+    const std::vector<std::string> heard = SoundsIn(dir + "/log.txt");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "Music_Battle");
+    // Each of these in turn, with anything between them.
+    const std::vector<std::string> story{"Click", "Swipe", "Merge", "Fight", "Kick_Normal", "Enemy_Die", "Kick_Door", "Win"};
+    auto at = heard.begin();
+    for (const std::string& name : story) {
+        at = std::find(at, heard.end(), name);
+        ASSERT_NE(at, heard.end()) << name << " missing or out of order";
+    }
+    EXPECT_EQ(heard.back(), "Win");
+
+    // The saved switch off: the same level makes no sound at all.
+    const std::string quiet = TempDir();
+    ASSERT_TRUE(eng::Preferences::Open(quiet + "/data"));
+    eng::Preferences::SetInt("FirstIn", 1);
+    eng::Preferences::SetInt("ToggleSound", 0);
+    ASSERT_TRUE(eng::Preferences::Save());
+    eng::Preferences::Close();
+    RunResult off = RunGame("--seed 5 --log " + quiet + "/log.txt --script " + WriteScript(quiet, script), quiet);
+    ASSERT_EQ(off.Code, 0) << off.Errors;
+    EXPECT_EQ(off.Lines, r.Lines);
+    EXPECT_TRUE(SoundsIn(quiet + "/log.txt").empty());
+}
+
 TEST_F(HeadlessRunTest, SettingsAndDebugPanelsAnswerClicksAndTyping) {
     const std::string dir = TempDir();
     // Assets of a debug build.

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "game/foundation/DataManager.h"
 #include "game/ui/AudioAdaper.h"
 #include "game/ui/AudioManager.h"
@@ -42,7 +43,10 @@ TEST_F(AudioManagerTest, PlaysOnlyTypesWithClipsAndALaterPackReplacesAnEarlierOn
     audio.PlaySound(SoundType::Kick_Normal);
     audio.PlaySound(SoundType::Kick_Door);
     EXPECT_TRUE(Played().empty());
-    for (int i = 0; i < 5; ++i) audio.PlaySound(SoundType::Enemy_Die);
+    for (int i = 0; i < 5; ++i) {
+        audio.PlaySound(SoundType::Enemy_Die);
+        RunFrames(4);  // apart enough for the voice limit
+    }
     ASSERT_EQ(Played().size(), 5u);
     for (const eng::AudioRecord& r : Played()) EXPECT_EQ(r.Clip, "second");
 }
@@ -102,6 +106,68 @@ TEST_F(AudioManagerTest, ALoopingSoundHasItsOwnSourceUntilStopped) {
     audio.StopSoundLoop(loop);
     RunFrames(1);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(AudioManagerTest, ManyHitsAtOnceSoundAsOneAndATypeHoldsAFewVoicesAtMost) {
+    // A long clip so that voices pile up unless something holds them back.
+    AudioManager& audio = Make({{SoundType::Kick_Normal, {eng::AudioClip::Tone("hit", 220.0f, 1.0f)}},
+                                {SoundType::Enemy_Die, {Clip("die")}}});
+    for (int i = 0; i < 20; ++i) audio.PlaySound(SoundType::Kick_Normal);
+    audio.PlaySound(SoundType::Enemy_Die);  // another type is not held back by the hits
+    EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible("hit"), 1);
+    EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible("die"), 1);
+    // Spread over the clip's length, a type never sounds more than MAX_VOICES at once...
+    for (int frame = 0; frame < 40; ++frame) {
+        audio.PlaySound(SoundType::Kick_Normal);
+        RunFrames(1);
+    }
+    EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible("hit"), VoiceLimiter::MAX_VOICES);
+    // ...and plays again once one of them has ended.
+    RunSeconds(0.5);
+    audio.PlaySound(SoundType::Kick_Normal);
+    EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible("hit"), VoiceLimiter::MAX_VOICES + 1);
+}
+
+TEST_F(AudioManagerTest, AVariantIsPickedByIndexAndClampedIntoThePack) {
+    AudioManager& audio = Make({{SoundType::Merge, {Clip("low"), Clip("mid"), Clip("high")}}});
+    const std::pair<int, const char*> cases[] = {{1, "mid"}, {0, "low"}, {2, "high"}, {9, "high"}, {-3, "low"}};
+    for (auto [index, name] : cases) {
+        eng::AudioSystem::Recorder()->Clear();
+        audio.PlaySoundVariant(SoundType::Merge, index);
+        ASSERT_EQ(Played().size(), 1u) << index;
+        EXPECT_EQ(Played()[0].Clip, name) << index;
+        RunFrames(4);
+    }
+    audio.SetSoundOn(false);
+    eng::AudioSystem::Recorder()->Clear();
+    audio.PlaySoundVariant(SoundType::Merge, 1);
+    EXPECT_TRUE(Played().empty());
+}
+
+TEST_F(AudioManagerTest, EveryButtonClicksAndAnAdvertisementLeavesTheSoundWorking) {
+    AudioManager& audio = Make({{SoundType::Click, {Clip("click")}}});
+    eng::Runtime::BeginConstruction();
+    eng::Button* button = eng::GameObject::Create("Button")->AddComponent<eng::Button>();
+    eng::Runtime::EndConstruction();
+    int heard = 0;
+    button->AddListener([&heard] { ++heard; });
+    ASSERT_TRUE(button->Click());
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible("click"), 1);
+    RunFrames(4);
+    AudioAdaper::Pause();
+    button->Click();
+    EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible("click"), 1);  // held by the advertisement
+    AudioAdaper::Reset();
+    RunFrames(4);
+    button->Click();
+    EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible("click"), 2);
+    // With the switch off no button makes a sound.
+    audio.SetSoundOn(false);
+    RunFrames(4);
+    eng::AudioSystem::Recorder()->Clear();
+    button->Click();
+    EXPECT_TRUE(Played().empty());
 }
 
 }  // namespace
