@@ -82,6 +82,10 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--bot", pOut.Bot, "A player that plays by itself")->check(CLI::IsMember({"greedy", "random"}));
     app.add_option("--levels", pOut.Levels, "Stop after this many levels have ended")->check(WholeNumber(1, "a whole number above 0"));
     app.add_option("--script", pOut.ScriptFile, "Take input from a script file")->check(CLI::ExistingFile);
+    app.add_option("--replay", pOut.ReplayFile, "Play a recorded session back headless (see DATA_DIR/replays)")
+        ->check(CLI::ExistingFile)
+        ->excludes("--script")
+        ->excludes("--bot");
     app.add_option("--lang", pOut.Lang, "The system language (zh, zh-Hans, zh-Hant, en, ja, fr, ...)");
     app.add_flag("--offline", pOut.Offline, "No network reachability");
     app.add_option("--ad-fill", pOut.AdFill, "Share of ad loads that succeed (0 to 1)")->check(Share());

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string Bot;             // "greedy" or "random"
     int Levels = 0;              // stop after this many ended levels; 0: no limit
     std::string ScriptFile;
+    std::string ReplayFile;      // --replay FILE: play a recorded session back headless
     std::string Lang;            // system language; empty: from the environment
     bool Offline = false;
     double AdFill = -1.0;        // share of ad loads that succeed; < 0: the settings' value

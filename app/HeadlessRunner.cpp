@@ -4,17 +4,49 @@
 #include <string>
 
 #include "BalanceReport.h"
+#include "ReplayFiles.h"
+#include "ReplayPlayback.h"
 #include "RunSession.h"
+
+namespace {
+
+constexpr int EXIT_UNFINISHED = 3;
+
+// A run whose level did not end leaves its replay beside the log (or with the saved data), so the
+// hang travels as one file and plays again with --replay.
+void KeepHangReplay(const RunSession& pSession, const AppOptions& pOptions) {
+    std::string error, path;
+    if (!pOptions.LogFile.empty()) {
+        path = pOptions.LogFile + ".replay";
+        if (!pSession.Recording().Save(path, error)) path.clear();
+    } else {
+        path = ReplayFiles::SaveSession(pSession.Recording(), pOptions.DataDir, error);
+    }
+    if (path.empty())
+        std::cerr << "gridlegion: cannot keep the replay of this run: " << error << "\n";
+    else
+        std::cerr << "gridlegion: the replay of this run is " << path << "\n";
+}
+
+}  // namespace
 
 int HeadlessRunner::Run() {
     if (mOptions.BalanceSeeds > 0) return BalanceReport(mOptions).Run(std::cout);
 
-    RunSession session(mOptions);
+    RunSession session(mOptions, mReplay);
     std::string error;
     if (!session.Prepare(error)) {
         std::cerr << "gridlegion: " << error << "\n";
         return 2;
     }
-    session.Play([&session] { return session.Step(FRAME_SECONDS); });
-    return session.ExitCode();
+    if (mReplay) {
+        ReplayPlayback playback(*mReplay, session);
+        playback.RestorePreferences();
+        session.Play([&playback] { return playback.Frame(); });
+    } else {
+        session.Play([&session] { return session.Step(FRAME_SECONDS); });
+    }
+    const int code = session.ExitCode();
+    if (code == EXIT_UNFINISHED && !mReplay) KeepHangReplay(session, mOptions);
+    return code;
 }

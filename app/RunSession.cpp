@@ -1,17 +1,20 @@
 #include "RunSession.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "Bot.h"
 #include "GameDriver.h"
+#include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "platform/AdNetwork.h"
 
-RunSession::RunSession(const AppOptions& pOptions) : mOptions(pOptions) {
+RunSession::RunSession(const AppOptions& pOptions, const Replay* pReplay) : mOptions(pOptions), mReplay(pReplay) {
     mWatcher.OnLevelEnd = [this](const LevelWatcher::Result& pResult) {
         std::cout << pResult.ToJson().dump() << std::endl;
         if (mOptions.Levels > 0 && mWatcher.EndedCount() >= mOptions.Levels) mStop = true;
@@ -21,6 +24,20 @@ RunSession::RunSession(const AppOptions& pOptions) : mOptions(pOptions) {
 RunSession::~RunSession() = default;
 
 bool RunSession::Prepare(std::string& pError) {
+    if (mReplay) {
+        std::string source;
+        for (const std::string& line : mReplay->ScriptLines) source += line + "\n";
+        Script script;
+        if (!mReplay->ScriptLines.empty()) {
+            if (!Script::Parse(source, script, pError)) return false;
+            mScript = std::move(script);
+            mScriptLines = mReplay->ScriptLines;
+        } else if (!mReplay->Bot.empty()) {
+            mBot = Bot::Make(mReplay->Bot);
+        }
+        mBotWaitsForAds = mReplay->Window;
+        return true;
+    }
     if (!mOptions.ScriptFile.empty()) {
         Script script;
         if (!Script::Load(mOptions.ScriptFile, script, pError)) {
@@ -28,10 +45,43 @@ bool RunSession::Prepare(std::string& pError) {
             return false;
         }
         mScript = std::move(script);
+        std::ifstream in(mOptions.ScriptFile);
+        for (std::string line; std::getline(in, line);) mScriptLines.push_back(line);
     } else if (!mOptions.Bot.empty()) {
         mBot = Bot::Make(mOptions.Bot);
     }
     return true;
+}
+
+void RunSession::StartRecording() {
+    Replay& r = mRecording;
+    r.Seed = mOptions.SeedGiven ? mOptions.Seed : 1;
+    r.Now = mOptions.Now;
+    if (r.Now.empty()) {
+        r.Now = eng::LocalClock::Now().Format();
+        r.Now[10] = 'T';
+    }
+    r.BuildId = mOptions.BuildId;
+    r.Lang = mOptions.Lang;
+    r.Offline = mOptions.Offline;
+    r.AdFill = mOptions.AdFill;
+    r.Levels = mOptions.Levels;
+    r.MaxSimSeconds = mOptions.MaxSimSeconds;
+    r.Window = mBotWaitsForAds;
+    r.ScriptLines = mScriptLines;
+    r.Bot = mScript ? "" : mReplay ? mReplay->Bot : mOptions.Bot;
+    for (const std::string& key : eng::Preferences::Keys()) {
+        Replay::Pref p;
+        p.Key = key;
+        p.Kind = eng::Preferences::KindOf(key);
+        if (p.Kind == eng::Preferences::Kind::Int)
+            p.Value = std::to_string(eng::Preferences::GetInt(key));
+        else if (p.Kind == eng::Preferences::Kind::Float)
+            p.Value = Replay::FloatText(eng::Preferences::GetFloat(key));
+        else
+            p.Value = eng::Preferences::GetString(key);
+        r.Prefs.push_back(p);
+    }
 }
 
 bool RunSession::Stopping() const {
@@ -57,6 +107,7 @@ void RunSession::ReportUnfinished() {
 
 bool RunSession::Step(float pDelta) {
     if (Stopping()) return false;
+    mRecording.AddFrame(mPending, pDelta);
     eng::Runtime::Frame(pDelta);
     mWatcher.Observe();
     if (Stopping()) return false;
@@ -66,6 +117,7 @@ bool RunSession::Step(float pDelta) {
 
 void RunSession::Play(const Frame& pFrame) {
     mFrame = pFrame;
+    StartRecording();
     eng::SceneManager::LoadSceneNow(0);
     if (mScript) {
         // Scripts start on the first level's main panel.

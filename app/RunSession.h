@@ -6,6 +6,7 @@
 
 #include "AppOptions.h"
 #include "LevelWatcher.h"
+#include "Replay.h"
 #include "Script.h"
 
 class Bot;
@@ -25,7 +26,9 @@ public:
     // One frame of the runner; false once the run must stop.
     using Frame = std::function<bool()>;
 
-    explicit RunSession(const AppOptions& pOptions);
+    // With pReplay, the session plays who played in the recording (its script or bot) instead of
+    // what the options name.
+    explicit RunSession(const AppOptions& pOptions, const Replay* pReplay = nullptr);
     ~RunSession();
 
     // Reads the script and makes the bot; false with a one-line pError when the script is bad.
@@ -49,14 +52,21 @@ public:
     // A script or a bot plays (no person does).
     bool Autoplay() const { return mScript.has_value() || mBot != nullptr; }
 
+    // The run so far as a replay: how it started, then every frame's step and the player's input
+    // before it. The player's input is added to PendingInput as it happens.
+    const Replay& Recording() const { return mRecording; }
+    std::vector<Replay::Event>* PendingInput() { return &mPending; }
+
 private:
     // Frames until pDone holds (true) or pSeconds of game time pass or the run stops (false).
     bool RunUntil(const std::function<bool()>& pDone, double pSeconds);
     void RunScript();
     // The game-time limit stopped the run while a level was in play: says so on standard error.
     void ReportUnfinished();
+    void StartRecording();
 
     const AppOptions& mOptions;
+    const Replay* mReplay = nullptr;
     Frame mFrame;
     std::optional<Script> mScript;
     std::unique_ptr<Bot> mBot;
@@ -64,4 +74,7 @@ private:
     bool mBotWaitsForAds = false;
     bool mStop = false;
     bool mUnfinished = false;
+    std::vector<std::string> mScriptLines;
+    Replay mRecording;
+    std::vector<Replay::Event> mPending;
 };

@@ -24,18 +24,7 @@ glm::vec2 ToCanvas(const glm::vec2& pPoint, const glm::vec2& pWindow) {
     return render::CanvasLayout{pWindow}.ToCanvas(pPoint);
 }
 
-eng::InputField* FieldAt(const glm::vec2& pCanvasPoint) {
-    for (const eng::RaycastResult& hit : eng::EventSystem::RaycastAll(pCanvasPoint)) {
-        if (eng::GameObject* o = hit.Object.Get()) {
-            for (eng::Transform* t = &o->GetTransform(); t; t = t->GetParent())
-                if (auto* f = t->GetGameObject().GetComponent<eng::InputField>()) return f;
-        }
-        return nullptr;  // only the topmost element counts
-    }
-    return nullptr;
-}
-
-bool SwipeKey(SDL_Keycode pKey) {
+bool SwipeKey(SDL_Keycode pKey, PlayerInput& pPlayer) {
     eng::SwipeDirection d = eng::SwipeDirection::None;
     switch (pKey) {
         case SDLK_UP:
@@ -48,40 +37,15 @@ bool SwipeKey(SDL_Keycode pKey) {
         case SDLK_d: d = eng::SwipeDirection::Right; break;
         default: return false;
     }
-    eng::SwipeRecognizer::Swipe(d);
+    pPlayer.Swipe(d);
     return true;
 }
 
 }  // namespace
 
-bool WindowInput::PressFight() {
-    game::UIManager* ui = game::UIManager::Instance();
-    if (!ui) return false;
-    game::PanelGame* panel = ui->GetUI<game::PanelGame>();
-    if (!panel || !panel->IsOpened()) return false;
-    for (eng::Button* b : {panel->mBtnFight.Get(), panel->mBtnFight2.Get()})
-        if (b && b->GetGameObject().IsActiveInHierarchy() && b->IsInteractable()) return b->Click();
-    return false;
-}
-
-bool WindowInput::CloseTopPanel() {
-    game::UIManager* ui = game::UIManager::Instance();
-    if (!ui) return false;
-    const std::vector<game::BasePanel*> panels = ui->OpenedPanels();
-    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
-        game::BasePanel* p = *it;
-        if (!p || !p->IsOpened()) continue;
-        if (dynamic_cast<game::PanelMain*>(p)) return false;
-        // Only the panels that close themselves; the in-level and result panels belong to the level.
-        if (dynamic_cast<game::PanelSettings*>(p) || dynamic_cast<game::PanelDebug*>(p)) p->Close();
-        return true;
-    }
-    return true;
-}
-
 void WindowInput::Press(const glm::vec2& pWindowPoint, const glm::vec2& pWindow) {
-    const glm::vec2 c = ToCanvas(pWindowPoint, pWindow);
-    eng::InputField* field = FieldAt(c);
+    mPlayer.Press(ToCanvas(pWindowPoint, pWindow));
+    eng::InputField* field = mPlayer.Focus();
     if (field != mCanvas.Focus()) {
         mCanvas.SetFocus(field);
         if (field)
@@ -89,7 +53,12 @@ void WindowInput::Press(const glm::vec2& pWindowPoint, const glm::vec2& pWindow)
         else
             SDL_StopTextInput();
     }
-    eng::EventSystem::PointerPress(c);
+}
+
+void WindowInput::EndEdit() {
+    mPlayer.EndEdit();
+    mCanvas.SetFocus(nullptr);
+    SDL_StopTextInput();
 }
 
 bool WindowInput::HandleAd(const SDL_Event& e, const glm::vec2& pWindow) {
@@ -103,20 +72,20 @@ bool WindowInput::HandleAd(const SDL_Event& e, const glm::vec2& pWindow) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && closable &&
                 render::AdOverlay::HitsClose(pWindow, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}))
-                net.CloseShowingAd();
+                mPlayer.CloseAd();
             break;
         case SDL_FINGERDOWN:
             if (closable && render::AdOverlay::HitsClose(pWindow, {e.tfinger.x * pWindow.x, e.tfinger.y * pWindow.y}))
-                net.CloseShowingAd();
+                mPlayer.CloseAd();
             break;
         case SDL_KEYDOWN:
-            if (closable && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_RETURN)) net.CloseShowingAd();
+            if (closable && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_RETURN)) mPlayer.CloseAd();
             break;
         default: break;
     }
     // A drag that began before the ad must not end as a swipe on the board afterwards.
     if (mMouseDown || mFinger >= 0) {
-        eng::EventSystem::ResetPointer();
+        mPlayer.CancelPointer();
         mMouseDown = false;
         mFinger = -1;
     }
@@ -134,13 +103,13 @@ bool WindowInput::Handle(const SDL_Event& e, const glm::vec2& pWindow) {
             break;
         case SDL_MOUSEMOTION:
             if (mMouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                eng::EventSystem::PointerMove(
+                mPlayer.Move(
                     ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, pWindow));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !mMouseDown) break;
             mMouseDown = false;
-            eng::EventSystem::PointerRelease(
+            mPlayer.Release(
                 ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, pWindow));
             break;
         case SDL_FINGERDOWN:
@@ -150,31 +119,28 @@ bool WindowInput::Handle(const SDL_Event& e, const glm::vec2& pWindow) {
             break;
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e.tfinger.fingerId) == mFinger)
-                eng::EventSystem::PointerMove(ToCanvas({e.tfinger.x * pWindow.x, e.tfinger.y * pWindow.y}, pWindow));
+                mPlayer.Move(ToCanvas({e.tfinger.x * pWindow.x, e.tfinger.y * pWindow.y}, pWindow));
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) != mFinger) break;
             mFinger = -1;
-            eng::EventSystem::PointerRelease(ToCanvas({e.tfinger.x * pWindow.x, e.tfinger.y * pWindow.y}, pWindow));
+            mPlayer.Release(ToCanvas({e.tfinger.x * pWindow.x, e.tfinger.y * pWindow.y}, pWindow));
             break;
         case SDL_TEXTINPUT:
-            if (eng::InputField* f = mCanvas.Focus()) f->TypeText(e.text.text);
+            if (mCanvas.Focus()) mPlayer.Text(e.text.text);
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;
-            if (eng::InputField* f = mCanvas.Focus()) {
+            if (mCanvas.Focus()) {
                 // Keys type into the focused field; Enter or Escape ends the edit.
-                if (key == SDLK_BACKSPACE) f->TypeText("\b");
-                if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) {
-                    mCanvas.SetFocus(nullptr);
-                    SDL_StopTextInput();
-                }
+                if (key == SDLK_BACKSPACE) mPlayer.Backspace();
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) EndEdit();
                 break;
             }
             if (e.key.repeat) break;
-            if (SwipeKey(key)) break;
-            if (key == SDLK_SPACE) PressFight();
-            if (key == SDLK_ESCAPE && !CloseTopPanel()) return false;
+            if (SwipeKey(key, mPlayer)) break;
+            if (key == SDLK_SPACE) mPlayer.Fight();
+            if (key == SDLK_ESCAPE && !mPlayer.Escape()) return false;
             break;
         }
         default: break;

@@ -1,16 +1,18 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "PlayerInput.h"
+
 union SDL_Event;
 
 namespace render {
 class CanvasDrawer;
 }
 
-// Turns SDL input into the engine's: mouse drags and touches become pointer events (and so taps,
-// clicks and swipes), arrow keys and W/A/S/D swipes, Space presses whichever fight button is shown,
-// Escape closes the top panel (or quits from the main panel), typed text goes to the focused
-// input field. While an ad is on screen every input goes to the ad instead.
+// Turns SDL input into the player's actions: mouse drags and touches become pointer events (and
+// so taps, clicks and swipes), arrow keys and W/A/S/D swipes, Space presses whichever fight button
+// is shown, Escape closes the top panel (or quits from the main panel), typed text goes to the
+// focused input field. While an ad is on screen every input goes to the ad instead.
 class WindowInput {
 public:
     explicit WindowInput(render::CanvasDrawer& pCanvas) : mCanvas(pCanvas) {}
@@ -19,16 +21,20 @@ public:
     // asked to quit.
     bool Handle(const SDL_Event& pEvent, const glm::vec2& pWindow);
 
+    PlayerInput& Player() { return mPlayer; }
+
     // Space's action; false when no fight button is shown.
-    static bool PressFight();
+    static bool PressFight() { return PlayerInput::PressFight(); }
     // Escape's action; false when it means quitting.
-    static bool CloseTopPanel();
+    static bool CloseTopPanel() { return PlayerInput::CloseTopPanel(); }
 
 private:
     void Press(const glm::vec2& pWindowPoint, const glm::vec2& pWindow);
+    void EndEdit();
     bool HandleAd(const SDL_Event& pEvent, const glm::vec2& pWindow);
 
     render::CanvasDrawer& mCanvas;
+    PlayerInput mPlayer;
     bool mMouseDown = false;
     long long mFinger = -1;
 };

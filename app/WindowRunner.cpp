@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "ReplayFiles.h"
 #include "RunSession.h"
 #include "WindowInput.h"
 #include "engine/audio/AudioSystem.h"
@@ -44,6 +45,7 @@ struct WindowRunner::Devices {
     Clock::time_point Last;
     Clock::time_point FrameStart;
     glm::ivec2 Size{0, 0};
+    glm::ivec2 ScreenSize{0, 0};  // as the game was last told
 };
 
 std::string WindowRunner::ProbeDisplay() { return render::GameWindow::ProbeDisplay(); }
@@ -63,8 +65,10 @@ int WindowRunner::Run() {
     if (!mOptions.Screenshot.empty() && mOptions.Frames <= 0)
         std::cerr << "gridlegion: --screenshot is written after --frames N frames; without --frames it is not taken\n";
     session.SetBotWaitsForAds(true);
+    mDevices->Input->Player().SetRecording(session.PendingInput());
     session.Play([&] { return Frame(session); });
     Close();
+    KeepReplay(session);
     Report();
     return mCode != 0 ? mCode : session.ExitCode();
 }
@@ -77,7 +81,10 @@ bool WindowRunner::Frame(RunSession& pSession) {
     Devices& d = *mDevices;
     const float delta = NextDelta();
     d.Size = d.Window.DrawableSize();
-    eng::Device::SetScreenSize(d.Size.x, d.Size.y);
+    if (d.Size != d.ScreenSize) {
+        d.ScreenSize = d.Size;
+        d.Input->Player().Screen(d.Size.x, d.Size.y);
+    }
     bool going = pSession.Step(delta);
     Draw(pSession.Autoplay());
     if (mOptions.Frames > 0 && ++mFrames >= mOptions.Frames) {
@@ -166,8 +173,7 @@ void WindowRunner::Draw(bool pAutoplay) {
         view.WatchSeconds = ad->WatchSeconds;
         view.RewardGranted = ad->RewardGranted;
         render::AdOverlay::Draw(d.Renderer.Quads(), d.Renderer.Atlas(), glm::vec2(d.Size), view, now);
-        if (pAutoplay && ad->Displayed && render::AdOverlay::CanClose(view))
-            platform::AdNetwork::Get().CloseShowingAd();
+        if (pAutoplay && ad->Displayed && render::AdOverlay::CanClose(view)) d.Input->Player().CloseAd();
     }
     d.Toast.Draw(d.Renderer.Quads(), d.Renderer.Atlas(), glm::vec2(d.Size), now);
     d.Renderer.FlushScreen(d.Size);
@@ -187,6 +193,15 @@ void WindowRunner::Pace() {
     const int fps = eng::Time::TargetFrameRate() > 0 ? eng::Time::TargetFrameRate() : 60;
     const Clock::time_point due = mDevices->FrameStart + std::chrono::microseconds(1000000 / fps);
     if (Clock::now() < due) std::this_thread::sleep_until(due);
+}
+
+void WindowRunner::KeepReplay(const RunSession& pSession) const {
+    std::string error;
+    const std::string path = ReplayFiles::SaveSession(pSession.Recording(), mOptions.DataDir, error);
+    if (path.empty())
+        eng::Log::Warning("Replay: " + error);
+    else
+        eng::Log::Info("Replay: " + path);
 }
 
 void WindowRunner::Report() const {

@@ -39,6 +39,8 @@ private:
     // After the last fixed frame: the screenshot, if asked for.
     void TakeScreenshot();
     void Pace();
+    // The session's replay into the saved data's replays folder.
+    void KeepReplay(const RunSession& pSession) const;
     void Report() const;
 
     const AppOptions& mOptions;

@@ -1,18 +1,43 @@
+#include <filesystem>
 #include <iostream>
 
 #include "AppOptions.h"
 #include "BalanceReport.h"
 #include "HeadlessRunner.h"
+#include "ReplayPlayback.h"
 #include "Startup.h"
 #ifdef GL_HAVE_RENDER
 #include "WindowRunner.h"
 #endif
+
+namespace {
+
+int PlayReplay(AppOptions& pOptions) {
+    Replay replay;
+    std::string error;
+    if (!ReplayPlayback::Prepare(pOptions, replay, error)) {
+        std::cerr << "gridlegion: " << error << "\n";
+        return 2;
+    }
+    int code = StartEngine(pOptions);
+    if (code == 0) {
+        code = HeadlessRunner(pOptions, &replay).Run();
+        StopEngine();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pOptions.DataDir, ignored);
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     AppOptions options;
     if (auto code = ParseAppOptions(argc, argv, options)) return *code;
     // Merging shard files plays nothing: no engine, no saved data.
     if (!options.BalanceMergeFiles.empty()) return BalanceReport::Merge(options, std::cout);
+    // A replay plays headless whatever else was asked.
+    if (!options.ReplayFile.empty()) return PlayReplay(options);
 #ifdef GL_HAVE_RENDER
     if (!options.Headless && options.BalanceSeeds == 0) {
         const std::string why = WindowRunner::ProbeDisplay();

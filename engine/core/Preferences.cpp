@@ -346,6 +346,12 @@ std::string Preferences::FilePath() { return State().Path; }
 
 bool Preferences::HasKey(const std::string& pKey) { return State().Values.count(pKey) > 0; }
 
+std::vector<std::string> Preferences::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : State().Values) keys.push_back(entry.first);
+    return keys;
+}
+
 Preferences::Kind Preferences::KindOf(const std::string& pKey) {
     auto it = State().Values.find(pKey);
     if (it == State().Values.end()) return Kind::None;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -33,6 +34,8 @@ public:
     static std::string FilePath();
 
     static bool HasKey(const std::string& pKey);
+    // Every key in memory, in sorted order.
+    static std::vector<std::string> Keys();
     static Kind KindOf(const std::string& pKey);
     // A value stored with another kind is read when it converts without loss (float 6.0 and
     // text "6" read as the int 6; the int 6 reads as the text "6"). Otherwise the default comes

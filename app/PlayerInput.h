@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "Replay.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/InputField.h"
+
+// What a player can do to the game, in canvas units and game terms: the one door through which
+// the window's input reaches the engine, and through which a replay plays it back. Each action
+// is written to the recording, when there is one, as it happens.
+class PlayerInput {
+public:
+    // Where the actions are recorded; nothing is when null.
+    void SetRecording(std::vector<Replay::Event>* pPending) { mRecording = pPending; }
+
+    // A pointer pressed at pCanvas; the input field under it, if any, takes the typing.
+    void Press(const glm::vec2& pCanvas);
+    void Move(const glm::vec2& pCanvas);
+    void Release(const glm::vec2& pCanvas);
+    void Swipe(eng::SwipeDirection pDirection);
+    // Presses whichever fight button is shown.
+    void Fight();
+    // Closes the top panel; false when that means quitting (from the main panel).
+    bool Escape();
+    void Text(const std::string& pText);
+    void Backspace();
+    // Ends the edit of the focused field.
+    void EndEdit();
+    // Closes the ad on screen.
+    void CloseAd();
+    // Forgets a press in progress, so that it ends as no swipe and no click.
+    void CancelPointer();
+    // The window's size changed (the game's camera and layout follow it).
+    void Screen(int pWidth, int pHeight);
+
+    // Plays one recorded action; false when it quits.
+    bool Apply(const Replay::Event& pEvent);
+
+    eng::InputField* Focus() const { return mFocus.Get(); }
+
+    // Space's action; false when no fight button is shown.
+    static bool PressFight();
+    // Escape's action; false when it means quitting.
+    static bool CloseTopPanel();
+
+private:
+    void Record(const Replay::Event& pEvent);
+
+    std::vector<Replay::Event>* mRecording = nullptr;
+    eng::Ref<eng::InputField> mFocus;
+};

@@ -1,0 +1,79 @@
+#include "ReplayPlayback.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#include "GameDriver.h"
+#include "RunSession.h"
+#include "engine/core/Preferences.h"
+
+bool ReplayPlayback::Prepare(AppOptions& pOptions, Replay& pOut, std::string& pError) {
+    if (!Replay::Load(pOptions.ReplayFile, pOut, pError)) {
+        pError = pOptions.ReplayFile + ": " + pError;
+        return false;
+    }
+    pOptions.Headless = true;
+    pOptions.Seed = pOut.Seed;
+    pOptions.SeedGiven = true;
+    pOptions.Now = pOut.Now;
+    pOptions.BuildId = pOut.BuildId;
+    pOptions.Lang = pOut.Lang;
+    pOptions.Offline = pOut.Offline;
+    pOptions.AdFill = pOut.AdFill;
+    pOptions.Levels = pOut.Levels;
+    pOptions.MaxSimSeconds = pOut.MaxSimSeconds;
+    // A fresh private folder: the playback must neither read nor touch anyone's saved data.
+    std::string scratch = (std::filesystem::temp_directory_path() / "gridlegion-replay-XXXXXX").string();
+    if (::mkdtemp(scratch.data()) == nullptr) {
+        pError = "cannot make a scratch data folder in " + std::filesystem::temp_directory_path().string();
+        return false;
+    }
+    pOptions.DataDir = scratch;
+    return true;
+}
+
+ReplayPlayback::ReplayPlayback(const Replay& pReplay, RunSession& pSession) : mReplay(pReplay), mSession(pSession) {
+    mInput.SetRecording(mSession.PendingInput());
+}
+
+void ReplayPlayback::RestorePreferences() const {
+    eng::Preferences::DeleteAll();
+    for (const Replay::Pref& p : mReplay.Prefs) {
+        switch (p.Kind) {
+            case eng::Preferences::Kind::Int: eng::Preferences::SetInt(p.Key, std::atoi(p.Value.c_str())); break;
+            case eng::Preferences::Kind::Float:
+                eng::Preferences::SetFloat(p.Key, std::strtof(p.Value.c_str(), nullptr));
+                break;
+            default: eng::Preferences::SetString(p.Key, p.Value); break;
+        }
+    }
+}
+
+bool ReplayPlayback::ApplyInput(const std::vector<Replay::Event>& pEvents) {
+    for (const Replay::Event& e : pEvents) {
+        if (e.What == Replay::Event::Kind::Dump)
+            std::cout << GameDriver::Dump().dump() << std::endl;
+        else if (!mInput.Apply(e))
+            return false;
+    }
+    return true;
+}
+
+bool ReplayPlayback::Frame() {
+    if (mRun >= mReplay.Runs.size()) {
+        mSession.Stop();
+        return false;
+    }
+    const Replay::Run& run = mReplay.Runs[mRun];
+    if (mDoneInRun == 0 && !ApplyInput(run.Events)) {
+        mSession.Stop();
+        return false;
+    }
+    if (++mDoneInRun >= run.Count) {
+        ++mRun;
+        mDoneInRun = 0;
+    }
+    return mSession.Step(run.Delta);
+}

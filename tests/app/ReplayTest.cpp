@@ -1,0 +1,106 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameProcess.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+class ReplayTest : public testsupport::EngineTest {};
+
+std::string Write(const std::string& pPath, const std::string& pText) {
+    std::ofstream(pPath) << pText;
+    return pPath;
+}
+
+std::vector<std::string> ReplaysIn(const std::string& pDataDir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(pDataDir + "/replays", ec))
+        files.push_back(e.path().string());
+    return files;
+}
+
+// A session in a real window at the display's own pace (so every frame's step differs), played
+// by a script, then its replay headless: the same level results and the same state at the end.
+TEST_F(ReplayTest, WindowSessionReplaysHeadlessToTheSameResultsAndState) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const std::string dir = TempDir();
+    const std::string script = Write(dir + "/script.txt",
+                                     "tap\nswipe left\nswipe up\nswipe right\nfight\nwait 3\ndump\nquit\n");
+    const RunResult window = RunCommand("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x1000x24' " +
+                                            std::string(GL_APP_BINARY) + " --assets " + GL_SOURCE_ASSETS +
+                                            " --data-dir " + dir + "/data --seed 6 --script " + script,
+                                        dir);
+    if (window.Code == 1 && window.Errors.find("cannot") != std::string::npos)
+        GTEST_SKIP() << "no window here: " << window.Errors;
+    ASSERT_EQ(window.Code, 0) << window.Errors;
+    ASSERT_FALSE(window.Lines.empty());
+    const std::vector<std::string> replays = ReplaysIn(dir + "/data");
+    ASSERT_EQ(replays.size(), 1u);
+
+    const RunResult replay = RunGame("--replay " + replays[0], dir);
+    ASSERT_EQ(replay.Code, 0) << replay.Errors;
+    EXPECT_EQ(replay.Lines, window.Lines);
+    // The playback kept its hands off the saved data.
+    EXPECT_EQ(ReplaysIn(dir + "/data").size(), 1u);
+}
+
+constexpr const char* HEADER = "replay 1\nseed 5\nnow 2026-01-05T10:00:00\nbuild-id \"test\"\n";
+// The main panel takes a tap anywhere; the level's board then waits for a swipe.
+constexpr const char* START = "frames 30 0.0166666675\npress 540 960\nframe 0.0166666675\nrelease 540 960\n"
+                              "frames 90 0.0166666675\n";
+
+nlohmann::json LastDump(const RunResult& pRun) { return nlohmann::json::parse(pRun.Lines.back()); }
+
+// A mouse drag in the replay is the swipe the window made of it: the board ends as after the
+// arrow key, and not as without either.
+TEST_F(ReplayTest, PointerDragsPlayBackAsTheSwipesTheyWere) {
+    const std::string dir = TempDir();
+    auto play = [&](const std::string& pInput) {
+        const std::string file = Write(dir + "/r.txt", std::string(HEADER) + "pref \"CurLevel\" int 2\n" + START +
+                                                           pInput + "frames 90 0.0166666675\ndump\nframe 0.01\n");
+        RunResult r = RunGame("--replay " + file, dir);
+        EXPECT_EQ(r.Code, 0) << r.Errors;
+        return r;
+    };
+    // Canvas units grow upwards.
+    const RunResult drag = play("press 540 1000\nframe 0.0166666675\nmove 540 1200\nframe 0.0166666675\n"
+                                "move 540 1450\nframe 0.0166666675\nrelease 540 1500\n");
+    const RunResult key = play("frames 2 0.0166666675\nswipe up\nframe 0.0166666675\n");
+    const RunResult none = play("frames 3 0.0166666675\n");
+    ASSERT_FALSE(drag.Lines.empty());
+    ASSERT_FALSE(key.Lines.empty());
+    ASSERT_FALSE(none.Lines.empty());
+    EXPECT_EQ(LastDump(drag)["panels"], nlohmann::json::array({"PanelGame"}));
+    EXPECT_EQ(LastDump(drag)["board"], LastDump(key)["board"]);
+    EXPECT_NE(LastDump(drag)["board"], LastDump(none)["board"]);
+}
+
+TEST_F(ReplayTest, AFileThatIsNotAReplayStopsBeforeTheRunWithItsLineNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"seed 5\n", "line 1"},
+        {"replay 2\n", "line 1"},
+        {"replay 1\nframes 0 0.016\n", "line 2"},
+        {"replay 1\n# note\nframe 5\n", "line 3"},
+        {"replay 1\npress 1 nan\n", "line 2"},
+        {"replay 1\nswipe sideways\n", "line 2"},
+        {"replay 1\npref \"CurLevel\" int 99999999999\n", "line 2"},
+        {"replay 1\ntext \"unterminated\n", "line 2"},
+        {"replay 1\nfight now\n", "line 2"},
+        {"replay 1\nteleport 1 2\n", "line 2"},
+    };
+    for (auto [text, where] : cases) {
+        const std::string dir = TempDir();
+        const RunResult r = RunGame("--replay " + Write(dir + "/bad.txt", text), dir);
+        EXPECT_EQ(r.Code, 2) << text;
+        EXPECT_NE(r.Errors.find(where), std::string::npos) << text << ": " << r.Errors;
+        EXPECT_TRUE(r.Lines.empty()) << text;
+    }
+}
+
+}  // namespace
