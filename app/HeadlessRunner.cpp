@@ -7,6 +7,7 @@
 #include "ReplayFiles.h"
 #include "ReplayPlayback.h"
 #include "RunSession.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -22,10 +23,11 @@ void KeepHangReplay(const RunSession& pSession, const AppOptions& pOptions) {
     } else {
         path = ReplayFiles::SaveSession(pSession.Recording(), pOptions.DataDir, error);
     }
+    // Standard error keeps its one line about the level; where the replay went is in the log.
     if (path.empty())
         std::cerr << "gridlegion: cannot keep the replay of this run: " << error << "\n";
     else
-        std::cerr << "gridlegion: the replay of this run is " << path << "\n";
+        eng::Log::Info("The replay of this run is " + path);
 }
 
 }  // namespace

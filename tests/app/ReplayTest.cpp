@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,29 @@ TEST_F(ReplayTest, PointerDragsPlayBackAsTheSwipesTheyWere) {
     EXPECT_EQ(LastDump(drag)["panels"], nlohmann::json::array({"PanelGame"}));
     EXPECT_EQ(LastDump(drag)["board"], LastDump(key)["board"]);
     EXPECT_NE(LastDump(drag)["board"], LastDump(none)["board"]);
+}
+
+std::string LineWith(const std::string& pText, const std::string& pPart) {
+    std::istringstream in(pText);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(pPart) != std::string::npos) return line;
+    return {};
+}
+
+// A run stopped by the game-time limit in the middle of a level keeps its replay beside the log,
+// and that one file plays the same stop again: the same results, the same line naming the level.
+TEST_F(ReplayTest, ARunThatDidNotEndLeavesAReplayThatStopsTheSameWay) {
+    const std::string dir = TempDir();
+    const RunResult hung =
+        RunGame("--seed 3 --bot greedy --levels 3 --max-sim-seconds 30 --log " + dir + "/run.log", dir);
+    ASSERT_EQ(hung.Code, 3) << hung.Errors;
+    ASSERT_TRUE(std::filesystem::exists(dir + "/run.log.replay")) << hung.Errors;
+
+    const RunResult again = RunGame("--replay " + dir + "/run.log.replay", dir);
+    EXPECT_EQ(again.Code, 3) << again.Errors;
+    EXPECT_EQ(again.Lines, hung.Lines);
+    EXPECT_FALSE(LineWith(hung.Errors, "did not end").empty()) << hung.Errors;
+    EXPECT_EQ(LineWith(again.Errors, "did not end"), LineWith(hung.Errors, "did not end"));
 }
 
 TEST_F(ReplayTest, AFileThatIsNotAReplayStopsBeforeTheRunWithItsLineNumber) {
