@@ -22,6 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A path or a message from SQLite in a line of ours: either may carry bytes of the file or of
+// the command line, which must not reach the terminal raw.
+std::string Shown(const std::string& pText) { return PrintableText(pText, 512); }
+
 // Values as the file holds them: an int row keeps all 64 bits and a float row its double, so a
 // value another program wrote out of our range is kept as it is and never wrapped on reading.
 using Value = std::variant<std::int64_t, double, std::string>;
@@ -113,7 +117,7 @@ public:
     bool Exec(const char* pSql) { return Check(sqlite3_exec(mDb, pSql, nullptr, nullptr, nullptr)); }
     bool Check(int pCode) {
         if (FaultOf(pCode) == Fault::None) return true;
-        return Fail(FaultOf(pCode), sqlite3_errmsg(mDb));
+        return Fail(FaultOf(pCode), PrintableText(sqlite3_errmsg(mDb), 160));
     }
     bool Fail(Fault pWhy, const std::string& pText) {
         if (mOutcome.Why == Fault::None) mOutcome = {pWhy, pText};
@@ -127,10 +131,12 @@ private:
     OpenOutcome mOutcome;
 };
 
-// True when the integrity check passes (it answers one row "ok", else a list of problems).
+// True when the integrity check passes (it answers one row "ok", else a list of problems). The
+// full check, not the quick one: a key index that disagrees with its table passes the quick check,
+// reads fine, and then fails every save as "malformed". The store is small; the check is cheap.
 bool IntegrityOk(Opening& pOpen) {
     sqlite3_stmt* st = nullptr;
-    if (!pOpen.Check(sqlite3_prepare_v2(pOpen.Db(), "PRAGMA quick_check", -1, &st, nullptr))) return false;
+    if (!pOpen.Check(sqlite3_prepare_v2(pOpen.Db(), "PRAGMA integrity_check", -1, &st, nullptr))) return false;
     const int rc = sqlite3_step(st);
     bool ok = rc == SQLITE_ROW;
     if (ok) {
@@ -184,7 +190,7 @@ sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues,
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        pOutcome = {FaultOf(rc) == Fault::Busy ? Fault::Busy : Fault::Other, db ? sqlite3_errmsg(db) : "out of memory"};
+        pOutcome = {FaultOf(rc) == Fault::Busy ? Fault::Busy : Fault::Other, db ? PrintableText(sqlite3_errmsg(db), 160) : "out of memory"};
         sqlite3_close(db);
         return nullptr;
     }
@@ -291,13 +297,13 @@ bool Preferences::Open(const std::string& pDirectory) {
     s.OpenError.clear();
     s.Path = (fs::path(pDirectory) / "prefs.sqlite3").string();
     std::string why;
-    if (!UsableFolder(pDirectory, why)) return FailOpen(s, OpenResult::Unusable, pDirectory + ": " + why);
+    if (!UsableFolder(pDirectory, why)) return FailOpen(s, OpenResult::Unusable, Shown(pDirectory) + ": " + why);
     switch (s.Lock.Acquire((fs::path(pDirectory) / "prefs.lock").string())) {
         case DirectoryLock::Result::Acquired: break;
         case DirectoryLock::Result::HeldByOther:
-            return FailOpen(s, OpenResult::Busy, "another instance is using " + pDirectory);
+            return FailOpen(s, OpenResult::Busy, "another instance is using " + Shown(pDirectory));
         case DirectoryLock::Result::Failed:
-            return FailOpen(s, OpenResult::Unusable, pDirectory + ": cannot write there (" + s.Lock.Error() + ")");
+            return FailOpen(s, OpenResult::Unusable, Shown(pDirectory) + ": cannot write there (" + s.Lock.Error() + ")");
     }
     std::error_code ec;
     const bool existed = fs::exists(s.Path, ec);
@@ -308,9 +314,9 @@ bool Preferences::Open(const std::string& pDirectory) {
         std::string aside;
         if (!MoveAside(s.Path, aside, why))
             return FailOpen(s, OpenResult::Unusable,
-                            s.Path + " is damaged (" + outcome.Text + ") and cannot be moved aside: " + why);
-        Log::Warning("Preferences: " + s.Path + " is damaged or not a preference store (" + outcome.Text +
-                     "); moved aside to " + aside + ", starting a fresh store");
+                            Shown(s.Path) + " is damaged (" + outcome.Text + ") and cannot be moved aside: " + why);
+        Log::Warning("Preferences: " + Shown(s.Path) + " is damaged or not a preference store (" + outcome.Text +
+                     "); moved aside to " + Shown(aside) + ", starting a fresh store");
         s.Db = OpenDb(s.Path, values, outcome);
     }
     if (!s.Db) {
@@ -318,8 +324,9 @@ bool Preferences::Open(const std::string& pDirectory) {
         if (!existed && fs::exists(s.Path, ec) && fs::file_size(s.Path, ec) == 0 && !ec) fs::remove(s.Path, ec);
         if (outcome.Why == Fault::Busy)
             return FailOpen(s, OpenResult::Locked,
-                            s.Path + " is locked by another program (" + outcome.Text + "); close it and start again");
-        return FailOpen(s, OpenResult::Unusable, s.Path + ": " + outcome.Text);
+                            Shown(s.Path) + " is locked by another program (" + outcome.Text +
+                                "); close it and start again");
+        return FailOpen(s, OpenResult::Unusable, Shown(s.Path) + ": " + outcome.Text);
     }
     // What was written or deleted before Open wins (in memory and in the next Save) over the file.
     if (s.DeletedAll) values.clear();
@@ -514,7 +521,9 @@ bool Preferences::Save() {
             sqlite3_bind_double(up, 3, *f);
         } else {
             sqlite3_bind_text(up, 2, "string", -1, SQLITE_STATIC);
-            sqlite3_bind_text(up, 3, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
+            // With its length: a text holding a zero byte is kept whole.
+            const std::string& text = std::get<std::string>(v);
+            sqlite3_bind_text(up, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }
         ok = BindAndStep(up);
     }
@@ -525,7 +534,7 @@ bool Preferences::Save() {
         // Said once per run: a store that cannot be written fails the same way at every save, and
         // the changes stay pending for the next one.
         if (!s.SaveFailureReported)
-            Log::Error(std::string("Preferences: saving to ") + s.Path + " failed: " + sqlite3_errmsg(s.Db) +
+            Log::Error("Preferences: saving to " + Shown(s.Path) + " failed: " + PrintableText(sqlite3_errmsg(s.Db), 160) +
                        "; changes are kept in memory and saving is tried again");
         s.SaveFailureReported = true;
         Exec(s.Db, "ROLLBACK");
