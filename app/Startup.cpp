@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "game/content/GameContent.h"
+#include "platform/NetworkServices.h"
 #include "platform/Settings.h"
 #include "game/foundation/GameConfig.h"
 #include "game/ui/LanguageConfig.h"
@@ -52,11 +53,14 @@ int StartEngine(const AppOptions& pOptions) {
             std::cerr << "gridlegion: cannot use the data folder: " << eng::Preferences::OpenError() << "\n";
         return 1;
     }
+    platform::NetworkServices::Start(platform::NetworkServices::OptionsFromSettings());
     game::GameContent::RegisterAll();
     return 0;
 }
 
 void StopEngine() {
+    // First, while the log file is open: the flush at exit may have lines to write.
+    platform::NetworkServices::Stop();
     eng::Runtime::Reset();
     eng::Preferences::Save();
     eng::Preferences::Close();

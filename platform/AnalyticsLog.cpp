@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/AnalyticsIdentity.h"
+#include "platform/NetworkServices.h"
 #include "platform/UtcTimestamp.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -72,6 +73,7 @@ void AnalyticsLog::Append(const std::string& pService, const std::string& pName,
     record.Params = pParams;
     record.Line = ToLine(record);
     WriteLine(record.Line);
+    NetworkServices::Enqueue(record.Line);
     sRecords.push_back(std::move(record));
 }
 

@@ -18,7 +18,8 @@ public:
     static void LoadFromDirectory(const std::string& pDirectory);
     // The checks a set of live values must pass, wherever it came from (the file, a download): an
     // object of string values. True with pOut filled, or false with pError (one line, no file
-    // name) and pOut untouched. Never throws, whatever the bytes.
+    // name) and pOut untouched. Never throws, whatever the bytes; touches no state, so the
+    // network worker checks a fetched answer with it.
     static bool Validate(std::string_view pText, std::map<std::string, std::string>& pOut, std::string& pError);
     static bool Validate(const nlohmann::json& pDoc, std::map<std::string, std::string>& pOut, std::string& pError);
     // Forgets every value; the next Get reads the data folder again.

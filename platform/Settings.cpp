@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -37,6 +38,20 @@ void ReadNumber(const nlohmann::json& pDoc, const char* pField, double pMin, dou
                           eng::JsonFile::Preview(pMin) + " to " + eng::JsonFile::Preview(pMax) + "; it is ignored");
 }
 
+// Only web addresses: anything else (file://, a typo) would have libcurl read or reach what it
+// should not. The value is not echoed: it may hold credentials.
+void ReadAddress(const nlohmann::json& pDoc, const char* pField, std::string& pOut) {
+    std::string value;
+    ReadText(pDoc, pField, value);
+    std::string lower = value.substr(0, 8);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value.empty() || lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0)
+        pOut = value;
+    else
+        eng::Log::Warning(std::string("[Settings] settings.json: \"") + pField +
+                          "\" must be an http or https address; it is ignored");
+}
+
 void FromEnvironment(const char* pVariable, std::string& pOut) {
     if (const char* v = std::getenv(pVariable); v && *v) pOut = v;
 }
@@ -67,6 +82,9 @@ void Load() {
             ReadText(doc, "GA_gameKey", sSettings.GA_gameKey);
             ReadText(doc, "GA_secretKey", sSettings.GA_secretKey);
             ReadText(doc, "TENJIN_KEY", sSettings.TENJIN_KEY);
+            ReadAddress(doc, "AnalyticsEndpoint", sSettings.AnalyticsEndpoint);
+            ReadText(doc, "AnalyticsToken", sSettings.AnalyticsToken);
+            ReadAddress(doc, "RemoteConfigUrl", sSettings.RemoteConfigUrl);
             ReadText(doc, "PrivacyUrl", sSettings.PrivacyUrl);
             ReadText(doc, "REVIEW_URL", sSettings.REVIEW_URL);
             ReadText(doc, "APPLE_APP_ID", sSettings.APPLE_APP_ID);
@@ -84,6 +102,7 @@ void Load() {
     FromEnvironment("GRIDLEGION_GAME_ANALYTICS_KEY", sSettings.GA_gameKey);
     FromEnvironment("GRIDLEGION_GAME_ANALYTICS_SECRET", sSettings.GA_secretKey);
     FromEnvironment("GRIDLEGION_ATTRIBUTION_KEY", sSettings.TENJIN_KEY);
+    FromEnvironment("GRIDLEGION_ANALYTICS_TOKEN", sSettings.AnalyticsToken);
     if (sFillOverride >= 0.0) sSettings.AdFillRate = sFillOverride > 1.0 ? 1.0 : sFillOverride;
 }
 

@@ -17,6 +17,11 @@ struct Settings {
     std::string GA_gameKey;       // secret: GRIDLEGION_GAME_ANALYTICS_KEY
     std::string GA_secretKey;     // secret: GRIDLEGION_GAME_ANALYTICS_SECRET
     std::string TENJIN_KEY;       // secret: GRIDLEGION_ATTRIBUTION_KEY
+    // The network services; empty addresses keep everything on the machine. An address may hold
+    // credentials, so it is never logged either.
+    std::string AnalyticsEndpoint;  // http or https address the event batches are posted to
+    std::string AnalyticsToken;     // secret: GRIDLEGION_ANALYTICS_TOKEN; sent as a bearer token
+    std::string RemoteConfigUrl;    // http or https address of the remote configuration
     // Links and ids.
     std::string PrivacyUrl;
     std::string REVIEW_URL;

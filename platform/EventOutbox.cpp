@@ -1,0 +1,144 @@
+#include "platform/EventOutbox.h"
+
+#include <filesystem>
+
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* BATCH_HEAD = "{\"events\":[";
+constexpr const char* BATCH_TAIL = "]}";
+
+class Statement {
+public:
+    Statement(sqlite3* pDb, const char* pSql) {
+        if (sqlite3_prepare_v2(pDb, pSql, -1, &mStmt, nullptr) != SQLITE_OK) mStmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(mStmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* Get() const { return mStmt; }
+    explicit operator bool() const { return mStmt != nullptr; }
+
+private:
+    sqlite3_stmt* mStmt = nullptr;
+};
+
+bool OpenAndPrepare(const std::string& pPath, sqlite3*& pDb) {
+    if (sqlite3_open_v2(pPath.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(pDb);
+        pDb = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(pDb, 1000);
+    // WAL with normal syncing: a record that was committed survives the process being killed.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, record TEXT NOT NULL);"
+        "SELECT count(*) FROM outbox;";
+    if (sqlite3_exec(pDb, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(pDb);
+        pDb = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EventOutbox::~EventOutbox() { Close(); }
+
+bool EventOutbox::Open(const std::string& pDirectory, std::string& pError, bool& pMovedAside) {
+    Close();
+    pMovedAside = false;
+    std::error_code ec;
+    std::filesystem::create_directories(pDirectory, ec);
+    const std::filesystem::path path = std::filesystem::path(pDirectory) / FILE_NAME;
+    if (OpenAndPrepare(path.string(), mDb)) return true;
+    std::filesystem::path aside = path;
+    aside += ".damaged";
+    std::filesystem::rename(path, aside, ec);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = path;
+        side += suffix;
+        std::filesystem::remove(side, ec);
+    }
+    pMovedAside = !ec;
+    if (OpenAndPrepare(path.string(), mDb)) return true;
+    pError = "cannot open " + path.string();
+    return false;
+}
+
+void EventOutbox::Close() {
+    if (mDb) sqlite3_close(mDb);
+    mDb = nullptr;
+}
+
+bool EventOutbox::Exec(const char* pSql) { return mDb && sqlite3_exec(mDb, pSql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool EventOutbox::Append(const std::vector<std::string>& pRecords) {
+    if (!mDb || pRecords.empty()) return mDb != nullptr;
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    Statement insert(mDb, "INSERT INTO outbox(record) VALUES(?1)");
+    bool ok = static_cast<bool>(insert);
+    for (const std::string& r : pRecords) {
+        if (!ok) break;
+        sqlite3_bind_text(insert.Get(), 1, r.data(), static_cast<int>(r.size()), SQLITE_STATIC);
+        ok = sqlite3_step(insert.Get()) == SQLITE_DONE;
+        sqlite3_reset(insert.Get());
+    }
+    if (ok) return Exec("COMMIT");
+    Exec("ROLLBACK");
+    return false;
+}
+
+std::int64_t EventOutbox::Count() {
+    Statement count(mDb, "SELECT count(*) FROM outbox");
+    if (!count || sqlite3_step(count.Get()) != SQLITE_ROW) return 0;
+    return sqlite3_column_int64(count.Get(), 0);
+}
+
+std::int64_t EventOutbox::TrimTo(std::int64_t pMax) {
+    const std::int64_t over = Count() - pMax;
+    if (over <= 0) return 0;
+    Statement trim(mDb, "DELETE FROM outbox WHERE id IN (SELECT id FROM outbox ORDER BY id LIMIT ?1)");
+    if (!trim) return 0;
+    sqlite3_bind_int64(trim.Get(), 1, over);
+    if (sqlite3_step(trim.Get()) != SQLITE_DONE) return 0;
+    return sqlite3_changes(mDb);
+}
+
+EventOutbox::Batch EventOutbox::Peek(size_t pMaxEvents, size_t pMaxBytes) {
+    Batch batch;
+    Statement peek(mDb, "SELECT id, record FROM outbox ORDER BY id LIMIT ?1");
+    if (!peek) return batch;
+    sqlite3_bind_int64(peek.Get(), 1, static_cast<sqlite3_int64>(pMaxEvents));
+    batch.Body = BATCH_HEAD;
+    const size_t tail = std::char_traits<char>::length(BATCH_TAIL);
+    while (sqlite3_step(peek.Get()) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(peek.Get(), 1));
+        const std::string record(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(peek.Get(), 1)));
+        const size_t grown = batch.Body.size() + (batch.Records.empty() ? 0 : 1) + record.size() + tail;
+        // One record larger than a batch still goes, alone: it would block the queue otherwise.
+        if (!batch.Records.empty() && grown > pMaxBytes) break;
+        if (!batch.Records.empty()) batch.Body += ',';
+        batch.Body += record;
+        batch.Records.push_back(record);
+        batch.LastId = sqlite3_column_int64(peek.Get(), 0);
+    }
+    batch.Body += BATCH_TAIL;
+    return batch;
+}
+
+bool EventOutbox::RemoveThrough(std::int64_t pLastId) {
+    Statement remove(mDb, "DELETE FROM outbox WHERE id <= ?1");
+    if (!remove) return false;
+    sqlite3_bind_int64(remove.Get(), 1, pLastId);
+    return sqlite3_step(remove.Get()) == SQLITE_DONE;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct HttpRequest {
+    bool Post = false;  // else GET
+    std::string Url;
+    std::vector<std::string> Headers;  // "Name: value"
+    std::string Body;
+    long TimeoutMs = 10000;
+    long ConnectTimeoutMs = 5000;
+    // Bytes of the answer kept; a longer answer stops the transfer and is reported as too large.
+    size_t MaxResponseBytes = 16 * 1024;
+    // Asked every few milliseconds while the transfer runs; true stops it (shutdown).
+    std::function<bool()> ShouldAbort;
+    // Called as often, so waiting on a slow peer can still do local work.
+    std::function<void()> WhileWaiting;
+};
+
+struct HttpResponse {
+    enum class Failure { None, Connect, Timeout, Tls, TooLarge, Aborted, Other };
+    Failure Error = Failure::None;
+    long Status = 0;  // 0 when no status line arrived
+    std::string Body;
+    std::string ETag;
+    std::optional<double> RetryAfterSeconds;
+    // A short name of the transport failure for log lines (never the address).
+    std::string ErrorText;
+};
+
+// One libcurl easy handle, used from one thread. Only http and https are spoken, redirects are
+// not followed, certificates are checked, and nothing it logs or returns holds the address.
+class HttpClient {
+public:
+    // Process-wide libcurl set-up; call once from the main thread before any client exists.
+    static void GlobalInit();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpResponse Send(const HttpRequest& pRequest);
+
+    // "120" or an HTTP date; the seconds from pNowSeconds (never negative), or none.
+    static std::optional<double> ParseRetryAfter(const std::string& pValue, long long pNowSeconds);
+
+private:
+    void* mHandle = nullptr;  // CURL*
+    void* mMulti = nullptr;   // CURLM*
+};
+
+}  // namespace platform
