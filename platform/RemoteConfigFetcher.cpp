@@ -59,6 +59,14 @@ void RemoteConfigFetcher::Fail(const std::string& pWhy) {
     mLog(eng::LogLevel::Warning, "[RemoteConfig] " + pWhy + "; the cached configuration stays");
 }
 
+void RemoteConfigFetcher::Ignore(const std::string& pProblem) {
+    // The source answers the same broken text at every refresh until someone mends it: one warning.
+    if (pProblem == mIgnored) return;
+    mIgnored = pProblem;
+    mLog(eng::LogLevel::Warning,
+         "[RemoteConfig] the fetched configuration is ignored: " + pProblem + "; the cached configuration stays");
+}
+
 bool RemoteConfigFetcher::Fetch(const HttpRequest& pHooks) {
     HttpRequest request = pHooks;
     request.Post = false;
@@ -73,8 +81,7 @@ bool RemoteConfigFetcher::Fetch(const HttpRequest& pHooks) {
     if (response.Error == HttpResponse::Failure::Aborted) return false;
     if (response.Error == HttpResponse::Failure::TooLarge) {
         mFailing = false;
-        mLog(eng::LogLevel::Warning, "[RemoteConfig] the fetched configuration is ignored: it is over " +
-                                         std::to_string(mOptions.MaxConfigBytes) + " bytes; the cached configuration stays");
+        Ignore("it is over " + std::to_string(mOptions.MaxConfigBytes) + " bytes");
         return false;
     }
     if (response.Error != HttpResponse::Failure::None) {
@@ -83,6 +90,7 @@ bool RemoteConfigFetcher::Fetch(const HttpRequest& pHooks) {
     }
     if (response.Status == 304) {
         mFailing = false;
+        mIgnored.clear();
         return false;
     }
     if (response.Status != 200) {
@@ -93,10 +101,10 @@ bool RemoteConfigFetcher::Fetch(const HttpRequest& pHooks) {
     std::map<std::string, std::string> values;
     std::string problem;
     if (!RemoteConfigSource::Validate(response.Body, values, problem)) {
-        mLog(eng::LogLevel::Warning,
-             "[RemoteConfig] the fetched configuration is ignored: " + problem + "; the cached configuration stays");
+        Ignore(problem);
         return false;
     }
+    mIgnored.clear();
     if (!WriteCache(response.Body, response.ETag)) return false;
     mETag = response.ETag;
     return true;

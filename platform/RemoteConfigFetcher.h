@@ -28,11 +28,13 @@ public:
 private:
     bool WriteCache(const std::string& pText, const std::string& pETag);
     void Fail(const std::string& pWhy);
+    void Ignore(const std::string& pProblem);
 
     const NetworkOptions& mOptions;
     HttpClient& mHttp;
     LogSink mLog;
     std::string mETag;
+    std::string mIgnored;   // the problem of the last invalid answer, warned about once
     bool mFailing = false;  // a failure to reach the source was reported and no answer came since
 };
 
