@@ -22,6 +22,11 @@ AnalyticsDelivery::AnalyticsDelivery(const NetworkOptions& pOptions, HttpClient&
 
 bool AnalyticsDelivery::Open() {
     if (mOptions.AnalyticsEndpoint.empty() || mOptions.DataDirectory.empty()) return false;
+    if (!mOptions.AnalyticsToken.empty() && !HttpClient::IsPrivateChannel(mOptions.AnalyticsEndpoint)) {
+        mLog(eng::LogLevel::Error, "[AnalyticsSender] the analytics token would travel in clear over plain http; "
+                                   "nothing is sent (use an https address); events are kept in analytics.jsonl only");
+        return false;
+    }
     std::string error;
     bool movedAside = false;
     if (!mOutbox.Open(mOptions.DataDirectory, error, movedAside)) {
@@ -38,7 +43,11 @@ bool AnalyticsDelivery::Open() {
 void AnalyticsDelivery::Close() { mOutbox.Close(); }
 
 void AnalyticsDelivery::Store(std::vector<std::string>& pRecords) {
-    if (pRecords.empty() || !mOutbox.IsOpen()) return;
+    if (!mOutbox.IsOpen()) {
+        pRecords.clear();  // they are in analytics.jsonl; kept here they would only pile up
+        return;
+    }
+    if (pRecords.empty()) return;
     if (!mOutbox.Append(pRecords)) {
         mLog(eng::LogLevel::Error, "[AnalyticsSender] cannot write to the outbox; " + std::to_string(pRecords.size()) +
                                        " events are kept in analytics.jsonl only");
@@ -71,7 +80,10 @@ void AnalyticsDelivery::Forget(const EventOutbox::Batch& pBatch) {
 
 AnalyticsDelivery::Attempt AnalyticsDelivery::Retry(const HttpResponse& pResponse, const std::string& pWhy) {
     double wait = mBackoff.NextDelay();
-    if (pResponse.RetryAfterSeconds) wait = std::min(*pResponse.RetryAfterSeconds, mOptions.RetryAfterMaxSeconds);
+    // Retry-After is a floor, not a replacement: never sooner than the collector asked, and a
+    // collector that keeps answering "Retry-After: 0" still gets the growing wait, not a busy loop.
+    if (pResponse.RetryAfterSeconds)
+        wait = std::max(wait, std::min(*pResponse.RetryAfterSeconds, mOptions.RetryAfterMaxSeconds));
     if (!mOutage) {
         mOutage = true;
         mLog(eng::LogLevel::Warning, "[AnalyticsSender] " + pWhy + "; events wait in the outbox and are sent later");

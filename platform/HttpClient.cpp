@@ -6,6 +6,9 @@
 #include <ctime>
 #include <mutex>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <curl/curl.h>
 
 namespace platform {
@@ -55,12 +58,23 @@ size_t OnHeader(char* pData, size_t pSize, size_t pCount, void* pUser) {
         t->Response->ETag.clear();
         t->Response->RetryAfterSeconds.reset();
     } else if (HeaderIs(line, "etag")) {
-        t->Response->ETag = Trim(line.substr(5));
+        // Sent back in a header of our own: a value with control characters is not kept.
+        std::string tag = Trim(line.substr(5));
+        const bool printable = std::all_of(tag.begin(), tag.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+        });
+        t->Response->ETag = printable ? std::move(tag) : std::string();
     } else if (HeaderIs(line, "retry-after")) {
         t->Response->RetryAfterSeconds =
             HttpClient::ParseRetryAfter(Trim(line.substr(12)), static_cast<long long>(std::time(nullptr)));
     }
     return n;
+}
+
+// A dotted IPv4 literal in 127.0.0.0/8 (a name such as "127.example.com" is not one).
+bool IsLoopbackIpv4(const std::string& pHost) {
+    in_addr address{};
+    return ::inet_pton(AF_INET, pHost.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 HttpResponse::Failure Classify(CURLcode pCode) {
@@ -114,6 +128,29 @@ HttpClient::~HttpClient() {
     if (mMulti) curl_multi_cleanup(static_cast<CURLM*>(mMulti));
 }
 
+bool HttpClient::IsPrivateChannel(const std::string& pUrl) {
+    CURLU* url = curl_url();
+    if (!url) return false;
+    bool privateChannel = false;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, pUrl.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        const std::string s(scheme);
+        std::string h(host);
+        for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (s == "https")
+            privateChannel = true;
+        else if (s == "http")
+            privateChannel = h == "localhost" || h == "[::1]" || IsLoopbackIpv4(h);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(url);
+    return privateChannel;
+}
+
 std::optional<double> HttpClient::ParseRetryAfter(const std::string& pValue, long long pNowSeconds) {
     if (pValue.empty()) return std::nullopt;
     long long seconds = 0;
@@ -147,6 +184,8 @@ HttpResponse HttpClient::Send(const HttpRequest& pRequest) {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no alarm signals for timeouts
+    // An abandoned transfer does not wait for a name lookup that hangs (it would hold the exit).
+    curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, pRequest.TimeoutMs);

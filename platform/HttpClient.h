@@ -46,6 +46,10 @@ public:
 
     HttpResponse Send(const HttpRequest& pRequest);
 
+    // Whether what is sent to pUrl is safe from onlookers: https, or plain http that never leaves
+    // the machine (a loopback address). False for anything that cannot be parsed.
+    static bool IsPrivateChannel(const std::string& pUrl);
+
     // "120" or an HTTP date; the seconds from pNowSeconds (never negative), or none.
     static std::optional<double> ParseRetryAfter(const std::string& pValue, long long pNowSeconds);
 

@@ -1,15 +1,20 @@
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
 #include "engine/device/Device.h"
+#include "platform/AnalyticsDelivery.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/EventOutbox.h"
+#include "platform/HttpClient.h"
 #include "platform/NetworkServices.h"
+#include "platform/Settings.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -191,6 +196,21 @@ TEST_F(NetworkServicesTest, CollectorAnswersAreRetriedOrDroppedByKind) {
     }
 }
 
+TEST_F(NetworkServicesTest, RetryAfterZeroStillBacksOff) {
+    LoopbackHttpServer server([](const Request&) { return Response{429, {{"Retry-After", "0"}}, "", false, false}; });
+    auto options = Options(server.Url("/events"));
+    options.BackoffBaseSeconds = 0.2;
+    options.BackoffMaxSeconds = 0.2;  // every wait is 0.1 to 0.2 s
+    NetworkServices::Start(options);
+    Events(1);
+    RunFrames(1);
+    ASSERT_TRUE(server.WaitFor([](const auto& pAll) { return !pAll.empty(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A busy loop would have asked hundreds of times by now.
+    EXPECT_LE(server.Count(), 7u);
+    EXPECT_EQ(NetworkServices::Stats().Delivered, 0);
+}
+
 TEST_F(NetworkServicesTest, ADownCollectorLosesNothingAndGetsEverythingInOrderOnceUp) {
     const int port = LoopbackHttpServer::FreePort();
     NetworkServices::Start(Options("http://127.0.0.1:" + std::to_string(port) + "/events"));
@@ -285,6 +305,73 @@ TEST_F(NetworkServicesTest, AFullOutboxDropsTheOldestWithOneWarningAndSendsTheRe
     auto written = Written();
     written.erase(written.begin(), written.begin() + 30);
     EXPECT_EQ(Taken(server.Received(), collector.Statuses), written);
+}
+
+TEST_F(NetworkServicesTest, AsShippedNothingStartsAndNoOutboxIsMade) {
+    eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
+    platform::Settings::Reload();
+    const platform::NetworkOptions shipped = NetworkServices::OptionsFromSettings();
+    EXPECT_EQ(shipped.AnalyticsEndpoint, "");
+    EXPECT_EQ(shipped.RemoteConfigUrl, "");
+    NetworkServices::Start(shipped);
+    EXPECT_FALSE(NetworkServices::IsRunning());
+    Events(5);
+    RunFrames(3);
+    EXPECT_EQ(AnalyticsLog::Records().size(), 5u);
+    EXPECT_FALSE(fs::exists(fs::path(mDir) / platform::EventOutbox::FILE_NAME));
+}
+
+TEST_F(NetworkServicesTest, AddressesThatAreNotWebAddressesAreIgnoredWithoutBeingEchoed) {
+    const std::string assets = TempDir();
+    std::ofstream(fs::path(assets) / "settings.json")
+        << R"({"AnalyticsEndpoint": "file:///home/u/secret-path", "RemoteConfigUrl": "ftp://u:pw@host/c",
+              "AnalyticsToken": "tok-sekrit"})";
+    eng::Resources::SetAssetDirectory(assets);
+    platform::Settings::Reload();
+    EXPECT_EQ(platform::Settings::Get().AnalyticsEndpoint, "");
+    EXPECT_EQ(platform::Settings::Get().RemoteConfigUrl, "");
+    EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Warning, "\"AnalyticsEndpoint\" must be an http or https"));
+    EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Warning, "\"RemoteConfigUrl\" must be an http or https"));
+    for (const char* secret : {"secret-path", "pw@host", "tok-sekrit"}) EXPECT_FALSE(eng::Log::CapturedContains(secret));
+    eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
+    platform::Settings::Reload();
+}
+
+// A bearer token is a secret: it only goes where nobody between can read it.
+TEST_F(NetworkServicesTest, ATokenIsNeverSentInClearOffTheMachine) {
+    const struct {
+        const char* Url;
+        bool Private;
+    } cases[] = {
+        {"https://collector.example.com/events", true},
+        {"HTTPS://collector.example.com/events", true},
+        {"http://127.0.0.1:8080/events", true},
+        {"http://127.3.4.5/events", true},
+        {"http://localhost/events", true},
+        {"http://[::1]:8080/events", true},
+        {"http://collector.example.com/events", false},
+        {"http://127.example.com/events", false},
+        {"http://10.0.0.7/events", false},
+        {"file:///etc/passwd", false},
+        {"not an address", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::HttpClient::IsPrivateChannel(c.Url), c.Private) << c.Url;
+
+    // Opening the outbox is all Open does: no request is made either way.
+    platform::HttpClient http;
+    std::vector<std::string> lines;
+    auto options = Options("http://collector.example.com/events");
+    platform::AnalyticsDelivery clear(options, http, [&](eng::LogLevel, std::string pText) { lines.push_back(pText); });
+    EXPECT_FALSE(clear.Open());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("in clear over plain http"), std::string::npos);
+    EXPECT_EQ(lines[0].find("tok-123"), std::string::npos);
+    EXPECT_EQ(lines[0].find("collector.example.com"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::path(mDir) / platform::EventOutbox::FILE_NAME));
+
+    options.AnalyticsToken.clear();  // no secret to protect: plain http is the studio's choice
+    platform::AnalyticsDelivery tokenless(options, http, [](eng::LogLevel, std::string) {});
+    EXPECT_TRUE(tokenless.Open());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace testsupport {
@@ -15,6 +16,15 @@ namespace testsupport {
 namespace {
 
 constexpr int POLL_MS = 20;
+
+// A proxy named by the machine's environment must not carry the tests' requests off the loopback
+// address (the game programs the tests start inherit this too). Set before main, while no thread
+// can be reading the environment.
+const bool NO_PROXY_FOR_LOOPBACK = [] {
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+    ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    return true;
+}();
 
 int Bind(int pPort, int& pBoundPort) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
