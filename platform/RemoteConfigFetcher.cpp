@@ -106,7 +106,7 @@ bool RemoteConfigFetcher::Fetch(const HttpRequest& pHooks) {
     mFailing = false;
     std::map<std::string, std::string> values;
     std::string problem;
-    if (!RemoteConfigSource::Validate(response.Body, values, problem)) {
+    if (!RemoteConfigSource::Validate(std::string_view(response.Body), values, problem)) {
         Ignore(problem);
         return false;
     }

@@ -126,7 +126,7 @@ TEST_F(RemoteConfigFetchTest, ABrokenAnswerIsIgnoredWithOneWarningAndTheCacheSta
         const char* Warning;
     };
     const Case cases[] = {
-        {"not JSON", "<html>maintenance</html>", "is ignored: not a JSON object"},
+        {"not JSON", "<html>maintenance</html>", "is ignored: not valid JSON"},
         {"a number where a text belongs", R"({"IV1_MinTimeL":7})", "the value of \"IV1_MinTimeL\" is not a string"},
         {"over 1 MB", "{\"IV1_MinTimeL\":\"" + std::string(1100 * 1024, '9') + "\"}", "is over 1048576 bytes"},
     };
