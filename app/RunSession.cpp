@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "Bot.h"
 #include "GameDriver.h"
@@ -97,12 +98,19 @@ int RunSession::ExitCode() const {
 void RunSession::ReportUnfinished() {
     if (mStop || eng::Runtime::IsQuitRequested()) return;
     if (mOptions.MaxSimSeconds <= 0 || eng::Time::GameTime() < mOptions.MaxSimSeconds) return;
+    std::ostringstream limit;
+    limit << mOptions.MaxSimSeconds << " s of game time";
+    ReportUnfinished(limit.str());
+}
+
+bool RunSession::ReportUnfinished(const std::string& pLimit) {
     const std::string phase = GameDriver::Phase();
-    if (phase.empty()) return;
+    if (phase.empty()) return false;
     mUnfinished = true;
-    std::cerr << "gridlegion: level " << mWatcher.Level() << " did not end within " << mOptions.MaxSimSeconds
-              << " s of game time: phase " << phase << ", living soldiers " << GameDriver::FriendAlive()
-              << " friendly, " << GameDriver::EnemyAlive() << " enemy\n";
+    std::cerr << "gridlegion: level " << mWatcher.Level() << " did not end within " << pLimit << ": phase " << phase
+              << ", living soldiers " << GameDriver::FriendAlive() << " friendly, " << GameDriver::EnemyAlive()
+              << " enemy\n";
+    return true;
 }
 
 bool RunSession::Step(float pDelta) {
@@ -174,7 +182,16 @@ void RunSession::RunScript() {
                     warn("no input field at " + eng::PrintableText(line.Path));
                 break;
             case Script::Op::UntilEnd:
-                RunUntil([this] { return mWatcher.LevelEnded(); }, line.Seconds);
+                // A level still in play when the wait runs out did not end in the time given:
+                // the rest of the script would only act on a level that is not where it expects.
+                if (!RunUntil([this] { return mWatcher.LevelEnded(); }, line.Seconds) && !Stopping()) {
+                    std::ostringstream limit;
+                    limit << "the " << line.Seconds << " s of script line " << line.Number;
+                    if (ReportUnfinished(limit.str())) {
+                        mStop = true;
+                        return;
+                    }
+                }
                 break;
             case Script::Op::Dump:
                 std::cout << GameDriver::Dump().dump() << std::endl;

@@ -63,6 +63,9 @@ private:
     void RunScript();
     // The game-time limit stopped the run while a level was in play: says so on standard error.
     void ReportUnfinished();
+    // Says on standard error that the level in play did not end within pLimit, and marks the run
+    // unfinished; false when no level is in play.
+    bool ReportUnfinished(const std::string& pLimit);
     void StartRecording();
 
     const AppOptions& mOptions;

@@ -87,34 +87,36 @@ TEST_F(HeadlessRunTest, ScriptPlaysALevelToItsResult) {
     EXPECT_TRUE(after["friend_alive"] == 0 || after["enemy_alive"] == 0) << r.Lines[2];
 }
 
-// The game-time limit reached while a level is in play is a failure with one line naming the
-// level, its phase and who is still alive; a run that never left the main panel was not mid-level.
-TEST_F(HeadlessRunTest, GameTimeLimitInTheMiddleOfALevelExitsWithThree) {
+// The game-time limit, or a script's wait for the end, running out while a level is in play is a
+// failure with one line naming the level, its phase and who is still alive; a run that never left
+// the main panel was not mid-level.
+TEST_F(HeadlessRunTest, LevelNotEndedInTheTimeGivenExitsWithThree) {
     struct Case {
         const char* Script;
-        const char* Limit;
+        const char* Options;
         int Code;
-        const char* Phase;
+        const char* Within;  // the limit and the phase the line names
     };
     const Case cases[] = {
-        {"wait 1\n", "3", 0, nullptr},
-        {"tap\nswipe left\nuntil end 1000\n", "10", 3, "board"},
-        {"tap\nfight\nuntil end 1000\n", "4", 3, "battle"},
+        {"wait 1\n", "--max-sim-seconds 3", 0, nullptr},
+        {"until end 1\n", "", 0, nullptr},
+        {"tap\nswipe left\nuntil end 1000\n", "--max-sim-seconds 10", 3, "10 s of game time: phase board"},
+        {"tap\nfight\nuntil end 1000\n", "--max-sim-seconds 4", 3, "4 s of game time: phase battle"},
+        {"tap\nfight\nuntil end 3\nwait 100\n", "--max-sim-seconds 50", 3,
+         "the 3 s of script line 3: phase battle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Script);
         const std::string dir = TempDir();
-        RunResult r = RunGame(std::string("--seed 1 --max-sim-seconds ") + c.Limit + " --script " +
-                                  WriteScript(dir, c.Script),
-                              dir);
+        RunResult r =
+            RunGame(std::string("--seed 1 ") + c.Options + " --script " + WriteScript(dir, c.Script), dir);
         EXPECT_EQ(r.Code, c.Code) << r.Errors;
         EXPECT_TRUE(r.Lines.empty());
-        if (!c.Phase) {
+        if (!c.Within) {
             EXPECT_EQ(r.Errors.find("did not end"), std::string::npos) << r.Errors;
             continue;
         }
-        const std::regex line(std::string("gridlegion: level 1 did not end within ") + c.Limit +
-                              " s of game time: phase " + c.Phase +
+        const std::regex line(std::string("gridlegion: level 1 did not end within ") + c.Within +
                               ", living soldiers [1-9][0-9]* friendly, [1-9][0-9]* enemy\n");
         EXPECT_TRUE(std::regex_search(r.Errors, line)) << r.Errors;
         EXPECT_EQ(std::count(r.Errors.begin(), r.Errors.end(), '\n'), 1) << r.Errors;
