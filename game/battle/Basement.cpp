@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/battle/BreakableUnit.h"
 #include "game/battle/Helper.h"
@@ -63,6 +65,27 @@ glm::vec3 Basement::RelativePos(const glm::vec3& pRefPos) {
 void Basement::EnableColliders(bool pEnabled) {
     for (const auto& ref : mColliders)
         if (eng::Collider* c = ref.Get()) c->SetEnabled(pEnabled);
+}
+
+size_t Basement::Footprints(std::span<GroundBox> pOut) const {
+    size_t count = 0;
+    for (const auto& ref : mColliders) {
+        const auto* box = dynamic_cast<const eng::BoxCollider*>(ref.Get());
+        if (!box || !box->IsEnabled() || box->IsTrigger() || count == pOut.size()) continue;
+        const eng::Transform& t = box->GetTransform();
+        const glm::vec3 half = box->GetSize() * 0.5f;
+        GroundBox& out = pOut[count++];
+        bool first = true;
+        for (const float x : {-half.x, half.x})
+            for (const float z : {-half.z, half.z}) {
+                const glm::vec3 w = t.TransformPoint(box->GetCenter() + glm::vec3(x, 0.0f, z));
+                const glm::vec2 g(w.x, w.z);
+                out.Min = first ? g : glm::min(out.Min, g);
+                out.Max = first ? g : glm::max(out.Max, g);
+                first = false;
+            }
+    }
+    return count;
 }
 
 void Basement::Crumble() {

@@ -1,7 +1,9 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/battle/Detour.h"
 #include "game/battle/WarUnit.h"
 
 namespace eng {
@@ -24,6 +26,8 @@ public:
     glm::vec3 RelativePos(const glm::vec3& pRefPos = glm::vec3(0.0f)) override;
 
     void EnableColliders(bool pEnabled);
+    // The ground each switched-on solid box covers, at most pOut's size of them; the count.
+    size_t Footprints(std::span<GroundBox> pOut) const;
     void Crumble();
 };
 

@@ -1,6 +1,8 @@
 #include "game/battle/SoldierUnit.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/Basement.h"
+#include "game/battle/Detour.h"
+#include "game/battle/EnemyManager.h"
 #include "game/battle/Helper.h"
 #include "game/battle/ParticleForceField.h"
 #include "game/battle/SoldierStateRun.h"
@@ -148,10 +154,26 @@ void SoldierUnit::LookToTarget(const glm::vec3& pTargetPos) {
     mTrans->SetRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
+glm::vec3 SoldierUnit::AimRoundBases(const glm::vec3& pFrom, const glm::vec3& pTo) const {
+    std::array<GroundBox, 8> boxes;
+    size_t count = 0;
+    for (GroupManager* group : {static_cast<GroupManager*>(ArmyManager::Instance()),
+                                static_cast<GroupManager*>(EnemyManager::Instance())})
+        if (const Basement* base = group ? group->MyBase.Get() : nullptr)
+            count += base->Footprints(std::span<GroundBox>(boxes).subspan(count));
+    if (count == 0) return pTo;
+    const eng::CapsuleCollider* capsule = mCollider.Get();
+    const glm::vec2 aim = Detour::Aim(glm::vec2(pFrom.x, pFrom.z), glm::vec2(pTo.x, pTo.z),
+                                      std::span<const GroundBox>(boxes.data(), count),
+                                      capsule ? capsule->GetRadius() : 0.0f);
+    return glm::vec3(aim.x, pTo.y, aim.y);
+}
+
 void SoldierUnit::MoveToPos(float pDeltaTime) {
     const glm::vec3 p = RelativePos(mTrans->GetPosition());
-    LookToTarget(mMovePos);
-    glm::vec3 d = mMovePos - p;
+    const glm::vec3 aim = AimRoundBases(p, mMovePos);
+    LookToTarget(aim);
+    glm::vec3 d = aim - p;
     d.y = 0.0f;
     const float len = glm::length(d);
     d = len > 0.0f ? d / len : glm::vec3(0.0f);

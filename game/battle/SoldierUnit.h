@@ -68,6 +68,8 @@ public:
     void LookToTarget(const glm::vec3& pTargetPos);
     void MoveToTarget(float pDeltaTime);
     void MoveToPos(float pDeltaTime);
+    // Where to head from pFrom on the way to pTo: pTo, or a corner round a base in the way.
+    glm::vec3 AimRoundBases(const glm::vec3& pFrom, const glm::vec3& pTo) const;
     void StopMoving() { mVelocity = glm::vec3(0.0f); }
 
     // The seconds between attacks the rhythms run on: AtkInterval, or one physics step when the

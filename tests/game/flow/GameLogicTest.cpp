@@ -1,8 +1,10 @@
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
@@ -14,16 +16,20 @@
 #include "engine/ui/Text.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/Door.h"
+#include "game/battle/GroupManager.h"
 #include "game/battle/Helper.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/board/BlockSlider.h"
+#include "game/board/BlockTypes.h"
+#include "game/board/BlockUnit.h"
 #include "game/content/BattleScene.h"
 #include "game/content/GameContent.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/DataManager.h"
 #include "game/foundation/GameConfig.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/LevelData.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelMain.h"
@@ -209,6 +215,106 @@ TEST_F(GameLogicTest, TheBattlefieldHasBoundsOnEverySide) {
         EXPECT_LT(std::fabs(at.z), half.y) << "pushed along " << push.x << "," << push.z;
         EXPECT_GT(at.y, -0.5f);
         eng::Destroy(&body);
+    }
+}
+
+// Soldiers walk straight at their goal, and a base's wall between them and it held them for good:
+// a soldier behind either base still marches out to the door once the enemy army is gone, and an
+// enemy behind the friendly base still meets the friendly army. Head-on and off the middle.
+struct BehindABase {
+    const char* Name;
+    bool MoveEnemy;  // else a friendly soldier
+    float X;
+    float Z;
+    bool Win;  // else only an end is asked for
+};
+
+class BehindABaseTest : public GameLogicTest, public ::testing::WithParamInterface<BehindABase> {};
+
+TEST_P(BehindABaseTest, NoBaseStandsForGoodBetweenASoldierAndItsGoal) {
+    const BehindABase& c = GetParam();
+    Launch(1);
+    TapAndApproach();
+    PressFightAndWaitForBattle();
+    GroupManager& group = c.MoveEnemy ? static_cast<GroupManager&>(*EnemyManager::Instance())
+                                      : static_cast<GroupManager&>(*ArmyManager::Instance());
+    SoldierUnit* moved = group.mSoldierList.front().Get();
+    ASSERT_NE(moved, nullptr);
+    moved->GetTransform().SetPosition(glm::vec3(c.X, 0.0f, c.Z));
+    RunFrames(2);
+    for (const auto& ref : EnemyManager::Instance()->mSoldierList)
+        if (SoldierUnit* s = ref.Get(); s && s != moved && !s->IsDead()) s->Die();
+    RunSeconds(40.0);
+    EXPECT_TRUE(Game()->IsEnd);
+    if (c.Win) {
+        EXPECT_TRUE(Game()->IsWin);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, BehindABaseTest,
+    ::testing::Values(BehindABase{"FriendBehindTheEnemyBase", false, 0.0f, BattleScene::ENEMY_BASE_Z - 2.5f, true},
+                      BehindABase{"FriendBehindTheEnemyBaseOffTheMiddle", false, 1.5f,
+                                  BattleScene::ENEMY_BASE_Z - 2.5f, true},
+                      BehindABase{"FriendBehindItsOwnBase", false, 0.0f, BattleScene::FRIEND_BASE_Z + 2.0f, true},
+                      BehindABase{"FriendBehindItsOwnBaseOffTheMiddle", false, -1.5f,
+                                  BattleScene::FRIEND_BASE_Z + 2.0f, true},
+                      BehindABase{"EnemyBehindTheFriendlyBase", true, 0.0f, BattleScene::FRIEND_BASE_Z + 2.0f,
+                                  false}),
+    [](const ::testing::TestParamInfo<BehindABase>& pInfo) { return std::string(pInfo.param.Name); });
+
+// A swipe whose settling fills the board with no merge left reports the board stuck 0.55 s after
+// the swipe. Fight pressed before that report: the tip and its second fight button never show
+// over the battle. Without a fight the same swipe does open the tip.
+TEST_F(GameLogicTest, StuckReportAfterFightOpensNothingOverTheBattle) {
+    constexpr double NO_FIGHT = -1.0;
+    for (const double fightAt : {0.0, 0.1, 0.25, 0.3, 0.5, NO_FIGHT}) {
+        const bool fight = fightAt >= 0.0;
+        SCOPED_TRACE(fight ? "fight " + std::to_string(fightAt) + " s after the swipe" : "no fight");
+        Launch(2);
+        TapAndApproach();
+        BlockSlider* slider = Game()->mSlider.Get();
+        slider->StopAllRoutines();
+        slider->ClearBlocks();
+        RunFrames(1);
+        // A checkerboard of grades 1 and 2 with one free corner; the block that fills it is a 3.
+        auto level = std::make_shared<LevelData>(*GameManager::Instance()->CurLevelData);
+        level->FriendGradeProbs = {0.0f, 0.0f, 1.0f};
+        GameManager::Instance()->CurLevelData = level;
+        auto tmpl = eng::Resources::LoadTemplate("Prefabs/Blocks/Skin000/BlockUnit_00");
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const BlockCoord coord(r, c);
+                if (r == 3 && c == 3) continue;
+                auto made = eng::Instantiate(*tmpl, &slider->mConBlock->GetTransform());
+                made->GetTransform().SetLocalPosition(slider->GetPosByCord(coord));
+                BlockUnit* block = made->GetComponent<BlockUnit>();
+                slider->mBlockDic[coord] = eng::Ref<BlockUnit>(block);
+                block->Init(coord, BlockRules::BASE_SOLDIER_TYPE, (r + c) % 2 ? 2 : 1);
+            }
+        RunSeconds(0.35);
+        PanelGame* panel = UI().GetUI<PanelGame>();
+        ASSERT_TRUE(slider->mIsActive);
+
+        eng::SwipeRecognizer::Swipe(eng::SwipeDirection::Down);
+        if (fight) {
+            RunSeconds(fightAt);
+            panel->mBtnFight->Click();
+        }
+        bool tipShown = false, fightShown = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            RunFrames(1);
+            tipShown = tipShown || Shown(panel->mGobStuck.Get());
+            fightShown = fightShown || (fight && Shown(panel->mBtnFight.Get()));
+        }
+        EXPECT_EQ(slider->mBlockDic.size(), 16u);
+        if (!fight) {
+            EXPECT_TRUE(tipShown) << "the swipe did not leave the board stuck";
+            continue;
+        }
+        EXPECT_TRUE(Game()->FightStarted());
+        EXPECT_FALSE(tipShown);
+        EXPECT_FALSE(fightShown);
     }
 }
 
