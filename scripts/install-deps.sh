@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
   fonts-dejavu-core fonts-droid-fallback
   xvfb xauth
-  parallel
+  parallel sqlite3
 )
 
 missing=()
