@@ -1,5 +1,8 @@
 #include "game/content/BattleScene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -66,32 +69,66 @@ Basement& PlaceBase(const char* pPath, const std::string& pName, const vec3& pPo
 // A plane of size one is this many units on a side.
 constexpr float PLANE_SIDE = 10.0f;
 
-// Invisible walls just outside the ground's edges: a soldier shoved by a crowd stays on the field
-// instead of sliding off and falling where nobody can reach it.
+// Invisible walls just outside the field's edges: a soldier shoved by a crowd stays on the field
+// (and in the picture) instead of sliding off it. Each wall's inner face lies on an edge.
 void BuildWalls(GameObject& pGround) {
-    const vec2 half = BattleScene::FIELD_SIZE * 0.5f;
     const float t = BattleScene::WALL_THICKNESS;
     const float h = BattleScene::WALL_HEIGHT;
-    struct Wall {
-        const char* Name;
-        vec3 Centre;
-        vec3 Size;
+    const float nearX = BattleScene::FIELD_NEAR_HALF_WIDTH, farX = BattleScene::FIELD_FAR_HALF_WIDTH;
+    const float nearZ = BattleScene::FIELD_NEAR_Z, farZ = BattleScene::FIELD_FAR_Z;
+    const float y = h * 0.5f - 1.0f;
+    const auto wall = [&](const char* pName, const vec3& pCentre, const vec3& pSize, float pYaw) {
+        GameObject& go = Make(pName, pCentre, &pGround);
+        go.GetTransform().SetEulerAngles(vec3(0.0f, pYaw, 0.0f));
+        go.AddComponent<eng::BoxCollider>()->SetSize(pSize);
     };
-    const Wall walls[] = {
-        {"WallLeft", vec3(-half.x - t * 0.5f, h * 0.5f - 1.0f, 0.0f), vec3(t, h, BattleScene::FIELD_SIZE.y + 2.0f * t)},
-        {"WallRight", vec3(half.x + t * 0.5f, h * 0.5f - 1.0f, 0.0f), vec3(t, h, BattleScene::FIELD_SIZE.y + 2.0f * t)},
-        {"WallFar", vec3(0.0f, h * 0.5f - 1.0f, -half.y - t * 0.5f), vec3(BattleScene::FIELD_SIZE.x, h, t)},
-        {"WallNear", vec3(0.0f, h * 0.5f - 1.0f, half.y + t * 0.5f), vec3(BattleScene::FIELD_SIZE.x, h, t)},
-    };
-    for (const Wall& w : walls) {
-        GameObject& go = Make(w.Name, vec3(0.0f), &pGround);
-        auto* box = go.AddComponent<eng::BoxCollider>();
-        box->SetSize(w.Size);
-        box->SetCenter(w.Centre);
+    for (float side : {-1.0f, 1.0f}) {
+        // From the near corner to the far one, pushed out by half the thickness.
+        const vec2 a(side * nearX, nearZ), b(side * farX, farZ);
+        const vec2 along = glm::normalize(b - a);
+        const vec2 out = vec2(-along.y, along.x) * (glm::dot(vec2(-along.y, along.x), vec2(side, 0.0f)) > 0 ? 1.0f : -1.0f);
+        const vec2 mid = (a + b) * 0.5f + out * (t * 0.5f);
+        const float yaw = glm::degrees(std::atan2(along.x, along.y));
+        wall(side < 0 ? "WallLeft" : "WallRight", vec3(mid.x, y, mid.y), vec3(t, h, glm::length(b - a) + 2.0f * t), yaw);
     }
+    wall("WallFar", vec3(0.0f, y, farZ - t * 0.5f), vec3(2.0f * (farX + 2.0f * t), h, t), 0.0f);
+    wall("WallNear", vec3(0.0f, y, nearZ + t * 0.5f), vec3(2.0f * (nearX + 2.0f * t), h, t), 0.0f);
+}
+
+// A low kerb along the field's side and far edges, so the player sees where the fight can go.
+void BuildKerb(GameObject& pGround) {
+    const eng::Color stone = eng::Color::Rgb(150, 140, 120);
+    const float nearX = BattleScene::FIELD_NEAR_HALF_WIDTH, farX = BattleScene::FIELD_FAR_HALF_WIDTH;
+    const float nearZ = BattleScene::FIELD_NEAR_Z, farZ = BattleScene::FIELD_FAR_Z;
+    constexpr float WIDTH = 0.35f, HEIGHT = 0.12f;
+    const auto kerb = [&](const char* pName, const vec2& pA, const vec2& pB) {
+        const vec2 mid = (pA + pB) * 0.5f;
+        GameObject& go = Make(pName, vec3(mid.x, 0.0f, mid.y), &pGround);
+        go.GetTransform().SetEulerAngles(vec3(0.0f, glm::degrees(std::atan2(pB.x - pA.x, pB.y - pA.y)), 0.0f));
+        auto* mesh = go.AddComponent<eng::MeshRenderer>();
+        mesh->mShape = eng::Primitive::Box;
+        mesh->mColor = stone;
+        mesh->mOffset = vec3(0.0f, HEIGHT * 0.5f, 0.0f);
+        mesh->mSize = vec3(WIDTH, HEIGHT, glm::length(pB - pA) + WIDTH);
+        mesh->mCastShadow = false;
+    };
+    const float o = WIDTH * 0.5f;
+    kerb("KerbLeft", vec2(-nearX - o, nearZ), vec2(-farX - o, farZ - o));
+    kerb("KerbRight", vec2(nearX + o, nearZ), vec2(farX + o, farZ - o));
+    kerb("KerbFar", vec2(-farX - o, farZ - o), vec2(farX + o, farZ - o));
 }
 
 }  // namespace
+
+float BattleScene::FieldHalfWidth(float pZ) {
+    const float along = std::clamp((FIELD_NEAR_Z - pZ) / (FIELD_NEAR_Z - FIELD_FAR_Z), 0.0f, 1.0f);
+    return FIELD_NEAR_HALF_WIDTH + (FIELD_FAR_HALF_WIDTH - FIELD_NEAR_HALF_WIDTH) * along;
+}
+
+bool BattleScene::OnField(const vec3& pPos, float pMargin) {
+    return pPos.z <= FIELD_NEAR_Z - pMargin && pPos.z >= FIELD_FAR_Z + pMargin &&
+           std::fabs(pPos.x) <= FieldHalfWidth(pPos.z) - pMargin;
+}
 
 void BattleScene::Register() { eng::SceneManager::Register(BUILD_INDEX, "Battle", Build); }
 
@@ -107,14 +144,15 @@ void BattleScene::Build() {
 
     GameObject& ground = Make("Ground", vec3(0.0f));
     auto* floor = ground.AddComponent<eng::BoxCollider>();
-    floor->SetSize(vec3(FIELD_SIZE.x, 1.0f, FIELD_SIZE.y));
+    floor->SetSize(vec3(GROUND_SIZE.x, 1.0f, GROUND_SIZE.y));
     floor->SetCenter(vec3(0.0f, -0.5f, 0.0f));
     auto* grass = ground.AddComponent<eng::MeshRenderer>();
     grass->mShape = eng::Primitive::Plane;
     grass->mColor = eng::Color::Rgb(110, 170, 90);
-    grass->mSize = vec3(FIELD_SIZE.x / PLANE_SIDE, 1.0f, FIELD_SIZE.y / PLANE_SIDE);
+    grass->mSize = vec3(GROUND_SIZE.x / PLANE_SIDE, 1.0f, GROUND_SIZE.y / PLANE_SIDE);
     grass->mCastShadow = false;
     BuildWalls(ground);
+    BuildKerb(ground);
 
     // Both groups register before anything makes a soldier.
     GameObject& armyGo = Make("ArmyGroup", vec3(0.0f));
@@ -124,7 +162,8 @@ void BattleScene::Build() {
 
     GameObject& enemyGo = Make("EnemyGroup", vec3(0.0f));
     auto* enemy = enemyGo.AddComponent<EnemyManager>();
-    enemy->SoldierPosZs = {-2.0f, -3.5f, -5.0f};
+    enemy->SoldierPosZs.assign(std::begin(ENEMY_ROWS_Z), std::end(ENEMY_ROWS_Z));
+    enemy->SoldierSpreadX = ENEMY_ROW_HALF_WIDTH;
     GameObject& enemyBaseGo = Place(BattleTemplates::PATH_ENEMY_BASE, "EnemyBase", vec3(0.0f, 0.0f, ENEMY_BASE_Z), enemyGo);
     enemyBaseGo.GetTransform().SetEulerAngles(vec3(0.0f, 180.0f, 0.0f));
     Basement* enemyBase = enemyBaseGo.GetComponent<Basement>();

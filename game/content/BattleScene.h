@@ -8,14 +8,31 @@ namespace game {
 class BattleScene {
 public:
     static constexpr int BUILD_INDEX = 1;
-    // Where the editor placed things; the level flow's camera moves frame them.
-    static constexpr float BOARD_Z = 9.5f;
+    // Where the editor placed things; the level flow's camera moves frame them. The board sits
+    // far enough forward that its back row is in the battle camera's picture when the soldiers
+    // step off it.
+    static constexpr float BOARD_Z = 8.0f;
     static constexpr float DOOR_Z = -10.0f;
     static constexpr float FRIEND_BASE_Z = 17.5f;
     static constexpr float ENEMY_BASE_Z = -13.0f;
-    // Width (x) and depth (z) of the battlefield, centred on the origin. Everything else of the
-    // field (ground, its look, the walls round it) follows from it.
-    static constexpr glm::vec2 FIELD_SIZE{40.0f, 50.0f};
+    // The enemy's spawn rows (depths) and how far to each side of the middle they reach.
+    static constexpr float ENEMY_ROWS_Z[] = {0.5f, -1.5f, -3.5f};
+    static constexpr float ENEMY_ROW_HALF_WIDTH = 4.8f;
+
+    // The battlefield, where soldiers can stand: a trapezoid centred on x = 0 from the board's
+    // back edge (near) to the enemy base's front (far). It is the ground the battle camera sees in
+    // a 9:16 picture, the narrowest the game is shown in, less a soldier's width on each side, so
+    // no soldier fighting on it leaves the picture; wider pictures see more around it.
+    static constexpr float FIELD_NEAR_Z = 10.5f;
+    static constexpr float FIELD_FAR_Z = -12.5f;
+    static constexpr float FIELD_NEAR_HALF_WIDTH = 3.15f;
+    static constexpr float FIELD_FAR_HALF_WIDTH = 8.45f;
+    // Half the field's width at depth pZ (the near or far width beyond its ends).
+    static float FieldHalfWidth(float pZ);
+    // Whether a point's ground position lies on the field, at least pMargin inside its edges.
+    static bool OnField(const glm::vec3& pPos, float pMargin = 0.0f);
+    // The grass around it, for the look only.
+    static constexpr glm::vec2 GROUND_SIZE{160.0f, 120.0f};
     // The invisible walls round the field: tall enough for the largest soldier pushed up a crowd.
     static constexpr float WALL_HEIGHT = 12.0f;
     static constexpr float WALL_THICKNESS = 2.0f;

@@ -36,6 +36,7 @@ constexpr int SWORD_TYPE = 10101;
 constexpr int AXE_TYPE = 10102;
 constexpr int BOW_TYPE = 10103;
 constexpr int MAX_GRADE = 10;
+constexpr float MODEL_SCALE = 1.25f;
 
 constexpr eng::Color FRIEND_COLOR = eng::Color::Rgb(52, 116, 235);
 constexpr eng::Color ENEMY_COLOR = eng::Color::Rgb(222, 60, 48);
@@ -106,7 +107,8 @@ void AddWeapon(eng::GameObject& pModel, int pUnitType) {
 void BuildAvatar(eng::GameObject& pRoot, int pUnitType, int pGrade, bool pFriend) {
     pRoot.AddComponent<AvatarGroup>();
     const eng::Color army = pFriend ? FRIEND_COLOR : ENEMY_COLOR;
-    const float size = 1.0f + 0.03f * static_cast<float>(pGrade - 1);
+    // A little larger than the body's collider, so that a crowd reads as bodies touching.
+    const float size = MODEL_SCALE * (1.0f + 0.03f * static_cast<float>(pGrade - 1));
     eng::GameObject& model = Child(pRoot, "Model");
     model.GetTransform().SetLocalScale(glm::vec3(size));
     auto* animator = model.AddComponent<eng::Animator>();

@@ -196,12 +196,14 @@ TEST_F(GameLogicTest, FightPressedDuringTheSettlingLeavesNoSoldierBehind) {
 // Shoved toward any edge, a soldier-sized body stays on the field instead of sliding off it.
 TEST_F(GameLogicTest, TheBattlefieldHasBoundsOnEverySide) {
     Launch(1);
-    const glm::vec2 half = BattleScene::FIELD_SIZE * 0.5f;
-    const glm::vec3 pushes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.7f, 0, 0.7f}};
+    const glm::vec3 pushes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.7f, 0, 0.7f}, {-0.7f, 0, -0.7f}};
     for (const glm::vec3& push : pushes) {
+        const float z = push.z > 0 ? BattleScene::FIELD_NEAR_Z - 2.0f : push.z < 0 ? BattleScene::FIELD_FAR_Z + 2.0f : 0.0f;
+        const glm::vec3 start(push.x * (BattleScene::FieldHalfWidth(z) - 1.5f), 0.05f, z);
+        ASSERT_TRUE(BattleScene::OnField(start, 1.0f));
         eng::GameObject& body = *eng::GameObject::Create("Shoved");
         body.SetLayer(LAYER_FRIEND);
-        body.GetTransform().SetPosition(glm::vec3(push.x * (half.x - 2.0f), 0.05f, push.z * (half.y - 2.0f)));
+        body.GetTransform().SetPosition(start);
         auto* rb = body.AddComponent<eng::Rigidbody>();
         rb->SetFreezeRotation(true);
         rb->SetNeverSleep(true);
@@ -211,8 +213,8 @@ TEST_F(GameLogicTest, TheBattlefieldHasBoundsOnEverySide) {
             RunFrames(1, eng::Time::FIXED_DELTA_TIME);
         }
         const glm::vec3 at = body.GetTransform().GetPosition();
-        EXPECT_LT(std::fabs(at.x), half.x) << "pushed along " << push.x << "," << push.z;
-        EXPECT_LT(std::fabs(at.z), half.y) << "pushed along " << push.x << "," << push.z;
+        EXPECT_TRUE(BattleScene::OnField(at)) << "pushed along " << push.x << "," << push.z << " to " << at.x << ","
+                                              << at.z;
         EXPECT_GT(at.y, -0.5f);
         eng::Destroy(&body);
     }

@@ -1,0 +1,157 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/Device.h"
+#include "engine/graphics/Camera.h"
+#include "engine/ui/SwipeGesture.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/EnemyManager.h"
+#include "game/battle/SoldierUnit.h"
+#include "game/content/BattleScene.h"
+#include "game/content/GameContent.h"
+#include "game/flow/GameLogic.h"
+#include "game/foundation/GameConfig.h"
+#include "game/foundation/GameManager.h"
+#include "render/ViewMath.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using namespace game;
+
+constexpr float PORTRAIT = 9.0f / 16.0f;
+constexpr float LANDSCAPE = 16.0f / 9.0f;
+// The top of a soldier's head above its feet, from the model's scale.
+float HeadOf(const SoldierUnit& pSoldier) {
+    const eng::GameObject* anchorGo = pSoldier.mAvatarTrans.Get();
+    const eng::Transform* anchor = anchorGo ? &anchorGo->GetTransform() : nullptr;
+    const eng::Transform* model = anchor && !anchor->Children().empty() ? anchor->Children()[0] : nullptr;
+    const eng::Transform* look = model && !model->Children().empty() ? model->Children()[0] : nullptr;
+    return 1.05f * (look ? look->GetLossyScale().y : 1.0f);
+}
+
+bool InPicture(const render::View& pView, const glm::vec3& pWorld) {
+    const glm::vec3 ndc = render::ToNdc(pView, pWorld);
+    return std::fabs(ndc.x) <= 1.0f && std::fabs(ndc.y) <= 1.0f && ndc.z > -1.0f && ndc.z < 1.0f;
+}
+
+class BattleViewTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
+        eng::Device::SetDataDirectory(TempDir());
+        ASSERT_TRUE(GameConfig::Load()) << GameConfig::LoadError();
+        static bool registered = false;
+        if (!registered) GameContent::RegisterAll();
+        registered = true;
+    }
+
+    static void Launch(int pLevel) {
+        GameManager::Instance()->SetCurLevel(pLevel);
+        eng::SceneManager::LoadSceneNow(0);
+        RunFrames(3);
+    }
+
+    // Taps, swipes round the four ways until the board is stuck or pSwipes are made, fights.
+    static void PlayToTheFight(int pSwipes) {
+        ASSERT_TRUE(GameDriver::Tap());
+        const eng::SwipeDirection ways[] = {eng::SwipeDirection::Left, eng::SwipeDirection::Up,
+                                            eng::SwipeDirection::Right, eng::SwipeDirection::Down};
+        int made = 0;
+        for (int frame = 0; frame < 60 * 120 && made < pSwipes && !GameDriver::IsStuckTipShown(); ++frame) {
+            if (GameDriver::Swipe(ways[made % 4])) ++made;
+            RunFrames(1);
+        }
+        for (int frame = 0; frame < 600 && !GameDriver::Fight(); ++frame) RunFrames(1);
+        for (int frame = 0; frame < 600 && GameDriver::Phase() != "battle"; ++frame) RunFrames(1);
+        ASSERT_EQ(GameDriver::Phase(), "battle");
+    }
+
+    static std::vector<SoldierUnit*> Living() {
+        std::vector<SoldierUnit*> out;
+        for (GroupManager* side : {static_cast<GroupManager*>(ArmyManager::Instance()),
+                                   static_cast<GroupManager*>(EnemyManager::Instance())})
+            for (const auto& ref : side->mSoldierList)
+                if (SoldierUnit* s = ref.Get(); s && !s->IsDead() && s->GetGameObject().IsActiveInHierarchy())
+                    out.push_back(s);
+        return out;
+    }
+};
+
+// The field is what the battle camera sees: its corners, at the feet and at the head of the
+// tallest soldier, are inside the narrowest picture the game is shown in, and so in wider ones.
+TEST_F(BattleViewTest, TheWholeFieldIsInTheBattlePicture) {
+    Launch(1);
+    PlayToTheFight(0);
+    RunSeconds(3.5);  // the camera's move back is over
+    const eng::Camera* cam = eng::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const float nearZ = BattleScene::FIELD_NEAR_Z, farZ = BattleScene::FIELD_FAR_Z;
+    const glm::vec3 corners[] = {{-BattleScene::FieldHalfWidth(nearZ), 0, nearZ},
+                                 {BattleScene::FieldHalfWidth(nearZ), 0, nearZ},
+                                 {-BattleScene::FieldHalfWidth(farZ), 0, farZ},
+                                 {BattleScene::FieldHalfWidth(farZ), 0, farZ}};
+    // A soldier against a corner: its centre one radius in from both edges, its head over it
+    // (the smallest and the largest grade); and the ground at the corner itself.
+    struct Body {
+        float Radius;
+        float Head;
+    };
+    for (float aspect : {PORTRAIT, LANDSCAPE}) {
+        const render::View view = render::MakeView(*cam, aspect);
+        for (const glm::vec3& c : corners) {
+            EXPECT_TRUE(InPicture(view, c)) << "aspect " << aspect << " corner " << c.x << "," << c.z;
+            for (const Body b : {Body{0.3f, 1.35f}, Body{0.52f, 2.9f}}) {
+                const glm::vec3 centre(c.x - std::copysign(b.Radius, c.x), 0.0f,
+                                       c.z - std::copysign(b.Radius, c.z));
+                EXPECT_TRUE(InPicture(view, centre + glm::vec3(0, b.Head, 0)))
+                    << "aspect " << aspect << " corner " << c.x << "," << c.z << " head " << b.Head;
+            }
+        }
+    }
+    // And the field is not much smaller than the picture: half a unit more to a side is outside.
+    const render::View portrait = render::MakeView(*cam, PORTRAIT);
+    EXPECT_FALSE(InPicture(portrait, corners[0] + glm::vec3(-1.0f, 0, 0)));
+    EXPECT_FALSE(InPicture(portrait, corners[1] + glm::vec3(0, 0, 0.8f)));
+}
+
+// Played through, a short and a long battle keep every living soldier, feet and head, in the
+// portrait picture from the moment the camera has settled until one side is gone.
+TEST_F(BattleViewTest, EveryLivingSoldierStaysInThePictureThroughTheBattle) {
+    struct Case {
+        int Level;
+        int Swipes;
+    };
+    for (const Case c : {Case{1, 1}, Case{20, 40}}) {
+        SCOPED_TRACE("level " + std::to_string(c.Level));
+        Launch(c.Level);
+        PlayToTheFight(c.Swipes);
+        RunSeconds(3.0);
+        int checks = 0, outside = 0;
+        std::string first;
+        for (int frame = 0; frame < 60 * 240 && GameDriver::Phase() == "battle"; ++frame) {
+            RunFrames(1);
+            if (frame % 5) continue;
+            const render::View view = render::MakeView(*eng::Camera::Main(), PORTRAIT);
+            for (SoldierUnit* s : Living()) {
+                const glm::vec3 feet = s->GetTransform().GetPosition();
+                const float head = HeadOf(*s);
+                ++checks;
+                if (InPicture(view, feet) && InPicture(view, feet + glm::vec3(0, head, 0))) continue;
+                if (outside++ == 0)
+                    first = s->GetGameObject().GetName() + " at " + std::to_string(feet.x) + "," +
+                            std::to_string(feet.z);
+            }
+        }
+        EXPECT_NE(GameDriver::Phase(), "battle") << "the battle did not end";
+        EXPECT_GT(checks, 100);
+        EXPECT_EQ(outside, 0) << "first outside: " << first;
+    }
+}
+
+}  // namespace
