@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Time.h"
@@ -236,6 +237,10 @@ class BehindABaseTest : public GameLogicTest, public ::testing::WithParamInterfa
 TEST_P(BehindABaseTest, NoBaseStandsForGoodBetweenASoldierAndItsGoal) {
     const BehindABase& c = GetParam();
     Launch(1);
+    // The field's walls keep soldiers off the ground behind either base; without them a soldier
+    // can stand there, and must still find its way out.
+    for (eng::BoxCollider* box : eng::Runtime::FindObjectsOfType<eng::BoxCollider>())
+        if (box->GetGameObject().GetName().rfind("Wall", 0) == 0) box->GetGameObject().SetActive(false);
     TapAndApproach();
     PressFightAndWaitForBattle();
     GroupManager& group = c.MoveEnemy ? static_cast<GroupManager&>(*EnemyManager::Instance())
