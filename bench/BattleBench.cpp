@@ -1,11 +1,19 @@
 // One fixed step of a running battle: the soldiers' state machines and target searches, the physics
 // world and its contact events. Both sides fight with effectively endless hit points, so the battle
 // stays at its size; half of each side are archers.
+//
+// Beside it, in the same loop, a plain Bullet world built for the same scene: a box ground, the same
+// capsules at the soldiers' places on the same layers, the same solver passes, each capsule given
+// the velocity its soldier chose for that step. Steps alternate between the two, so a busy machine
+// slows both alike; "ratio" is the battle's median step over plain Bullet's median step.
 #include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -18,7 +26,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
@@ -66,10 +76,17 @@ public:
         Time = ThreadSeconds();
         Allocations = sAllocations.load(std::memory_order_relaxed);
         ++Steps;
+        if (Capture) {
+            // The soldiers' chosen velocities for the plain world; not part of the step's time.
+            Capture();
+            CaptureSeconds += ThreadSeconds() - Time;
+        }
     }
     double Time = 0.0;
     long Allocations = 0;
     long Steps = 0;
+    std::function<void()> Capture;
+    double CaptureSeconds = 0.0;
 };
 
 struct Markers {
@@ -146,44 +163,160 @@ void SetUpBattle(int pPerSide) {
     for (int i = 0; i < 300; ++i) eng::Runtime::Frame(0.02f);
 }
 
-double Median(std::vector<long> pValues) {
+// The battle's soldiers as bare Bullet bodies. Only the soldiers and the ground: arrows, bases and
+// the game's events are the project's own work, which the ratio is meant to show.
+class PlainWorld {
+public:
+    PlainWorld() : mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mSolver, &mConfig) {
+        mWorld.getSolverInfo().m_numIterations = 6;
+        mWorld.setGravity(btVector3(0, -9.81f, 0));
+        mGround = std::make_unique<btBoxShape>(btVector3(500.0f, 0.5f, 500.0f));
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, mGround.get());
+        info.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
+        mGroundBody = std::make_unique<btRigidBody>(info);
+        mWorld.addRigidBody(mGroundBody.get(), 1, -1);
+    }
+    ~PlainWorld() {
+        for (auto& b : mBodies) mWorld.removeRigidBody(b.get());
+        mWorld.removeRigidBody(mGroundBody.get());
+    }
+
+    void AddSoldier(const eng::Rigidbody& pBody, const eng::CapsuleCollider& pCapsule) {
+        const float r = pCapsule.GetRadius();
+        const float line = std::max(pCapsule.GetHeight() * 0.5f, r) - r;
+        auto shape = std::make_unique<btCapsuleShape>(r, 2.0f * line);
+        const float mass = std::max(pBody.GetMass(), 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        const glm::vec3 p = pBody.GetPosition() + pCapsule.GetCenter();
+        info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setAngularFactor(0.0f);
+        body->forceActivationState(DISABLE_DEACTIVATION);
+        const int layer = pBody.GetGameObject().GetLayer();
+        int mask = 0;
+        for (int l = 0; l < eng::PhysicsWorld::LAYER_COUNT; ++l)
+            if (eng::PhysicsWorld::Instance().GetLayerCollision(layer, l)) mask |= 1 << l;
+        mWorld.addRigidBody(body.get(), 1 << layer, mask | 1);
+        mGroundBody->getBroadphaseHandle()->m_collisionFilterMask |= 1 << layer;
+        mShapes.push_back(std::move(shape));
+        mBodies.push_back(std::move(body));
+    }
+
+    void SetVelocity(size_t pIndex, const glm::vec3& pVelocity) {
+        mBodies[pIndex]->setLinearVelocity(btVector3(pVelocity.x, pVelocity.y, pVelocity.z));
+    }
+    void Step() { mWorld.stepSimulation(0.02f, 1, 0.02f); }
+    int Contacts() {
+        int n = 0;
+        for (int i = 0; i < mDispatcher.getNumManifolds(); ++i)
+            if (mDispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0) ++n;
+        return n;
+    }
+
+private:
+    btDefaultCollisionConfiguration mConfig;
+    btCollisionDispatcher mDispatcher;
+    btDbvtBroadphase mBroadphase;
+    btSequentialImpulseConstraintSolver mSolver;
+    btDiscreteDynamicsWorld mWorld;
+    std::unique_ptr<btBoxShape> mGround;
+    std::unique_ptr<btRigidBody> mGroundBody;
+    std::vector<std::unique_ptr<btCapsuleShape>> mShapes;
+    std::vector<std::unique_ptr<btRigidBody>> mBodies;
+};
+
+template <typename T>
+double Median(std::vector<T> pValues) {
     if (pValues.empty()) return 0.0;
     std::nth_element(pValues.begin(), pValues.begin() + static_cast<long>(pValues.size() / 2), pValues.end());
     return static_cast<double>(pValues[pValues.size() / 2]);
+}
+
+double Mean(const std::vector<long>& pValues) {
+    double sum = 0.0;
+    for (long v : pValues) sum += static_cast<double>(v);
+    return pValues.empty() ? 0.0 : sum / static_cast<double>(pValues.size());
 }
 
 void BM_BattleStep(benchmark::State& pState) {
     Markers& m = StepMarkers();
     const int perSide = static_cast<int>(pState.range(0));
     SetUpBattle(perSide);
+
+    std::vector<eng::Rigidbody*> soldiers;
+    PlainWorld plain;
+    for (game::SoldierUnit* s : eng::Runtime::FindObjectsOfType<game::SoldierUnit>()) {
+        auto* body = s->GetComponent<eng::Rigidbody>();
+        auto* capsule = s->GetComponent<eng::CapsuleCollider>();
+        if (!body || !capsule || body->IsKinematic()) continue;
+        soldiers.push_back(body);
+        plain.AddSoldier(*body, *capsule);
+    }
+    std::vector<glm::vec3> velocities(soldiers.size());
+    m.AfterSoldiers.Capture = [&] {
+        for (size_t i = 0; i < soldiers.size(); ++i) velocities[i] = soldiers[i]->GetVelocity();
+    };
+    for (int i = 0; i < 20; ++i) {  // the plain world settles onto its ground
+        eng::Runtime::Frame(0.02f);
+        for (size_t k = 0; k < soldiers.size(); ++k) plain.SetVelocity(k, velocities[k]);
+        plain.Step();
+    }
+
     long steps = 0;
     double soldierSeconds = 0.0;
     // Per step, kept outside the timed part; the median is the steady state (a soldier's first
     // visit to a state, or a list growing to a new size, allocates once).
-    std::vector<long> soldierAllocs, physicsAllocs;
+    std::vector<long> soldierAllocs, physicsAllocs, frameAllocs;
+    std::vector<double> battleTimes, plainTimes;
     soldierAllocs.reserve(1 << 16);
     physicsAllocs.reserve(1 << 16);
+    frameAllocs.reserve(1 << 16);
+    battleTimes.reserve(1 << 16);
+    plainTimes.reserve(1 << 16);
     for (auto _ : pState) {
         const long before = sAllocations.load(std::memory_order_relaxed);
         const long stepsBefore = m.AtEnd.Steps;
+        m.AfterSoldiers.CaptureSeconds = 0.0;
         const double start = ThreadSeconds();
         eng::Runtime::Frame(0.02f);
+        const long after = sAllocations.load(std::memory_order_relaxed);
         if (m.AtEnd.Steps != stepsBefore + 1) pState.SkipWithError("a frame of 0.02 s ran other than one fixed step");
-        pState.SetIterationTime(m.AtEnd.Time - start);
+        const double battle = m.AtEnd.Time - start - m.AfterSoldiers.CaptureSeconds;
+        pState.SetIterationTime(battle);
         soldierSeconds += m.AfterSoldiers.Time - start;
+
+        const double plainStart = ThreadSeconds();
+        for (size_t k = 0; k < soldiers.size(); ++k) plain.SetVelocity(k, velocities[k]);
+        plain.Step();
+        const double plainTime = ThreadSeconds() - plainStart;
         if (soldierAllocs.size() < soldierAllocs.capacity()) {
             soldierAllocs.push_back(m.AfterSoldiers.Allocations - before);
             physicsAllocs.push_back(m.AtEnd.Allocations - m.AfterSoldiers.Allocations);
+            frameAllocs.push_back(after - before);
+            battleTimes.push_back(battle);
+            plainTimes.push_back(plainTime);
         }
         ++steps;
     }
+    m.AfterSoldiers.Capture = nullptr;
     const double n = steps ? static_cast<double>(steps) : 1.0;
     pState.counters["soldiers"] = perSide * 2.0;
     // The components' pass (states, searches, velocities) and the physics world's part of the step.
     pState.counters["soldier_ms"] = soldierSeconds / n * 1e3;
     pState.counters["soldier_allocs"] = Median(soldierAllocs);
     pState.counters["physics_allocs"] = Median(physicsAllocs);
+    // The whole frame: fixed step, Update (arrows flying), routines, LateUpdate, freeing.
+    pState.counters["frame_allocs"] = Median(frameAllocs);
+    pState.counters["frame_allocs_mean"] = Mean(frameAllocs);
     pState.counters["contacts"] = eng::PhysicsWorld::Instance().ContactCount();
+    const double battleMedian = Median(battleTimes);
+    const double plainMedian = Median(plainTimes);
+    pState.counters["battle_ms"] = battleMedian * 1e3;
+    pState.counters["bullet_ms"] = plainMedian * 1e3;
+    pState.counters["bullet_contacts"] = plain.Contacts();
+    pState.counters["ratio"] = plainMedian > 0.0 ? battleMedian / plainMedian : 0.0;
     eng::Runtime::Reset();
     game::GameConfig::SetInstance(nullptr);
 }
