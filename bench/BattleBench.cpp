@@ -67,11 +67,11 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Marks a point of the fixed step: registered before the physics world, it runs right after the
-// components' FixedUpdate (the soldiers' states and searches); registered after it, at the end of
-// the step (physics and its contact events).
+// Marks a point of the fixed step: before physics, right after the components' FixedUpdate (the
+// soldiers' states and searches); otherwise at the end of the step (physics and its contact events).
 class StepMarker : public eng::EngineSystem {
 public:
+    explicit StepMarker(int pStage) : eng::EngineSystem(pStage) {}
     void FixedStep(float) override {
         Time = ThreadSeconds();
         Allocations = sAllocations.load(std::memory_order_relaxed);
@@ -90,8 +90,8 @@ public:
 };
 
 struct Markers {
-    StepMarker AfterSoldiers;
-    StepMarker AtEnd;
+    StepMarker AfterSoldiers{eng::EngineSystem::STAGE_BEFORE_PHYSICS};
+    StepMarker AtEnd{eng::EngineSystem::STAGE_DEFAULT};
 };
 
 Markers& StepMarkers() {
@@ -99,7 +99,6 @@ Markers& StepMarkers() {
     static bool sAdded = false;
     if (!sAdded) {
         eng::Runtime::AddSystem(&sMarkers.AfterSoldiers);
-        eng::PhysicsWorld::Instance();  // registers the world, between the two markers
         eng::Runtime::AddSystem(&sMarkers.AtEnd);
         sAdded = true;
     }

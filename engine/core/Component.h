@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -58,10 +60,24 @@ public:
     virtual void OnTriggerEnter(Collider& /*pOther*/) {}
     virtual void OnTriggerExit(Collider& /*pOther*/) {}
 
+    // Which of the frame's per-component callbacks a class overrides; the frame visits a component
+    // only in the passes it has a callback for.
+    enum Callback : std::uint8_t { CALLS_FIXED_UPDATE = 1, CALLS_UPDATE = 2, CALLS_LATE_UPDATE = 4 };
+    template <typename T>
+    static constexpr std::uint8_t CallbacksOf() {
+        std::uint8_t kinds = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) kinds |= CALLS_FIXED_UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) kinds |= CALLS_UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) kinds |= CALLS_LATE_UPDATE;
+        return kinds;
+    }
+    bool CallsOf(Callback pKind) const { return (mCallbacks & pKind) != 0; }
+
 private:
     friend class GameObject;
     friend class Runtime;
     GameObject* mGameObject = nullptr;
+    std::uint8_t mCallbacks = 0;
     bool mEnabled = true;
     bool mAwoken = false;
     bool mEnabledCalled = false;  // OnEnable ran and OnDisable has not yet

@@ -34,9 +34,10 @@ int GameObject::GetScene() const {
     return t->GetGameObject().mScene;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> pComponent) {
+void GameObject::Attach(std::unique_ptr<Component> pComponent, std::uint8_t pCallbacks) {
     Component& c = *pComponent;
     c.mGameObject = this;
+    c.mCallbacks = pCallbacks;
     mComponents.push_back(std::move(pComponent));
     if (IsDestroyed()) {
         c.MarkDestroyed();

@@ -44,7 +44,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(pArgs)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), Component::CallbacksOf<T>());
         return raw;
     }
 
@@ -110,7 +110,7 @@ private:
     friend class Runtime;
     friend class Transform;
     explicit GameObject(std::string pName);
-    void Attach(std::unique_ptr<Component> pComponent);
+    void Attach(std::unique_ptr<Component> pComponent, std::uint8_t pCallbacks);
     void OnParentChanged();
     void RefreshActive(bool pParentActive);
 

@@ -10,9 +10,53 @@
 namespace eng {
 namespace {
 
+// The tween player and the scheduler, as the systems of their stages.
+class TweenStage : public EngineSystem {
+public:
+    TweenStage() : EngineSystem(STAGE_TWEENS) {}
+    void AfterUpdate(float pDelta, float pUnscaledDelta) override { TweenPlayer::Update(pDelta, pUnscaledDelta); }
+};
+
+class RoutineStage : public EngineSystem {
+public:
+    RoutineStage() : EngineSystem(STAGE_ROUTINES) {}
+    // Components made from here on start at the beginning of the next frame, so none of them sees a
+    // LateUpdate before its first Update.
+    void AfterUpdate(float, float) override { Scheduler::RunFrame(); }
+};
+
+// The components of each pass, in the order they were added; destroyed ones leave at the end of
+// the frame.
+struct CallbackLists {
+    std::vector<Component*> FixedUpdate, Update, LateUpdate;
+
+    void Add(Component* pComponent) {
+        if (pComponent->CallsOf(Component::CALLS_FIXED_UPDATE)) FixedUpdate.push_back(pComponent);
+        if (pComponent->CallsOf(Component::CALLS_UPDATE)) Update.push_back(pComponent);
+        if (pComponent->CallsOf(Component::CALLS_LATE_UPDATE)) LateUpdate.push_back(pComponent);
+    }
+    void DropDestroyed() {
+        auto dead = [](Component* c) { return c->IsDestroyed(); };
+        std::erase_if(FixedUpdate, dead);
+        std::erase_if(Update, dead);
+        std::erase_if(LateUpdate, dead);
+    }
+    void Clear() {
+        FixedUpdate.clear();
+        Update.clear();
+        LateUpdate.clear();
+    }
+};
+
 struct RuntimeState {
+    RuntimeState() {
+        Systems.push_back(&Tweens);
+        Systems.push_back(&Routines);
+    }
+    TweenStage Tweens;
+    RoutineStage Routines;
     std::vector<std::unique_ptr<GameObject>> Objects;
-    std::vector<Component*> Components;
+    CallbackLists Passes;
     std::vector<Component*> PendingStart;
     std::vector<Component*> DeferredAwake;
     std::vector<Object*> DestroyQueue;  // roots and components destroyed this frame
@@ -34,21 +78,30 @@ bool Runnable(const Component* pComponent) {
     return pComponent->IsActiveAndEnabled();
 }
 
+// Components added during the pass wait for the next one; destroyed ones are skipped by the
+// callers' checks and freed only at the end of the frame, so the pointers stay valid. A component
+// switched on by an earlier one of the same pass still runs in it: the list holds switched-off
+// components too.
 template <typename F>
-void ForEachRunnable(F&& pCall) {
-    RuntimeState& s = State();
-    // Components added during the pass wait for the next one; destroyed ones are skipped by the
-    // callers' checks and freed only at the end of the frame, so the pointers stay valid.
-    s.Snapshot.assign(s.Components.begin(), s.Components.end());
-    for (size_t i = 0; i < s.Snapshot.size(); ++i) pCall(s.Snapshot[i]);
+void ForEachListed(const std::vector<Component*>& pList, F&& pCall) {
+    auto& snapshot = State().Snapshot;
+    snapshot.assign(pList.begin(), pList.end());
+    for (size_t i = 0; i < snapshot.size(); ++i) pCall(snapshot[i]);
 }
 
-// Systems are added (on first use) far more often than removed, and only ever from outside a pass
-// or at its end; walking by index lets a system added mid-pass run in it without copying the list.
+// Walks by index, so a system added mid-pass behind the current one runs in it; after a change of
+// the list the walk finds its place again by the system it just called.
 template <typename F>
 void ForEachSystem(F&& pCall) {
     auto& systems = State().Systems;
-    for (size_t i = 0; i < systems.size(); ++i) pCall(systems[i]);
+    for (std::ptrdiff_t i = 0; i < std::ssize(systems); ++i) {
+        EngineSystem* sys = systems[static_cast<size_t>(i)];
+        pCall(sys);
+        if (i < std::ssize(systems) && systems[static_cast<size_t>(i)] == sys) continue;
+        const auto at = std::find(systems.begin(), systems.end(), sys);
+        // Removed itself: the next one has moved into its place.
+        i = at != systems.end() ? at - systems.begin() : i - 1;
+    }
 }
 
 }  // namespace
@@ -61,7 +114,7 @@ GameObject* Runtime::Adopt(std::unique_ptr<GameObject> pObject) {
 }
 
 void Runtime::OnComponentAdded(Component& pComponent) {
-    State().Components.push_back(&pComponent);
+    State().Passes.Add(&pComponent);
     if (pComponent.GetGameObject().IsActiveInHierarchy()) OnComponentWoken(pComponent);
 }
 
@@ -149,7 +202,7 @@ void Runtime::Frame(float pRealDelta) {
         s.Accumulator -= Time::FIXED_DELTA_TIME;
         ++steps;
         Time::SetInFixedStep(true);
-        ForEachRunnable([](Component* c) {
+        ForEachListed(s.Passes.FixedUpdate, [](Component* c) {
             if (c->mStarted && Runnable(c)) c->FixedUpdate();
         });
         ForEachSystem([](EngineSystem* sys) { sys->FixedStep(Time::FIXED_DELTA_TIME); });
@@ -160,17 +213,12 @@ void Runtime::Frame(float pRealDelta) {
     // taken within the margin leaves a tiny debt, which is forgiven.
     if (steps == MAX_FIXED_STEPS_PER_FRAME || s.Accumulator < 0.0) s.Accumulator = 0.0;
 
-    ForEachRunnable([](Component* c) {
+    ForEachListed(s.Passes.Update, [](Component* c) {
         if (c->mStarted && Runnable(c)) c->Update();
     });
-    TweenPlayer::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     ForEachSystem([](EngineSystem* sys) { sys->AfterUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 
-    // Components made from here on start at the beginning of the next frame, so none of them sees
-    // a LateUpdate before its first Update.
-    Scheduler::RunFrame();
-
-    ForEachRunnable([](Component* c) {
+    ForEachListed(s.Passes.LateUpdate, [](Component* c) {
         if (c->mStarted && Runnable(c)) c->LateUpdate();
     });
     ForEachSystem([](EngineSystem* sys) { sys->AfterLateUpdate(); });
@@ -276,7 +324,7 @@ void Runtime::FlushDestroyed() {
         }
     }
     // Now drop dead components and objects in one pass each.
-    std::erase_if(s.Components, [](Component* c) { return c->IsDestroyed(); });
+    s.Passes.DropDestroyed();
     std::erase_if(s.PendingStart, [](Component* c) { return c->IsDestroyed(); });
     std::erase_if(s.DeferredAwake, [](Component* c) { return c->IsDestroyed(); });
     for (auto& o : s.Objects) {
@@ -306,7 +354,7 @@ void Runtime::Reset() {
     TweenPlayer::Reset();
     Scheduler::Reset();
     s.Objects.clear();
-    s.Components.clear();
+    s.Passes.Clear();
     s.PendingStart.clear();
     s.DeferredAwake.clear();
     s.ConstructionDepth = 0;
@@ -320,7 +368,10 @@ void Runtime::Reset() {
 
 void Runtime::AddSystem(EngineSystem* pSystem) {
     auto& v = State().Systems;
-    if (std::find(v.begin(), v.end(), pSystem) == v.end()) v.push_back(pSystem);
+    if (std::find(v.begin(), v.end(), pSystem) != v.end()) return;
+    const auto at = std::upper_bound(v.begin(), v.end(), pSystem->GetStage(),
+                                     [](int pStage, const EngineSystem* s) { return pStage < s->GetStage(); });
+    v.insert(at, pSystem);
 }
 
 void Runtime::RemoveSystem(EngineSystem* pSystem) { std::erase(State().Systems, pSystem); }

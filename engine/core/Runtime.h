@@ -6,11 +6,21 @@
 
 namespace eng {
 
-// A part of the engine that runs inside the frame: physics steps after FixedUpdate, the tween
-// player after Update. Systems are called in the order they were added.
+// A part of the engine that runs inside the frame. Each pass calls the systems by their declared
+// stage, and systems of one stage in the order they were added, so the frame's order never hangs on
+// which system happened to be used first.
 class EngineSystem {
 public:
+    enum Stage : int {
+        STAGE_BEFORE_PHYSICS = 100,  // right after the components' FixedUpdate
+        STAGE_PHYSICS = 200,         // the physics world and its contact events
+        STAGE_TWEENS = 300,          // right after Update
+        STAGE_DEFAULT = 500,
+        STAGE_ROUTINES = 800,        // waiting routines, delayed calls and timed destruction
+    };
+    explicit EngineSystem(int pStage = STAGE_DEFAULT) : mStage(pStage) {}
     virtual ~EngineSystem() = default;
+    int GetStage() const { return mStage; }
     virtual void FixedStep(float /*pFixedDelta*/) {}
     virtual void AfterUpdate(float /*pDelta*/, float /*pUnscaledDelta*/) {}
     virtual void AfterLateUpdate() {}
@@ -19,12 +29,17 @@ public:
     virtual void ComponentSwitchedOn(Component& /*pComponent*/) {}
     // Every object is about to be dropped (tests, shutdown).
     virtual void OnReset() {}
+
+private:
+    int mStage;
 };
 
 // Owns every GameObject and runs the frame:
-//   fixed steps of 0.02 s from an accumulator (FixedUpdate, then each system's FixedStep),
-//   Update, then each system's AfterUpdate (tweens), then routines, delayed calls and delayed
-//   destruction, then LateUpdate, then the freeing of destroyed objects and a pending scene load.
+//   fixed steps of 0.02 s from an accumulator (FixedUpdate, then each system's FixedStep: physics),
+//   Update, then each system's AfterUpdate (tweens, then the others, then routines, delayed calls
+//   and delayed destruction), then LateUpdate and each system's AfterLateUpdate, then the freeing
+//   of destroyed objects and a pending scene load. Each component pass visits, in the order the
+//   components were added, only the components whose class has that callback.
 class Runtime {
 public:
     static constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;

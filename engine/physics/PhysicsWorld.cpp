@@ -754,7 +754,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>()) { Runtime::AddSystem(this); }
+PhysicsWorld::PhysicsWorld() : EngineSystem(STAGE_PHYSICS), mImpl(std::make_unique<Impl>()) { Runtime::AddSystem(this); }
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Instance() {

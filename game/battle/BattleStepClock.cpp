@@ -7,8 +7,10 @@ namespace {
 
 std::uint64_t sEpoch = 1;
 
+// Before the physics step, so a search made from a contact handler sees the step's new places.
 class StepCounter : public eng::EngineSystem {
 public:
+    StepCounter() : eng::EngineSystem(STAGE_BEFORE_PHYSICS) {}
     void FixedStep(float /*pFixedDelta*/) override { ++sEpoch; }
     void AfterUpdate(float /*pDelta*/, float /*pUnscaledDelta*/) override { ++sEpoch; }
     void OnReset() override { ++sEpoch; }
