@@ -197,13 +197,17 @@ sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues,
     sqlite3_busy_timeout(db, 2000);
     std::map<std::string, Value> values;
     Opening open(db);
-    // Nothing is changed in a file before it is known to be ours. A commit is on disk when it
-    // returns: rollback journal, full sync.
+    // Nothing is changed in a file before it is known to be ours. A commit is appended to the
+    // write-ahead log and handed to the system before it returns, so a killed process loses no
+    // returned Save; only a crash of the whole machine may roll back the newest ones (the file stays
+    // whole). A commit costs one write and no sync instead of four syncs and a journal deletion.
     bool ok = IntegrityOk(open) && IsOurs(open);
     // A file we may not write would only fail later, at every save.
     if (ok && sqlite3_db_readonly(db, "main") == 1) ok = open.Fail(Fault::Other, "the file is read-only");
-    ok = ok && open.Exec("PRAGMA journal_mode=DELETE") && open.Exec("PRAGMA synchronous=FULL") &&
-         open.Exec(SCHEMA) && LoadAll(open, values);
+    // Readers no longer wait for a writer under a write-ahead log, so a program holding the store in
+    // a write transaction is found by taking the write lock once here, as every Save will.
+    ok = ok && open.Exec("PRAGMA journal_mode=WAL") && open.Exec("PRAGMA synchronous=NORMAL") &&
+         open.Exec("BEGIN IMMEDIATE") && open.Exec(SCHEMA) && open.Exec("COMMIT") && LoadAll(open, values);
     if (!ok) {
         pOutcome = open.Outcome();
         sqlite3_close(db);

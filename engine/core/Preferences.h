@@ -6,8 +6,8 @@
 namespace eng {
 
 // A typed key-value store (int, float, string). Reads and writes work in memory at once; Save
-// commits every change to DATA_DIR/prefs.sqlite3 in one transaction, so a Save that returned is on
-// disk. Without Open the store lives in memory only.
+// commits every change to DATA_DIR/prefs.sqlite3 in one transaction (write-ahead log), so a Save
+// that returned survives the process being killed. Without Open the store lives in memory only.
 class Preferences {
 public:
     enum class Kind { None, Int, Float, String };
