@@ -1,6 +1,7 @@
 #include "game/battle/Arrow.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,9 @@ void Arrow::Init(std::int32_t pLayer, std::int32_t pAtkVal, const glm::vec3& pIn
     mAtkVal = pAtkVal;
     mInitPos = pInitPos;
     mTargetPos = pTargetPos;
+    // A pooled arrow flies again: its flight starts over.
+    mTimer = 0.0f;
+    mSpent = false;
     mTrans->SetPosition(pInitPos);
     const glm::vec3 v = mTargetPos - mInitPos;
     const glm::vec3 lift = glm::vec3(0.0f, 1.0f, 0.0f) * (glm::length(v) / 3.0f);
@@ -35,7 +39,7 @@ void Arrow::Update() {
     if (mTimer <= MAX_TIME) {
         GetTransform().SetPosition(CurvePos());
     } else if (mTimer > 2.0f * MAX_TIME) {
-        eng::Destroy(&GetGameObject());
+        eng::ObjectPool::Release(GetGameObject());
     }
 }
 
@@ -47,7 +51,7 @@ void Arrow::OnTriggerEnter(eng::Collider& pOther) {
     mSpent = true;
     unit->Hurt(mAtkVal);
     AudioManager::Service().PlaySound(SoundType::Arrow_Hit);
-    eng::Destroy(&GetGameObject());
+    eng::ObjectPool::Release(GetGameObject());
 }
 
 }  // namespace game

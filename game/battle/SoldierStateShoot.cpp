@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Resources.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/GroupManager.h"
@@ -50,7 +51,7 @@ void SoldierStateShoot::ActiveOnce() {
     SoldierUnit& m = *mMaster;
     // A target taken off the field altogether (the door, the board) leaves no point to fly to.
     if (!mArrowPrefab || !m.ShootTarget) return;
-    eng::Ref<eng::GameObject> made = eng::Instantiate(*mArrowPrefab);
+    eng::Ref<eng::GameObject> made = eng::ObjectPool::Take(*mArrowPrefab);
     Arrow* arrow = made ? made->GetComponent<Arrow>() : nullptr;
     if (!arrow) return;
     // The target may have died since the shot began: the arrow still flies to where it stands.

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -238,10 +239,10 @@ void SoldierUnit::HandleDie() {
         mDeadFx = ResourceManager::Instance()->LoadRes(path);
     }
     if (mDeadFx) {
-        eng::Ref<eng::GameObject> fx = eng::Instantiate(*mDeadFx);
+        eng::Ref<eng::GameObject> fx = eng::ObjectPool::Take(*mDeadFx);
         if (fx) {
             fx->GetTransform().SetPosition(mTrans->GetPosition());
-            eng::Destroy(fx, DEAD_FX_SECONDS);
+            eng::ObjectPool::Release(*fx, DEAD_FX_SECONDS);
         }
     }
     AudioManager::Service().PlaySound(GroupLayer() == LAYER_FRIEND ? SoundType::Friend_Die : SoundType::Enemy_Die);

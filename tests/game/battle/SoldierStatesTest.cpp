@@ -134,14 +134,19 @@ TEST_F(SoldierStatesTest, NoIntervalMeansOneSwingPerStepWithOneWarning) {
 
 class ShootTest : public SoldierStatesTest {
 protected:
-    // Times at which arrows appeared, relative to mStart.
+    // Times at which arrows set off, relative to mStart. An arrow given back comes again as the same
+    // object, so a flight is an arrow flying now that was not flying at the last look.
     std::vector<double> ArrowTimesFor(double pSeconds) {
         std::vector<double> times;
         const double end = eng::Time::GameTime() + pSeconds;
         while (eng::Time::GameTime() < end) {
             RunFrames(1);
-            for (game::Arrow* a : eng::Runtime::FindObjectsOfType<game::Arrow>())
-                if (mSeen.insert(a->GetInstanceId()).second) times.push_back(Since(eng::Time::GameTime()));
+            std::set<std::uint64_t> flying;
+            for (game::Arrow* a : eng::Runtime::FindObjectsOfType<game::Arrow>()) {
+                flying.insert(a->GetInstanceId());
+                if (!mFlying.count(a->GetInstanceId())) times.push_back(Since(eng::Time::GameTime()));
+            }
+            mFlying.swap(flying);
         }
         return times;
     }
@@ -152,7 +157,7 @@ protected:
         RunSeconds(0.4);
         return s;
     }
-    std::set<std::uint64_t> mSeen;
+    std::set<std::uint64_t> mFlying;
 };
 
 TEST_F(ShootTest, ShotRhythmFollowsTheInterval) {
