@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,8 @@ std::string DefaultDataDir() {
 }
 
 std::string DefaultAssetsDir() {
-    if (std::filesystem::exists(std::string(GL_INSTALLED_ASSETS) + "/GameConfig.json")) return GL_INSTALLED_ASSETS;
+    std::error_code ec;  // an unreadable install folder is "not installed", not an exception
+    if (std::filesystem::exists(std::string(GL_INSTALLED_ASSETS) + "/GameConfig.json", ec)) return GL_INSTALLED_ASSETS;
     return GL_SOURCE_ASSETS;
 }
 
@@ -60,6 +62,23 @@ CLI::Validator Share() {
         "");
 }
 
+// Larger than any display; past it a window or its pictures would not be made at all.
+constexpr int MAX_WINDOW_SIDE = 16384;
+
+// "A<sep>B" with A and B whole numbers that fit an int, nothing else around them. (sscanf's %d
+// leaves an overflowing number undefined.)
+bool WholePair(const std::string& pText, const char* pSeparators, int& pFirst, int& pSecond) {
+    const std::size_t at = pText.find_first_of(pSeparators);
+    if (at == std::string::npos) return false;
+    auto whole = [](std::string_view pPart, int& pOut) {
+        if (pPart.empty() || pPart.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        const auto r = std::from_chars(pPart.data(), pPart.data() + pPart.size(), pOut);
+        return r.ec == std::errc() && r.ptr == pPart.data() + pPart.size();
+    };
+    const std::string_view text(pText);
+    return whole(text.substr(0, at), pFirst) && whole(text.substr(at + 1), pSecond);
+}
+
 }  // namespace
 
 std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
@@ -97,9 +116,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--shard", shard, "With --balance: play only shard I of N and print its runs as JSON lines")
         ->check([](const std::string& v) {
             int i = 0, n = 0;
-            char slash = 0, extra = 0;
-            return std::sscanf(v.c_str(), "%d%c%d%c", &i, &slash, &n, &extra) == 3 && slash == '/' && n >= 1 &&
-                           n <= 100000 && i >= 1 && i <= n && v.find_first_not_of("0123456789/") == std::string::npos
+            return WholePair(v, "/", i, n) && n >= 1 && n <= 100000 && i >= 1 && i <= n
                        ? std::string()
                        : std::string("expected I/N with 1 <= I <= N");
         });
@@ -111,11 +128,9 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--window", window, "Window size WxH (default 540x960)")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
-            char x = 0;
-            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 200 &&
-                           h >= 200
+            return WholePair(v, "xX", w, h) && w >= 200 && h >= 200 && w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE
                        ? std::string()
-                       : std::string("expected WxH, each at least 200");
+                       : "expected WxH, each from 200 to " + std::to_string(MAX_WINDOW_SIDE);
         });
     app.add_option("--screenshot", pOut.Screenshot, "After --frames frames, write the picture as PNG and quit");
     app.add_option("--frames", pOut.Frames, "Frames to run before the screenshot (or quitting)")
@@ -132,7 +147,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         return 2;
     }
     pOut.SeedGiven = app.count("--seed") > 0;
-    if (!shard.empty()) std::sscanf(shard.c_str(), "%d/%d", &pOut.ShardIndex, &pOut.ShardCount);
+    if (!shard.empty()) WholePair(shard, "/", pOut.ShardIndex, pOut.ShardCount);
     const bool sweep = pOut.BalanceSeeds > 0 || !pOut.BalanceMergeFiles.empty();
     if ((pOut.ShardCount > 0 && pOut.BalanceSeeds == 0) || (!pOut.BalanceReportFile.empty() && !sweep) ||
         (pOut.BalanceSeeds > 0 && !pOut.BalanceMergeFiles.empty())) {
@@ -140,10 +155,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
                      "and --balance-merge stands alone (see --help)\n";
         return 2;
     }
-    if (!window.empty()) {
-        char x = 0;
-        std::sscanf(window.c_str(), "%d%c%d", &pOut.WindowWidth, &x, &pOut.WindowHeight);
-    }
+    if (!window.empty()) WholePair(window, "xX", pOut.WindowWidth, pOut.WindowHeight);
     if (version) {
         std::cout << "gridlegion " << GL_VERSION << " (build " << pOut.BuildId << ")\n";
         return 0;

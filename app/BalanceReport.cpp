@@ -4,13 +4,17 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
 #include "BalanceHtml.h"
 #include "BalanceTable.h"
 #include "ChildProcesses.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 
@@ -21,8 +25,11 @@ class ScratchDataDirectory {
 public:
     ScratchDataDirectory() : mKept(eng::Device::DataDirectory()) {
         eng::Preferences::Close();
-        mPath = std::filesystem::temp_directory_path() / ("gridlegion-balance-" + std::to_string(::getpid()));
+        // TMPDIR naming no folder is an answer (use /tmp), not an exception out of the sweep.
         std::error_code ignored;
+        std::filesystem::path tmp = std::filesystem::temp_directory_path(ignored);
+        if (ignored) tmp = "/tmp";
+        mPath = tmp / ("gridlegion-balance-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mPath, ignored);
         eng::Device::SetDataDirectory(mPath.string());
     }
@@ -68,7 +75,7 @@ bool ParseRuns(const std::vector<std::string>& pLines, const std::string& pSourc
         std::string error;
         std::optional<BalanceRun> run = BalanceRun::FromJson(pLines[i], error);
         if (!run) {
-            std::cerr << "gridlegion: " << pSource << ": line " << (i + 1) << ": " << error << "\n";
+            std::cerr << "gridlegion: " << eng::PrintableText(pSource, 512) << ": line " << (i + 1) << ": " << error << "\n";
             return false;
         }
         pRuns.push_back(*run);
@@ -150,12 +157,14 @@ int BalanceReport::Finish(const AppOptions& pOptions, std::vector<BalanceRun> pR
 int BalanceReport::Merge(const AppOptions& pOptions, std::ostream& pOut) {
     std::vector<BalanceRun> runs;
     for (const std::string& file : pOptions.BalanceMergeFiles) {
-        std::ifstream in(file);
-        if (!in) {
-            std::cerr << "gridlegion: " << file << ": cannot be read\n";
+        std::string why;
+        const std::optional<std::string> text = eng::InputFile::Read(file, why);
+        if (!text) {
+            std::cerr << "gridlegion: " << eng::PrintableText(file, 512) << ": " << why << "\n";
             return 2;
         }
         std::vector<std::string> lines;
+        std::istringstream in(*text);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         if (!ParseRuns(lines, file, runs)) return 2;
     }

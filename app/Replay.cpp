@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/InputFile.h"
 
 namespace {
 
@@ -329,14 +332,11 @@ bool Replay::Parse(const std::string& pText, Replay& pOut, std::string& pError) 
 }
 
 bool Replay::Load(const std::string& pFile, Replay& pOut, std::string& pError) {
-    std::ifstream in(pFile, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        pError = "cannot be read";
-        return false;
-    }
-    return Parse(text.str(), pOut, pError);
+    // Bounded and regular files only: "--replay /dev/zero" would never finish reading, a pipe
+    // would never start.
+    constexpr std::size_t MAX_REPLAY_BYTES = 256u << 20;
+    std::optional<std::string> text = eng::InputFile::Read(pFile, pError, MAX_REPLAY_BYTES);
+    return text && Parse(*text, pOut, pError);
 }
 
 bool Replay::Save(const std::string& pFile, std::string& pError) const {

@@ -8,10 +8,11 @@
 #include "GameDriver.h"
 #include "RunSession.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/PrintableText.h"
 
 bool ReplayPlayback::Prepare(AppOptions& pOptions, Replay& pOut, std::string& pError) {
     if (!Replay::Load(pOptions.ReplayFile, pOut, pError)) {
-        pError = pOptions.ReplayFile + ": " + pError;
+        pError = eng::PrintableText(pOptions.ReplayFile, 512) + ": " + pError;
         return false;
     }
     pOptions.Headless = true;
@@ -25,9 +26,13 @@ bool ReplayPlayback::Prepare(AppOptions& pOptions, Replay& pOut, std::string& pE
     pOptions.Levels = pOut.Levels;
     pOptions.MaxSimSeconds = pOut.MaxSimSeconds;
     // A fresh private folder: the playback must neither read nor touch anyone's saved data.
-    std::string scratch = (std::filesystem::temp_directory_path() / "gridlegion-replay-XXXXXX").string();
+    // TMPDIR naming no folder is an answer (use /tmp), not an exception out of the start-up.
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    std::string scratch = (tmp / "gridlegion-replay-XXXXXX").string();
     if (::mkdtemp(scratch.data()) == nullptr) {
-        pError = "cannot make a scratch data folder in " + std::filesystem::temp_directory_path().string();
+        pError = "cannot make a scratch data folder in " + eng::PrintableText(tmp.string(), 512);
         return false;
     }
     pOptions.DataDir = scratch;

@@ -1,9 +1,10 @@
 #include "Script.h"
 
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "engine/core/InputFile.h"
 #include "engine/core/PrintableText.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // The longest wait a line may ask for. A run goes as fast as the machine allows, but a level
 // still costs real time per simulated second: "wait 1e300" would never return.
 constexpr double MAX_SECONDS = 3600.0;
+constexpr std::size_t MAX_SCRIPT_BYTES = 1u << 20;
 
 bool ParseSeconds(const std::string& pText, double& pOut) {
     if (pText.empty()) return false;
@@ -92,12 +94,7 @@ bool Script::Parse(const std::string& pSource, Script& pOut, std::string& pError
 }
 
 bool Script::Load(const std::string& pFile, Script& pOut, std::string& pError) {
-    std::ifstream in(pFile);
-    if (!in) {
-        pError = "cannot be read";
-        return false;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    return Parse(all.str(), pOut, pError);
+    // A script is a few lines; a megabyte is already far more than anyone writes by hand.
+    std::optional<std::string> text = eng::InputFile::Read(pFile, pError, MAX_SCRIPT_BYTES);
+    return text && Parse(*text, pOut, pError);
 }

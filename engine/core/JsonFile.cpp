@@ -4,9 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/InputFile.h"
 #include "engine/core/PrintableText.h"
 
 namespace eng {
@@ -55,35 +54,9 @@ std::optional<nlohmann::json> JsonFile::Parse(std::string_view pText, std::strin
 }
 
 std::optional<nlohmann::json> JsonFile::Read(const std::string& pPath, std::string& pError) {
-    struct stat st {};
-    if (::stat(pPath.c_str(), &st) != 0) {
-        pError = std::string("cannot be read (") + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        pError = "is a folder, not a file";
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        pError = "is not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > MAX_BYTES) {
-        pError = "is larger than " + std::to_string(MAX_BYTES >> 20) + " MB";
-        return std::nullopt;
-    }
-    std::ifstream in(pPath, std::ios::binary);
-    if (!in) {
-        pError = std::string("cannot be read (") + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        pError = "cannot be read (a read error)";
-        return std::nullopt;
-    }
-    return Parse(text.str(), pError);
+    std::optional<std::string> text = InputFile::Read(pPath, pError, MAX_BYTES);
+    if (!text) return std::nullopt;
+    return Parse(*text, pError);
 }
 
 bool JsonFile::Exists(const std::string& pPath) {

@@ -49,9 +49,11 @@ PrefState& State() {
     return sState;
 }
 
-constexpr const char* SCHEMA =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
-    "kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), value NOT NULL)";
+constexpr const char* TABLE =
+    "prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), value NOT NULL)";
+const std::string SCHEMA = std::string("CREATE TABLE IF NOT EXISTS ") + TABLE;
+// The text SQLite keeps for our table (it drops "IF NOT EXISTS").
+const std::string TABLE_SQL = std::string("CREATE TABLE ") + TABLE;
 
 bool Exec(sqlite3* pDb, const char* pSql) {
     char* err = nullptr;
@@ -186,6 +188,38 @@ bool IsOurs(Opening& pOpen) {
 // Reads every row into memory; false when the rows cannot be read.
 bool LoadAll(Opening& pOpen, std::map<std::string, Value>& pOut);
 
+// A prefs table with our columns and another definition (no key, no types, other checks: a store
+// written by hand) reads well and then refuses every save. Its rows move into a table of ours, in
+// one transaction; each row's kind follows its value, as reading does.
+bool OurDefinition(Opening& pOpen, const std::string& pPath) {
+    sqlite3* db = pOpen.Db();
+    sqlite3_stmt* st = nullptr;
+    if (!pOpen.Check(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                                        -1, &st, nullptr)))
+        return false;
+    const int rc = sqlite3_step(st);
+    const auto* text = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : nullptr;
+    const bool ours = rc == SQLITE_DONE || (text && TABLE_SQL == text);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return pOpen.Check(rc);
+    if (ours) return true;
+    // Inside the opening's write transaction: the move happens whole or not at all.
+    const std::string rebuild =
+        "CREATE TEMP TABLE prefs_rows AS SELECT CAST(key AS TEXT) AS key, "
+        "CASE typeof(value) WHEN 'integer' THEN 'int' WHEN 'real' THEN 'float' ELSE 'string' END AS kind, "
+        "CASE WHEN typeof(value) IN ('integer', 'real', 'text') THEN value ELSE CAST(value AS TEXT) END AS value "
+        "FROM prefs WHERE key IS NOT NULL AND value IS NOT NULL;"
+        "DROP TABLE prefs;" +
+        TABLE_SQL +
+        ";"
+        "INSERT OR REPLACE INTO prefs(key, kind, value) SELECT key, kind, value FROM prefs_rows;"
+        "DROP TABLE prefs_rows";
+    if (!pOpen.Exec(rebuild.c_str())) return false;
+    Log::Warning("Preferences: " + Shown(pPath) +
+                 ": the prefs table had another definition; its rows now live in one of the expected form");
+    return true;
+}
+
 sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues, OpenOutcome& pOutcome) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -207,7 +241,8 @@ sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues,
     // Readers no longer wait for a writer under a write-ahead log, so a program holding the store in
     // a write transaction is found by taking the write lock once here, as every Save will.
     ok = ok && open.Exec("PRAGMA journal_mode=WAL") && open.Exec("PRAGMA synchronous=NORMAL") &&
-         open.Exec("BEGIN IMMEDIATE") && open.Exec(SCHEMA) && open.Exec("COMMIT") && LoadAll(open, values);
+         open.Exec("BEGIN IMMEDIATE") && OurDefinition(open, pPath) && open.Exec(SCHEMA.c_str()) &&
+         open.Exec("COMMIT") && LoadAll(open, values);
     if (!ok) {
         pOutcome = open.Outcome();
         sqlite3_close(db);

@@ -247,6 +247,39 @@ TEST_F(HeadlessRunTest, OptionValuesOutsideTheirRangeStopBeforeTheRun) {
         EXPECT_TRUE(r.Lines.empty());
     }
     EXPECT_EQ(RunGame("--bot greedy --levels 1 --ad-fill 0.5", TempDir()).Code, 0);
+    // Numbers past an int were read with sscanf, whose overflow is undefined.
+    for (const char* args : {"--window 99999999999x960", "--window 540x99999999999", "--window 20000x960",
+                             "--window 540x960x2", "--balance 1 --shard 99999999999/1", "--balance 1 --shard 1/2/3"}) {
+        RunResult r = RunGame(args, TempDir());
+        EXPECT_EQ(r.Code, 2) << args;
+        EXPECT_NE(r.Errors.find(std::string(args).find("--window") == 0 ? "--window" : "--shard"), std::string::npos)
+            << r.Errors;
+    }
+}
+
+// Input files that are not files: a pipe without a writer used to hang the start-up, /dev/zero
+// to read until memory ran out. Each is refused at once, naming the file, with exit 2.
+TEST_F(HeadlessRunTest, AScriptOrReplayThatIsNoRegularFileIsRefused) {
+    const std::string dir = TempDir();
+    ASSERT_EQ(RunCommand("mkfifo " + dir + "/pipe", dir).Code, 0);
+    const std::string cases[] = {"--script " + dir + "/pipe", "--script /dev/zero", "--replay " + dir + "/pipe",
+                                 "--replay /dev/zero"};
+    for (const std::string& args : cases) {
+        RunResult r = RunGame(args, dir);
+        EXPECT_EQ(r.Code, 2) << args;
+        EXPECT_NE(r.Errors.find("is not a regular file"), std::string::npos) << args << ": " << r.Errors;
+    }
+}
+
+// A TMPDIR that names no folder threw out of the sweep's scratch folder (an abort); the standard
+// place for temporary files serves instead.
+TEST_F(HeadlessRunTest, ATemporaryFolderThatIsNoFolderIsNoCrash) {
+    const std::string dir = TempDir();
+    const RunResult r = RunCommand("TMPDIR=" + dir + "/no-such-folder " + GL_APP_BINARY + " --headless --assets " +
+                                       GL_SOURCE_ASSETS + " --data-dir " + dir + "/data --balance 1 --shard 1/25",
+                                   dir);
+    EXPECT_EQ(r.Code, 0) << r.Errors;
+    EXPECT_EQ(r.Lines.size(), 1u) << r.Errors;
 }
 
 // A second copy on a data folder in use refuses to start (it would interleave its saves with

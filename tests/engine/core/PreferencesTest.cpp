@@ -211,6 +211,45 @@ TEST_F(PreferencesTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+// A prefs table with our columns and another definition read well and then failed every save
+// (another CHECK rule refused "int"): the player's progress was never written again. Its rows now
+// move into a table of the documented form, once, and saving works.
+TEST_F(PreferencesTest, APrefsTableOfAnotherDefinitionKeepsItsRowsAndSaves) {
+    const char* definitions[] = {
+        "CREATE TABLE prefs(key, kind, value)",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN ('flo','float','string')), "
+        "value NOT NULL)",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value) WITHOUT ROWID",
+        "CREATE TABLE prefs(key TEXT NOT NULL, kind TEXT NOT NULL, value INTEGER NOT NULL CHECK(length(key) < 100))",
+    };
+    for (const char* definition : definitions) {
+        SCOPED_TRACE(definition);
+        Preferences::ResetMemory();
+        eng::Log::ClearCaptured();
+        const std::string dir = TempDir();
+        const std::string file = dir + "/prefs.sqlite3";
+        Sql(file, std::string(definition) +
+                      "; INSERT INTO prefs VALUES('CurLevel', 'float', 7), ('Name', 'string', 'Ann'), "
+                      "('Speed', 'string', 1.5)");
+        ASSERT_TRUE(Preferences::Open(dir)) << Preferences::OpenError();
+        EXPECT_TRUE(Aside(dir).empty());
+        EXPECT_EQ(Preferences::GetInt("CurLevel"), 7);
+        EXPECT_EQ(Preferences::GetString("Name"), "Ann");
+        EXPECT_FLOAT_EQ(Preferences::GetFloat("Speed"), 1.5f);
+        EXPECT_TRUE(eng::Log::CapturedContains(eng::LogLevel::Warning, "another definition"));
+        Preferences::SetInt("CurLevel", 8);
+        Preferences::SetInt("Coins", 500);
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_EQ(Query(file, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"), std::vector<std::string>{EXPECTED_SCHEMA});
+        Preferences::Close();
+        eng::Log::ClearCaptured();
+        Reopen(dir);
+        EXPECT_EQ(Preferences::GetInt("CurLevel"), 8);
+        EXPECT_EQ(Preferences::GetInt("Coins"), 500);
+        EXPECT_FALSE(eng::Log::CapturedContains(eng::LogLevel::Warning, "another definition")) << "moved once";
+    }
+}
+
 // A Save that returned is on disk: the process is killed right after it, with later unsaved
 // writes pending, and a new run finds exactly what was saved.
 TEST_F(PreferencesTest, KillingTheProcessAfterSaveLosesNothing) {
