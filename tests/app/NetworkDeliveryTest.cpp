@@ -4,10 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <random>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -33,15 +37,17 @@ protected:
         mDir = TempDir();
         fs::copy(GL_SOURCE_ASSETS, mDir + "/assets", fs::copy_options::recursive);
     }
-    void UseCollector(const std::string& pUrl) {
+    void UseCollector(const std::string& pUrl, const std::string& pConfigUrl = "") {
         std::ifstream in(mDir + "/assets/settings.json");
         nlohmann::ordered_json settings = nlohmann::ordered_json::parse(in);
         settings["AnalyticsEndpoint"] = pUrl;
+        settings["RemoteConfigUrl"] = pConfigUrl;
         std::ofstream(mDir + "/assets/settings.json") << settings.dump(2);
     }
     pid_t Launch(const std::vector<std::string>& pArgs) {
         std::vector<std::string> args = {GL_APP_BINARY, "--headless", "--assets", mDir + "/assets", "--data-dir",
-                                         mDir + "/data", "--seed", "3"};
+                                         mDir + "/data"};
+        if (std::find(pArgs.begin(), pArgs.end(), "--seed") == pArgs.end()) args.insert(args.end(), {"--seed", "3"});
         args.insert(args.end(), pArgs.begin(), pArgs.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -64,7 +70,9 @@ protected:
     std::vector<nlohmann::json> Written() const {
         std::ifstream in(mDir + "/data/analytics.jsonl");
         std::vector<nlohmann::json> out;
-        for (std::string l; std::getline(in, l);) out.push_back(nlohmann::json::parse(l));
+        // Whole lines only: a running game may be in the middle of one.
+        for (std::string l; std::getline(in, l);)
+            if (!in.eof()) out.push_back(nlohmann::json::parse(l));
         return out;
     }
     // The records in the outbox file now, oldest first; empty when it cannot be read.
@@ -149,7 +157,10 @@ TEST_F(NetworkDeliveryTest, ACollectorDownForTheFirstLevelAndUpForTheSecondLoses
     UseCollector(server.Url("/v1/events"));
     ASSERT_EQ(Run({"--bot", "greedy", "--levels", "2", "--max-sim-seconds", "600"}), 0);
     const auto written = Written();
-    ASSERT_TRUE(up);
+    {
+        std::lock_guard lock(collector.Mutex);  // the rule ran on the server's threads
+        ASSERT_TRUE(up);
+    }
     EXPECT_EQ(collector.Unique(), written);  // every event, in the order written
     EXPECT_TRUE(Outbox().empty());
 }
@@ -167,7 +178,10 @@ TEST_F(NetworkDeliveryTest, EveryEventInTheOutboxOfAKilledRunArrivesOnTheNextLau
     const auto kept = Outbox();
     ASSERT_GE(kept.size(), 40u);
 
-    collector.Rule = [](const nlohmann::json&) { return Response{}; };
+    {
+        std::lock_guard lock(collector.Mutex);
+        collector.Rule = [](const nlohmann::json&) { return Response{}; };
+    }
     ASSERT_EQ(Run({"--max-sim-seconds", "1"}), 0);
     std::map<std::int64_t, nlohmann::json> bySeq;
     for (const auto& e : collector.Unique()) bySeq[e["seq"].get<std::int64_t>()] = e;
@@ -177,6 +191,142 @@ TEST_F(NetworkDeliveryTest, EveryEventInTheOutboxOfAKilledRunArrivesOnTheNextLau
         EXPECT_EQ(it->second, e);
     }
     EXPECT_TRUE(Outbox().empty());
+}
+
+TEST_F(NetworkDeliveryTest, AReplayNeitherSendsNorFetches) {
+    Collector collector;
+    LoopbackHttpServer server(collector.Handler());
+    UseCollector(server.Url("/v1/events"), server.Url("/v1/config"));
+    // A run the game-time limit stops keeps its replay beside its log.
+    ASSERT_EQ(Run({"--bot", "greedy", "--levels", "3", "--max-sim-seconds", "30", "--log", mDir + "/run.log"}), 3);
+    ASSERT_TRUE(fs::exists(mDir + "/run.log.replay"));
+    const size_t asked = server.Count();
+    EXPECT_GT(asked, 0u);
+    EXPECT_EQ(Run({"--replay", mDir + "/run.log.replay"}), 3);
+    EXPECT_EQ(server.Count(), asked);
+}
+
+// Many launches against a collector that fails in every way it may, one launch killed mid-run:
+// nothing a run wrote to its outbox is lost, first arrivals keep the order of the log, and the
+// collector's duplicates are exactly what it took without the game hearing of it.
+// GL_NETWORK_SOAK_LAUNCHES makes it a longer soak; its figures go to the test's properties.
+TEST_F(NetworkDeliveryTest, AFlakyCollectorAcrossLaunchesAndAKillLosesNothingWrittenToTheOutbox) {
+    int launches = 4;
+    if (const char* n = std::getenv("GL_NETWORK_SOAK_LAUNCHES"); n && std::atoi(n) > 2) launches = std::atoi(n);
+    const int killed = launches / 2;
+
+    struct Flaky {
+        std::mutex Mutex;
+        std::minstd_rand Draw{21};
+        bool Healthy = false;
+        std::vector<nlohmann::json> Taken;  // every record the collector kept, duplicates too
+        std::map<std::string, int> Answers;
+        size_t UnheardRecords = 0;  // records of batches kept whose answer the game never got
+    } flaky;
+    LoopbackHttpServer server([&flaky](const Request& pRequest) {
+        std::lock_guard lock(flaky.Mutex);
+        const nlohmann::json batch = nlohmann::json::parse(pRequest.Body, nullptr, false);
+        if (batch.is_discarded() || !batch.contains("events")) return Response{400, {}, "", false, false};
+        const double r = flaky.Healthy ? 1.0 : std::uniform_real_distribution<double>(0.0, 1.0)(flaky.Draw);
+        const size_t records = batch["events"].size();
+        Response answer;
+        bool take = true;
+        std::string kind = "200";
+        if (r < 0.15) {
+            answer = {500, {}, "busy", false, false};
+            take = false;
+            kind = "500";
+        } else if (r < 0.25) {
+            answer = {429, {{"Retry-After", "0"}}, "", false, false};
+            take = false;
+            kind = "429";
+        } else if (r < 0.31) {
+            answer.CloseOnly = true;
+            take = false;
+            kind = "closed";
+        } else if (r < 0.37) {
+            answer.CloseOnly = true;  // kept, then the answer is lost: the game must send it again
+            kind = "kept, closed";
+            flaky.UnheardRecords += records;
+        } else if (r < 0.38) {
+            answer.Hang = true;
+            take = false;
+            kind = "hung";
+        } else if (r < 0.45) {
+            answer.Body = std::string(256 * 1024, 'x');
+            kind = "200, long body";
+        }
+        ++flaky.Answers[kind];
+        if (take)
+            for (const auto& e : batch["events"]) flaky.Taken.push_back(e);
+        return answer;
+    });
+    UseCollector(server.Url("/v1/events"));
+
+    std::set<std::string> killedSessions;
+    std::vector<nlohmann::json> inOutboxAtKill;
+    for (int i = 0; i < launches; ++i) {
+        const std::string seed = std::to_string(10 + i);
+        const std::string bot = i % 2 ? "random" : "greedy";
+        if (i != killed) {
+            ASSERT_EQ(Run({"--seed", seed, "--bot", bot, "--levels", "3", "--max-sim-seconds", "900"}), 0) << i;
+            continue;
+        }
+        const size_t before = Written().size();
+        const pid_t pid = Launch({"--seed", seed, "--bot", bot, "--levels", "500", "--max-sim-seconds", "90000"});
+        ASSERT_GT(pid, 0);
+        for (int t = 0; t < 1000 && Written().size() < before + 200; ++t)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(pid, SIGKILL);
+        Wait(pid);
+        const auto written = Written();
+        for (size_t k = before; k < written.size(); ++k) killedSessions.insert(written[k]["session_id"]);
+        inOutboxAtKill = Outbox();
+    }
+    {
+        std::lock_guard lock(flaky.Mutex);
+        flaky.Healthy = true;
+    }
+    server.Release();
+    ASSERT_EQ(Run({"--max-sim-seconds", "1"}), 0);  // a last, quiet launch sends what is left
+    EXPECT_TRUE(Outbox().empty());
+
+    std::lock_guard lock(flaky.Mutex);
+    std::map<std::int64_t, nlohmann::json> delivered;
+    std::vector<std::int64_t> firstArrivals;
+    for (const auto& e : flaky.Taken)
+        if (delivered.emplace(e["seq"].get<std::int64_t>(), e).second) firstArrivals.push_back(e["seq"]);
+    EXPECT_TRUE(std::is_sorted(firstArrivals.begin(), firstArrivals.end()));
+    const auto written = Written();
+    int lostWithTheKill = 0;
+    for (const auto& e : written) {
+        auto it = delivered.find(e["seq"].get<std::int64_t>());
+        if (it != delivered.end()) {
+            EXPECT_EQ(it->second, e);
+        } else {
+            // Only a killed run may lose records: those it had not yet handed to its outbox.
+            EXPECT_TRUE(killedSessions.count(e["session_id"])) << e;
+            ++lostWithTheKill;
+        }
+    }
+    for (const auto& e : inOutboxAtKill) EXPECT_TRUE(delivered.count(e["seq"].get<std::int64_t>())) << e;
+    EXPECT_EQ(delivered.size() + static_cast<size_t>(lostWithTheKill), written.size());
+    // Every unheard batch comes again; beyond those, only a batch taken as a run was killed or as
+    // its exit budget ran out may.
+    const size_t duplicates = flaky.Taken.size() - delivered.size();
+    EXPECT_GE(duplicates, flaky.UnheardRecords);
+    EXPECT_LE(duplicates, flaky.UnheardRecords + 100u * static_cast<size_t>(launches + 1));
+
+    RecordProperty("launches", launches + 1);
+    RecordProperty("events_produced", static_cast<int>(written.size()));
+    RecordProperty("events_delivered", static_cast<int>(delivered.size()));
+    RecordProperty("duplicates_seen", static_cast<int>(duplicates));
+    RecordProperty("lost_with_the_kill", lostWithTheKill);
+    RecordProperty("in_outbox_at_kill", static_cast<int>(inOutboxAtKill.size()));
+    RecordProperty("unheard_records", static_cast<int>(flaky.UnheardRecords));
+    std::string answers;
+    for (const auto& [kind, n] : flaky.Answers) answers += kind + "=" + std::to_string(n) + " ";
+    RecordProperty("answers", answers);
 }
 
 }  // namespace
