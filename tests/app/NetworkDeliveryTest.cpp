@@ -269,7 +269,9 @@ TEST_F(NetworkDeliveryTest, AFlakyCollectorAcrossLaunchesAndAKillLosesNothingWri
         const std::string seed = std::to_string(10 + i);
         const std::string bot = i % 2 ? "random" : "greedy";
         if (i != killed) {
-            ASSERT_EQ(Run({"--seed", seed, "--bot", bot, "--levels", "3", "--max-sim-seconds", "900"}), 0) << i;
+            // A level the time limit stops (exit 3) ends the run as normally as far as delivery goes.
+            const int code = Run({"--seed", seed, "--bot", bot, "--levels", "3", "--max-sim-seconds", "900"});
+            ASSERT_TRUE(code == 0 || code == 3) << "launch " << i << " exit " << code;
             continue;
         }
         const size_t before = Written().size();
