@@ -1,20 +1,24 @@
+# Each library with the oldest version whose features the code uses, so a too-old system fails
+# here with the library's name instead of later with a missing function.
 find_package(PkgConfig REQUIRED)
-find_package(glm REQUIRED CONFIG)
+find_package(glm 0.9.9 REQUIRED CONFIG)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
-find_package(spdlog REQUIRED CONFIG)
-find_package(CLI11 REQUIRED CONFIG)
-find_package(SQLite3 REQUIRED)
-find_package(CURL REQUIRED)
+find_package(spdlog 1.8 REQUIRED CONFIG)
+find_package(CLI11 2.0 REQUIRED CONFIG)
+find_package(SQLite3 3.16 REQUIRED)  # pragma_table_info() as a table
+find_package(CURL 7.87 REQUIRED)     # CURLOPT_PROTOCOLS_STR, CURLOPT_QUICK_EXIT
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED CONFIG)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet>=3.24)
+if(GL_BUILD_TESTS)
+  find_package(GTest 1.10 REQUIRED CONFIG)  # GTEST_SKIP
+endif()
 if(GL_BUILD_BENCH)
-  find_package(benchmark REQUIRED CONFIG)
+  find_package(benchmark 1.5 REQUIRED CONFIG)
 endif()
 if(GL_BUILD_RENDER)
-  find_package(SDL2 REQUIRED CONFIG)
-  find_package(SDL2_ttf REQUIRED CONFIG)
-  find_package(SDL2_mixer REQUIRED CONFIG)
-  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+  find_package(SDL2 2.0.18 REQUIRED CONFIG)
+  find_package(SDL2_ttf 2.0.18 REQUIRED CONFIG)   # TTF_GlyphIsProvided32
+  find_package(SDL2_mixer 2.6 REQUIRED CONFIG)
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy>=1.5)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 endif()

@@ -5,10 +5,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 BUILD=build
-OPTS=()
+# Warnings are errors here and in CI; a plain cmake build leaves that choice to whoever builds.
+OPTS=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   BUILD=build-sanitize
-  OPTS=(-DGL_SANITIZE=ON -DGL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  OPTS+=(-DGL_SANITIZE=ON -DGL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 JOBS=${GL_JOBS:-$(nproc)}
 # A compiler cache, when the machine has one, makes rebuilds of several checkouts cheap.

@@ -263,7 +263,9 @@ bool LoadAll(Opening& pOpen, std::map<std::string, Value>& pOut) {
 bool MoveAside(const std::string& pPath, std::string& pAside, std::string& pError) {
     std::error_code ec;
     for (int n = 0;; ++n) {
-        pAside = pPath + ".damaged-" + std::to_string(std::time(nullptr)) + (n ? "-" + std::to_string(n) : "");
+        pAside = pPath + ".damaged-" + std::to_string(std::time(nullptr));
+        // Appended, not "-" + text: GCC 12 at -O3 reports a false overlapping copy for that.
+        if (n) pAside += '-' + std::to_string(n);
         if (!fs::exists(pAside, ec) && !ec) break;
         if (ec) {
             pError = ec.message();

@@ -1,7 +1,10 @@
 #include "engine/physics/BoxCollider.h"
 
 // Bullet's inline box code, emitted here for our resizable box, trips GCC's flow analysis.
+// clang has no such warning and would warn about the unknown name instead.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletShapes.h"

@@ -88,7 +88,7 @@ void BuildBlock(GameObject& pRoot) {
     auto* mesh = text.AddComponent<eng::TextMesh>();
     mesh->mColor = Color::Rgb(255, 255, 255);
     mesh->mHeight = 0.42f;
-    mesh->mText = "1";
+    mesh->mText = std::string("1");  // a one-letter literal trips a false -Wrestrict in GCC 12 -O3
     unit->mTxmGrade = eng::Ref<eng::TextMesh>(mesh);
 
     Child(pRoot, "ContentTrans", glm::vec3(0.0f, BLOCK_HEIGHT, 0.0f));

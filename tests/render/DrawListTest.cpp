@@ -151,7 +151,7 @@ TEST_F(DrawListTest, WorldTextTakesTheObjectsScale) {
     o->GetTransform().SetPosition({0, 1, 5});
     o->GetTransform().SetLocalScale(glm::vec3(2.0f));
     auto* t = o->AddComponent<eng::TextMesh>();
-    t->mText = "8";
+    t->mText = std::string("8");
     t->mHeight = 0.5f;
     o->AddComponent<eng::TextMesh>();  // empty texts draw nothing
     const render::DrawList list = Collect();

@@ -40,7 +40,7 @@ void ZelkoUtils::OpenReviewURL() {
     // query parameter so the link stays valid.
     std::string url = StaticStringsKey::REVIEW_URL();
     if (!StaticStringsKey::APPLICATION_ID().empty())
-        url += (url.find('?') == std::string::npos ? "?" : "&") + std::string("bundle=") +
+        url += std::string(url.find('?') == std::string::npos ? "?" : "&") + "bundle=" +
                StaticStringsKey::APPLICATION_ID();
     eng::Log::Info("[ZelkoUtils] OpenReviewURL : " + url);
     OpenUrl(url);

@@ -148,7 +148,7 @@ TEST_F(DestroyTest, AnObjectMayDestroyItselfFromAnyOfItsCallbacks) {
         SCOPED_TRACE(when);
         eng::Runtime::Reset();
         Calls().clear();
-        eng::Resources::RegisterTemplate("Prefabs/Doomed", [when](eng::GameObject& pRoot) {
+        eng::Resources::RegisterTemplate("Prefabs/Doomed", [when = when](eng::GameObject& pRoot) {
             pRoot.AddComponent<SelfDestroyer>(when);
             MakeRecorded("child", &pRoot.GetTransform());
         });

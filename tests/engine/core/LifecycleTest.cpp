@@ -49,7 +49,7 @@ TEST_F(LifecycleTest, OrderFromAddToDestroy) {
 // FixedUpdate and Update, and gets no LateUpdate before it has had an Update.
 TEST_F(LifecycleTest, ComponentMadeDuringAFrameStartsBeforeItsFirstUpdate) {
     coretest::Hook& spawner = coretest::MakeHook();
-    spawner.mOnUpdate = [&spawner] {
+    spawner.mOnUpdate = [] {
         if (eng::Time::FrameCount() == 1) MakeRecorded("b");
     };
     RunFrames(1, 0.02f);

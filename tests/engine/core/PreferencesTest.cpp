@@ -37,7 +37,7 @@ std::vector<std::string> Query(const std::string& pFile, const std::string& pSql
             std::string row;
             for (int i = 0; i < sqlite3_column_count(st); ++i) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                row += (i ? "|" : "") + std::string(text ? text : "NULL");
+                row += std::string(i ? "|" : "") + (text ? text : "NULL");
             }
             rows.push_back(row);
         }
@@ -262,7 +262,7 @@ TEST_F(PreferencesTest, KillingTheProcessAfterSaveLosesNothing) {
         close(ready[0]);
         Preferences::ResetMemory();
         bool ok = Preferences::Open(dir);
-        for (int i = 0; i < 50; ++i) Preferences::SetInt("k" + std::to_string(i), i);
+        for (int i = 0; i < 50; ++i) Preferences::SetInt(std::string("k") + std::to_string(i), i);
         Preferences::SetString("Name", "saved");
         ok = ok && Preferences::Save();
         Preferences::SetString("Name", "not saved");
@@ -282,7 +282,7 @@ TEST_F(PreferencesTest, KillingTheProcessAfterSaveLosesNothing) {
 
     Reopen(dir);
     EXPECT_EQ(Preferences::GetString("Name"), "saved");
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(Preferences::GetInt("k" + std::to_string(i), -1), i);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Preferences::GetInt(std::string("k") + std::to_string(i), -1), i);
 }
 
 // A store that another copy of the program holds, or that another program keeps locked, is busy,

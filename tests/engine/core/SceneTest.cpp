@@ -31,7 +31,7 @@ protected:
         EngineTest::SetUp();
         Calls().clear();
         for (int index : {0, 1}) {
-            const std::string tag = "s" + std::to_string(index);
+            const std::string tag = std::string("s") + std::to_string(index);
             eng::SceneManager::Register(index, "Scene" + std::to_string(index), [tag] {
                 eng::GameObject& root = MakeRecorded(tag);
                 root.AddComponent<SceneRoot>();

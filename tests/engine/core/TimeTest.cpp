@@ -72,12 +72,14 @@ TEST_F(TimeTest, FixedStepsComeFromAnAccumulator) {
 
 class Pausable : public eng::Component {
 public:
-    eng::Routine Wait(bool pRealtime) {
-        if (pRealtime)
-            co_await eng::WaitForSecondsRealtime{0.25f};
-        else
-            co_await eng::WaitForSeconds{0.25f};
-        Note(pRealtime ? "realtime wait over" : "game wait over");
+    // Two routines rather than one with a co_await in each branch: clang 14 crashes splitting that.
+    eng::Routine WaitGameTime() {
+        co_await eng::WaitForSeconds{0.25f};
+        Note("game wait over");
+    }
+    eng::Routine WaitRealTime() {
+        co_await eng::WaitForSecondsRealtime{0.25f};
+        Note("realtime wait over");
     }
 };
 
@@ -91,8 +93,8 @@ TEST_F(TimeTest, ScaleZeroStopsGameTimeButNotRealTime) {
         .SetIgnoreTimeScale();
     RunFrames(1);
     eng::Time::SetTimeScale(0.0f);
-    p.StartRoutine(p.Wait(false));
-    p.StartRoutine(p.Wait(true));
+    p.StartRoutine(p.WaitGameTime());
+    p.StartRoutine(p.WaitRealTime());
     const int steps = s.mFixedSteps;
     const double game = eng::Time::GameTime();
     const float held = value;

@@ -191,12 +191,12 @@ TEST_F(PhysicsTest, HandlersMayDestroyObjectsDuringDelivery) {
 }
 
 TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
-    auto run = [this] {
+    auto run = [] {
         eng::Runtime::Reset();
         Ground();
         std::vector<GameObject*> bodies;
         for (int i = 0; i < 6; ++i) {
-            GameObject& o = Capsule("C" + std::to_string(i), {0.3f * i, 1.0f + 1.1f * i, 0.1f * i}, i % 2 ? FRIEND : ENEMY, false);
+            GameObject& o = Capsule(std::string("C") + std::to_string(i), {0.3f * i, 1.0f + 1.1f * i, 0.1f * i}, i % 2 ? FRIEND : ENEMY, false);
             o.GetComponent<eng::Rigidbody>()->SetUseGravity(true);
             o.GetComponent<eng::Rigidbody>()->SetFreezeRotation(false);
             bodies.push_back(&o);

@@ -16,10 +16,12 @@ namespace {
 using game::AttackType;
 using game::SoldierUnit;
 
-constexpr double FRAME = 1.0 / 60.0;
-
 class SoldierStatesTest : public BattleFixture {
 protected:
+    // A member rather than a namespace constant: clang 14 calls the latter unused when only
+    // expressions inside the test macros read it.
+    static constexpr double FRAME = 1.0 / 60.0;
+
     // A settled frozen friend, its enemy probes listed as touching it, put into the melee state.
     // Each call takes a grade of its own, so every call has its own attribute record.
     SoldierUnit* Swinger(int pType, float pInterval, int pArea, std::initializer_list<ProbeUnit*> pTouching) {

@@ -15,7 +15,7 @@ public:
     void OnOpen() override { gCalls.push_back(Name() + ".open"); }
     void OnClose() override { gCalls.push_back(Name() + ".close"); }
     void OnFocus(bool pFocus) override { gCalls.push_back(Name() + (pFocus ? ".focus" : ".blur")); }
-    static std::string Name() { return "P" + std::to_string(N); }
+    static std::string Name() { return std::string("P") + std::to_string(N); }
 };
 using PanelA = PanelN<1>;
 using PanelB = PanelN<2>;
