@@ -1,5 +1,6 @@
 #include "PlayerInput.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
@@ -110,6 +111,20 @@ void PlayerInput::Screen(int pWidth, int pHeight) {
     eng::Device::SetScreenSize(pWidth, pHeight);
 }
 
+void PlayerInput::WindowFocus(bool pHasFocus) {
+    Replay::Event e = Plain(Kind::Focus);
+    e.On = pHasFocus;
+    Record(e);
+    eng::Application::SetFocus(pHasFocus);
+}
+
+void PlayerInput::WindowMinimized(bool pMinimized) {
+    Replay::Event e = Plain(Kind::Minimized);
+    e.On = pMinimized;
+    Record(e);
+    eng::Application::SetMinimized(pMinimized);
+}
+
 bool PlayerInput::Apply(const Replay::Event& pEvent) {
     switch (pEvent.What) {
         case Kind::Screen: Screen(static_cast<int>(pEvent.Point.x), static_cast<int>(pEvent.Point.y)); break;
@@ -124,6 +139,8 @@ bool PlayerInput::Apply(const Replay::Event& pEvent) {
         case Kind::EndEdit: EndEdit(); break;
         case Kind::AdClose: CloseAd(); break;
         case Kind::Cancel: CancelPointer(); break;
+        case Kind::Focus: WindowFocus(pEvent.On); break;
+        case Kind::Minimized: WindowMinimized(pEvent.On); break;
         case Kind::Dump: break;  // not an input: the playback prints it
     }
     return true;

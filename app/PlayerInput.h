@@ -35,6 +35,10 @@ public:
     void CancelPointer();
     // The window's size changed (the game's camera and layout follow it).
     void Screen(int pWidth, int pHeight);
+    // The window gained or lost the input focus, was minimised or came back: the game pauses
+    // while it is not in front.
+    void WindowFocus(bool pHasFocus);
+    void WindowMinimized(bool pMinimized);
 
     // Plays one recorded action; false when it quits.
     bool Apply(const Replay::Event& pEvent);

@@ -18,7 +18,8 @@ using Kind = Replay::Event::Kind;
 
 // The replay's words for the events, in the order of Kind.
 constexpr const char* EVENT_WORDS[] = {"screen", "press",  "move", "release",   "swipe",   "fight",
-                                       "escape", "text",   "backspace", "end-edit", "ad-close", "cancel", "dump"};
+                                       "escape", "text",   "backspace", "end-edit", "ad-close", "cancel",
+                                       "focus",  "minimized", "dump"};
 
 constexpr const char* DIRECTIONS[] = {"up", "down", "left", "right"};
 constexpr eng::SwipeDirection DIRECTION_VALUES[] = {eng::SwipeDirection::Up, eng::SwipeDirection::Down,
@@ -150,6 +151,17 @@ bool ParseEvent(Kind pKind, Words& pWords, Replay::Event& pOut, std::string& pEr
             return false;
         }
         case Kind::Text: return pWords.String(pOut.Text, pError);
+        case Kind::Focus:
+        case Kind::Minimized: {
+            std::string word;
+            if (!pWords.Word(word, pError)) return false;
+            if (word != "on" && word != "off") {
+                pError = "expected on or off";
+                return false;
+            }
+            pOut.On = word == "on";
+            return true;
+        }
         default: return true;
     }
 }
@@ -282,6 +294,8 @@ std::string Replay::ToText() const {
                         if (DIRECTION_VALUES[i] == e.Direction) out << " " << DIRECTIONS[i];
                     break;
                 case Kind::Text: out << " " << Quote(e.Text); break;
+                case Kind::Focus:
+                case Kind::Minimized: out << (e.On ? " on" : " off"); break;
                 default: break;
             }
             out << "\n";

@@ -20,6 +20,7 @@
 //   screen W H | press X Y | move X Y | release X Y   (canvas units)
 //   swipe up|down|left|right | fight | escape | text "TEXT" | backspace | end-edit | ad-close
 //   cancel                        a press in progress forgotten (an ad came up)
+//   focus on|off | minimized on|off   the window gained or lost the focus, was minimised or restored
 //   dump                          prints the game's state as the script line does (for editing in)
 //   levels N | max-sim-seconds S  the run's stopping rule, as the options of the same names
 //   frames N SECONDS | frame SECONDS   N frames (or one) of SECONDS each, after the input above
@@ -32,11 +33,15 @@ struct Replay {
     };
 
     struct Event {
-        enum class Kind { Screen, Press, Move, Release, Swipe, Fight, Escape, Text, Backspace, EndEdit, AdClose, Cancel, Dump };
+        enum class Kind {
+            Screen, Press, Move, Release, Swipe, Fight, Escape, Text, Backspace, EndEdit, AdClose, Cancel,
+            Focus, Minimized, Dump
+        };
         Kind What = Kind::Press;
         glm::vec2 Point{0.0f};  // press, move, release; the size for screen
         eng::SwipeDirection Direction = eng::SwipeDirection::None;
         std::string Text;
+        bool On = false;  // focus, minimized
     };
 
     // Frames of one time step, the events applied before the first of them.

@@ -6,6 +6,7 @@
 
 #include "Bot.h"
 #include "GameDriver.h"
+#include "engine/core/Application.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
@@ -119,7 +120,9 @@ bool RunSession::Step(float pDelta) {
     eng::Runtime::Frame(pDelta);
     mWatcher.Observe();
     if (Stopping()) return false;
-    if (mBot && !(mBotWaitsForAds && platform::AdNetwork::Get().Showing())) mBot->Act(mWatcher);
+    // Like a person, a bot plays only a game that is in front.
+    if (mBot && eng::Application::IsInFront() && !(mBotWaitsForAds && platform::AdNetwork::Get().Showing()))
+        mBot->Act(mWatcher);
     return true;
 }
 
@@ -141,8 +144,12 @@ void RunSession::Play(const Frame& pFrame) {
 
 bool RunSession::RunUntil(const std::function<bool()>& pDone, double pSeconds) {
     const double end = eng::Time::GameTime() + pSeconds - 1e-9;
+    // Game time stands still while the game is away; those frames count their real time, so that
+    // a wait of a script that left the game still ends.
+    double away = 0.0;
     while (!pDone()) {
-        if (eng::Time::GameTime() >= end || !mFrame()) return pDone();
+        if (eng::Time::GameTime() + away >= end || !mFrame()) return pDone();
+        if (!eng::Application::IsInFront()) away += eng::Time::UnscaledDeltaTime();
     }
     return true;
 }
@@ -193,6 +200,7 @@ void RunSession::RunScript() {
                     }
                 }
                 break;
+            case Script::Op::Focus: eng::Application::SetFocus(line.On); break;
             case Script::Op::Dump:
                 std::cout << GameDriver::Dump().dump() << std::endl;
                 break;

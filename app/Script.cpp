@@ -85,6 +85,10 @@ bool Script::Parse(const std::string& pSource, Script& pOut, std::string& pError
             line.Kind = Op::UntilEnd;
             if (w.size() != 3 || w[1] != "end" || !ParseSeconds(w[2], line.Seconds))
                 return fail("expected: until end SECONDS (0 to " + SecondsText() + ")");
+        } else if (op == "focus") {
+            line.Kind = Op::Focus;
+            if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return fail("expected: focus off|on");
+            line.On = w[1] == "on";
         } else {
             return fail("unknown command '" + eng::PrintableText(op, 32) + "'");
         }

@@ -6,11 +6,11 @@
 
 // Input lines for the headless run:
 //   wait SECONDS | tap | swipe up|down|left|right | fight | click PanelName/ChildPath
-//   type PanelName/ChildPath TEXT | until end SECONDS | dump | quit
+//   type PanelName/ChildPath TEXT | until end SECONDS | focus off|on | dump | quit
 // "#" starts a comment; blank lines are skipped.
 class Script {
 public:
-    enum class Op { Wait, Tap, Swipe, Fight, Click, Type, UntilEnd, Dump, Quit };
+    enum class Op { Wait, Tap, Swipe, Fight, Click, Type, UntilEnd, Focus, Dump, Quit };
 
     struct Line {
         int Number = 0;
@@ -19,6 +19,7 @@ public:
         eng::SwipeDirection Direction = eng::SwipeDirection::None;
         std::string Path;
         std::string Text;
+        bool On = false;  // focus on|off
     };
 
     // False with pError ("line N: ...") at the first malformed line.

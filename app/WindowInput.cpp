@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -42,6 +43,34 @@ bool SwipeKey(SDL_Keycode pKey, PlayerInput& pPlayer) {
 }
 
 }  // namespace
+
+// Focus and minimising reach the game, ads or not: it rests while the window is away.
+void WindowInput::WindowEvent(Uint8 pEvent) {
+    switch (pEvent) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: mPlayer.WindowFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // A window with the focus is on screen, whether or not its restoring was reported.
+            if (eng::Application::IsMinimized()) mPlayer.WindowMinimized(false);
+            mPlayer.WindowFocus(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED: mPlayer.WindowMinimized(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (eng::Application::IsMinimized()) mPlayer.WindowMinimized(false);
+            break;
+        default: return;
+    }
+    // The release of a drag held while leaving may never reach this window: coming back, the
+    // next move would finish it as a swipe nobody made.
+    if (!eng::Application::IsInFront()) DropDrag();
+}
+
+void WindowInput::DropDrag() {
+    if (!mMouseDown && mFinger < 0) return;
+    mPlayer.CancelPointer();
+    mMouseDown = false;
+    mFinger = -1;
+}
 
 void WindowInput::Press(const glm::vec2& pWindowPoint, const glm::vec2& pWindow) {
     mPlayer.Press(ToCanvas(pWindowPoint, pWindow));
@@ -84,16 +113,13 @@ bool WindowInput::HandleAd(const SDL_Event& e, const glm::vec2& pWindow) {
         default: break;
     }
     // A drag that began before the ad must not end as a swipe on the board afterwards.
-    if (mMouseDown || mFinger >= 0) {
-        mPlayer.CancelPointer();
-        mMouseDown = false;
-        mFinger = -1;
-    }
+    DropDrag();
     return true;
 }
 
 bool WindowInput::Handle(const SDL_Event& e, const glm::vec2& pWindow) {
     if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window.event);
     if (platform::AdNetwork::Get().Showing()) return HandleAd(e, pWindow);
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:

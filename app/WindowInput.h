@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "PlayerInput.h"
@@ -12,7 +14,8 @@ class CanvasDrawer;
 // Turns SDL input into the player's actions: mouse drags and touches become pointer events (and
 // so taps, clicks and swipes), arrow keys and W/A/S/D swipes, Space presses whichever fight button
 // is shown, Escape closes the top panel (or quits from the main panel), typed text goes to the
-// focused input field. While an ad is on screen every input goes to the ad instead.
+// focused input field. While an ad is on screen every input goes to the ad instead. Losing the
+// focus and minimising pause the game until the window is back; leaving drops a drag in progress.
 class WindowInput {
 public:
     explicit WindowInput(render::CanvasDrawer& pCanvas) : mCanvas(pCanvas) {}
@@ -32,6 +35,9 @@ private:
     void Press(const glm::vec2& pWindowPoint, const glm::vec2& pWindow);
     void EndEdit();
     bool HandleAd(const SDL_Event& pEvent, const glm::vec2& pWindow);
+    void WindowEvent(std::uint8_t pEvent);
+    // Forgets a press in progress without releasing it: no tap, click or swipe comes of it.
+    void DropDrag();
 
     render::CanvasDrawer& mCanvas;
     PlayerInput mPlayer;

@@ -12,6 +12,7 @@
 #include "RunSession.h"
 #include "WindowInput.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -42,6 +43,7 @@ struct WindowRunner::Devices {
     render::FrameStats Stats;
     std::unique_ptr<WindowInput> Input;
     size_t ShakesSeen = 0;
+    bool WasAway = false;
     Clock::time_point Last;
     Clock::time_point FrameStart;
     glm::ivec2 Size{0, 0};
@@ -153,6 +155,11 @@ float WindowRunner::NextDelta() {
     d.FrameStart = Clock::now();
     float delta = mOptions.Frames > 0 ? FIXED_FRAME_SECONDS : static_cast<float>(Seconds(d.FrameStart - d.Last));
     d.Last = d.FrameStart;
+    // The first frame back from the background follows a slow resting frame: the game goes on
+    // from where it stood instead of leaping that gap.
+    const bool away = !eng::Application::IsInFront();
+    if (d.WasAway && !away) delta = std::min(delta, FIXED_FRAME_SECONDS);
+    d.WasAway = away;
     return std::min(delta, MAX_FRAME_SECONDS);
 }
 
@@ -190,7 +197,10 @@ void WindowRunner::TakeScreenshot() {
 
 void WindowRunner::Pace() {
     if (mOptions.Frames > 0) return;
-    const int fps = eng::Time::TargetFrameRate() > 0 ? eng::Time::TargetFrameRate() : 60;
+    // Nothing moves while the game rests in the background: a few frames a second keep the window
+    // drawn and hear the return without keeping a core busy.
+    const int target = eng::Time::TargetFrameRate() > 0 ? eng::Time::TargetFrameRate() : 60;
+    const int fps = eng::Application::IsInFront() ? target : std::min(target, BACKGROUND_FRAME_RATE);
     const Clock::time_point due = mDevices->FrameStart + std::chrono::microseconds(1000000 / fps);
     if (Clock::now() < due) std::this_thread::sleep_until(due);
 }

@@ -16,6 +16,8 @@ public:
     static constexpr float MAX_FRAME_SECONDS = 0.1f;
     static constexpr float FIXED_FRAME_SECONDS = 1.0f / 60.0f;
     static constexpr size_t STATS_WINDOW = 600;
+    // Frames a second while the game rests in the background (lost focus, minimised).
+    static constexpr int BACKGROUND_FRAME_RATE = 20;
 
     // Empty when a window can be opened here, else the reason (one line).
     static std::string ProbeDisplay();

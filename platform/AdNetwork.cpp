@@ -1,5 +1,6 @@
 #include "platform/AdNetwork.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "platform/Settings.h"
@@ -156,6 +157,9 @@ void AdNetwork::AfterUpdate(float /*pDelta*/, float pUnscaledDelta) {
             OnRewardedAdDisplayedEvent.Raise(id, AdInfo{id});
         return;
     }
+    // A video shown to a game sent to the background holds until it is back, as on a phone: no
+    // reward is earned and no countdown ends while the player is away.
+    if (!eng::Application::IsInFront()) return;
     mShowing->Elapsed += pUnscaledDelta;
     if (mShowing->Elapsed + 1e-9 < mShowing->WatchSeconds) return;
     if (mShowing->Format == AdFormat::Rewarded && !mShowing->RewardGranted) GrantReward();

@@ -54,7 +54,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Update() {
-    if (AudioSystem::IsPaused()) return;
+    if (AudioSystem::IsSilenced()) return;
     const float dt = Time::UnscaledDeltaTime();
     for (Shot& s : mShots) s.Remaining -= dt;
     std::erase_if(mShots, [](const Shot& s) { return s.Remaining <= 0.0f; });

@@ -16,6 +16,7 @@ public:
 struct AudioState {
     std::unique_ptr<AudioBackend> Backend = std::make_unique<NullAudioBackend>();
     bool Paused = false;
+    bool Suspended = false;
     float Volume = 1.0f;
     int NextVoice = 0;
     bool HookAdded = false;
@@ -38,7 +39,7 @@ AudioBackend& AudioSystem::Backend() { return *State().Backend; }
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> pBackend) {
     AudioState& s = State();
     s.Backend = pBackend ? std::move(pBackend) : std::make_unique<NullAudioBackend>();
-    s.Backend->SetPaused(s.Paused);
+    s.Backend->SetPaused(s.Paused || s.Suspended);
 }
 
 NullAudioBackend* AudioSystem::Recorder() { return dynamic_cast<NullAudioBackend*>(State().Backend.get()); }
@@ -47,7 +48,14 @@ bool AudioSystem::IsPaused() { return State().Paused; }
 
 void AudioSystem::SetPaused(bool pPaused) {
     State().Paused = pPaused;
-    State().Backend->SetPaused(pPaused);
+    State().Backend->SetPaused(IsSilenced());
+}
+
+bool AudioSystem::IsSuspended() { return State().Suspended; }
+
+void AudioSystem::SetSuspended(bool pSuspended) {
+    State().Suspended = pSuspended;
+    State().Backend->SetPaused(IsSilenced());
 }
 
 float AudioSystem::GetVolume() { return State().Volume; }
@@ -58,6 +66,7 @@ int AudioSystem::NewVoice() { return ++State().NextVoice; }
 void AudioSystem::Reset() {
     AudioState& s = State();
     s.Paused = false;
+    s.Suspended = false;
     s.Volume = 1.0f;
     s.Backend->SetPaused(false);
     if (NullAudioBackend* r = Recorder()) r->Clear();

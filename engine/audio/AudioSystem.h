@@ -17,6 +17,11 @@ public:
 
     static bool IsPaused();
     static void SetPaused(bool pPaused);
+    // Held while the application is in the background (Application), apart from the pause above:
+    // whichever of the two is on keeps every voice quiet.
+    static bool IsSuspended();
+    static void SetSuspended(bool pSuspended);
+    static bool IsSilenced() { return IsPaused() || IsSuspended(); }
     static float GetVolume();
     static void SetVolume(float pVolume);
 

@@ -59,6 +59,8 @@ public:
     virtual void OnCollisionExit(Collider& /*pOther*/) {}
     virtual void OnTriggerEnter(Collider& /*pOther*/) {}
     virtual void OnTriggerExit(Collider& /*pOther*/) {}
+    // The application came in front of the player (true) or left (false): focus lost, or minimised.
+    virtual void OnApplicationFocus(bool /*pHasFocus*/) {}
 
     // Which of the frame's per-component callbacks a class overrides; the frame visits a component
     // only in the passes it has a callback for.

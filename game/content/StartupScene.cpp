@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/foundation/InitLogic.h"
+#include "game/publisher/util/LocalNotificationManager.h"
 
 namespace game {
 
@@ -10,6 +11,8 @@ void StartupScene::Register() {
     eng::SceneManager::Register(0, "Start", [] {
         eng::Ref<eng::GameObject> init = eng::GameObject::Create("InitLogic");
         init->AddComponent<InitLogic>();
+        // Here from the first frame on, so that every later loss of focus prepares the reminders.
+        LocalNotificationManager::Instance()->Init();
     });
 }
 

@@ -218,6 +218,47 @@ TEST_F(HeadlessRunTest, VersionShowsTheBuildIdentifierThatSavedDataIsKeyedOn) {
     EXPECT_EQ(given.Lines[0], "gridlegion " + m[1].str() + " (build nightly-7)");
 }
 
+// The script's focus lines stand for the player leaving and coming back: leaving clears the
+// reminders and prepares a fresh set of seven, coming back clears them again.
+TEST_F(HeadlessRunTest, FocusLinesClearAndPrepareTheReminders) {
+    const std::string dir = TempDir();
+    const std::string log = dir + "/log.txt";
+    const RunResult r = RunGame("--now 2026-04-10T14:00:00 --log " + log + " --script " +
+                                    WriteScript(dir, "focus off\nwait 1\nfocus on\nquit\n"),
+                                dir);
+    ASSERT_EQ(r.Code, 0) << r.Errors;
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        if (l.find("local notifications") != std::string::npos || l.find("reminder at") != std::string::npos)
+            lines.push_back(l);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines.front(), "I Clear all local notifications");
+    EXPECT_EQ(lines[1].rfind("I [LocalNotificationManager] reminder at 2026-04-11 14:00:", 0), 0u) << lines[1];
+    EXPECT_EQ(lines.back(), "I Clear all local notifications");
+}
+
+// Leaving during a fight holds it: a minute away ends no level, and back in front the fight ends
+// exactly as it does when nobody leaves.
+TEST_F(HeadlessRunTest, AFightStandsStillWhileTheGameIsAwayAndEndsAsIfNeverLeft) {
+    const std::string start = "tap\nswipe left\nswipe up\nfight\nwait 2\n";
+    const std::string end = "until end 300\nquit\n";
+    auto run = [&](const std::string& pMiddle) {
+        const std::string dir = TempDir();
+        return RunGame("--seed 4 --script " + WriteScript(dir, start + pMiddle + end), dir);
+    };
+    const RunResult stayed = run("");
+    const RunResult left = run("focus off\nwait 60\ndump\nfocus on\n");
+    ASSERT_EQ(stayed.Code, 0) << stayed.Errors;
+    ASSERT_EQ(left.Code, 0) << left.Errors;
+    ASSERT_EQ(stayed.Lines.size(), 1u);
+    ASSERT_EQ(left.Lines.size(), 2u);
+    const nlohmann::json away = nlohmann::json::parse(left.Lines[0]);
+    EXPECT_GT(away.at("friend_alive").get<int>(), 0);
+    EXPECT_GT(away.at("enemy_alive").get<int>(), 0);
+    EXPECT_EQ(left.Lines[1], stayed.Lines[0]);
+}
+
 TEST_F(HeadlessRunTest, MalformedScriptStopsBeforeTheRunWithItsLineNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"tap\nwait\n", "line 2"},          {"tap\n\n# note\nswipe sideways\n", "line 4"},
@@ -227,6 +268,7 @@ TEST_F(HeadlessRunTest, MalformedScriptStopsBeforeTheRunWithItsLineNumber) {
         {"tap\nwait 1e300\n", "line 2"},   {"until end 3601\n", "line 1"},
         {"wait nan\n", "line 1"},          {"wait inf\n", "line 1"},
         {"\x1b[2J\x1b]0;owned\x07\n", "line 1: unknown command '\\x1B[2J\\x1B]0;owned\\x07'"},
+        {"focus\n", "line 1"},             {"focus away\n", "line 1"},
     };
     for (auto [text, where] : cases) {
         const std::string dir = TempDir();

@@ -82,6 +82,29 @@ TEST_F(ReplayTest, PointerDragsPlayBackAsTheSwipesTheyWere) {
     EXPECT_NE(LastDump(drag)["board"], LastDump(none)["board"]);
 }
 
+// The window leaving in the middle of a fight plays back as the pause it was: a minute of frames
+// away ends no level, and the fight then ends as it does when nobody leaves.
+TEST_F(ReplayTest, FocusChangesPlayBackAsThePauseTheyWere) {
+    const std::string dir = TempDir();
+    auto play = [&](const std::string& pAway) {
+        const std::string file =
+            Write(dir + "/r.txt", std::string(HEADER) + START + "swipe up\nframes 60 0.0166666675\nfight\n" +
+                                      "frames 120 0.0166666675\n" + pAway + "frames 3600 0.0166666675\ndump\n" +
+                                      "frame 0.0166666675\n" + (pAway.empty() ? "" : "focus on\nminimized off\n") +
+                                      "frames 3000 0.0166666675\n");
+        RunResult r = RunGame("--replay " + file, dir);
+        EXPECT_EQ(r.Code, 0) << r.Errors;
+        return r;
+    };
+    const RunResult stayed = play("");
+    const RunResult left = play("focus off\nminimized on\n");
+    ASSERT_EQ(stayed.Lines.size(), 2u);
+    ASSERT_EQ(left.Lines.size(), 2u);
+    EXPECT_TRUE(nlohmann::json::parse(stayed.Lines[0]).contains("result"));  // ended before the dump
+    EXPECT_EQ(nlohmann::json::parse(left.Lines[0]).at("panels"), nlohmann::json::array({"PanelGame"}));
+    EXPECT_EQ(left.Lines[1], stayed.Lines[0]);
+}
+
 std::string LineWith(const std::string& pText, const std::string& pPart) {
     std::istringstream in(pText);
     for (std::string line; std::getline(in, line);)
@@ -117,6 +140,8 @@ TEST_F(ReplayTest, AFileThatIsNotAReplayStopsBeforeTheRunWithItsLineNumber) {
         {"replay 1\ntext \"unterminated\n", "line 2"},
         {"replay 1\nfight now\n", "line 2"},
         {"replay 1\nteleport 1 2\n", "line 2"},
+        {"replay 1\nfocus\n", "line 2"},
+        {"replay 1\nminimized maybe\n", "line 2"},
     };
     for (auto [text, where] : cases) {
         const std::string dir = TempDir();

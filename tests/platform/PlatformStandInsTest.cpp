@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/device/Device.h"
 #include "platform/AdNetwork.h"
@@ -256,6 +257,27 @@ TEST_F(AdNetworkTest, ARewardHandlerThatClosesTheAdEndsItOnce) {
         EXPECT_EQ(Net().Showing(), nullptr);
     }
     Net().SetClosedByPlayer(false);
+}
+
+// A video goes on only while the game is in front: the time away earns no reward.
+TEST_F(AdNetworkTest, AShownAdHoldsWhileTheGameIsAway) {
+    Net().SetConfig({1.0, 0.1, 2.0, 0.0});
+    int rewards = 0;
+    Net().OnRewardedAdReceivedRewardEvent += [&](const std::string&, const platform::AdReward&,
+                                                 const platform::AdInfo&) { ++rewards; };
+    Net().LoadRewardedAd("r");
+    RunSeconds(0.2);
+    Net().ShowRewardedAd("r");
+    RunSeconds(1.0);
+    eng::Application::SetFocus(false);
+    RunFrames(180);  // game time stands still: three real seconds
+    EXPECT_EQ(rewards, 0);
+    ASSERT_NE(Net().Showing(), nullptr);
+    EXPECT_NEAR(Net().Showing()->Elapsed, 1.0, 0.05);
+    eng::Application::SetFocus(true);
+    RunSeconds(1.1);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(Net().Showing(), nullptr);
 }
 
 TEST_F(AdNetworkTest, ResetForgetsEverything) {

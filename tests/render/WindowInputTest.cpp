@@ -1,7 +1,10 @@
 #include <SDL.h>
 
 #include "WindowInput.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -40,6 +43,12 @@ protected:
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = pKey;
         return mInput.Handle(e, WINDOW);
+    }
+    void Window(Uint8 pEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = pEvent;
+        EXPECT_TRUE(mInput.Handle(e, WINDOW));
     }
     void Mouse(Uint32 pType, glm::vec2 pAt) {
         SDL_Event e{};
@@ -115,6 +124,44 @@ TEST_F(WindowInputTest, MouseDragsSwipeAndClicksPressButtons) {
     Mouse(SDL_MOUSEBUTTONUP, {270, 560});
     ASSERT_EQ(mSwipes.size(), 1u);
     EXPECT_EQ(mSwipes[0], eng::SwipeDirection::Up);
+}
+
+// The window's focus and minimise events reach the engine, which rests the game while the window is
+// away and brings it back on return.
+TEST_F(WindowInputTest, LosingFocusOrMinimisingPausesTheGameUntilItReturns) {
+    std::vector<Replay::Event> recorded;
+    mInput.Player().SetRecording(&recorded);
+    auto paused = [] { return eng::Time::TimeScale() == 0.0f && eng::AudioSystem::IsSilenced(); };
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(paused());
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(paused());
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(paused());
+    Window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_FALSE(paused());
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);  // a window that has the focus again is on screen
+    EXPECT_FALSE(paused());
+
+    // A replay needs every change to pause the same frames.
+    using K = Replay::Event::Kind;
+    std::vector<std::pair<K, bool>> changes;
+    for (const Replay::Event& e : recorded) changes.emplace_back(e.What, e.On);
+    EXPECT_EQ(changes, (std::vector<std::pair<K, bool>>{{K::Focus, false}, {K::Focus, true}, {K::Minimized, true},
+                                                         {K::Minimized, false}, {K::Minimized, true},
+                                                         {K::Minimized, false}, {K::Focus, true}}));
+}
+
+// A drag held while the window loses the focus never ends as a swipe: its release went elsewhere.
+TEST_F(WindowInputTest, LeavingDropsADragInProgress) {
+    Mouse(SDL_MOUSEBUTTONDOWN, {270, 700});
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Mouse(SDL_MOUSEMOTION, {270, 400});
+    Mouse(SDL_MOUSEBUTTONUP, {270, 400});
+    EXPECT_TRUE(mSwipes.empty());
+    EXPECT_FALSE(eng::EventSystem::IsPointerDown());
 }
 
 // A click on a field focuses it without reaching the panel's background button behind it.

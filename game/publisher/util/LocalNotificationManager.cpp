@@ -57,7 +57,9 @@ void LocalNotificationManager::LocalAddCommonLocalNotifications() {
 }
 
 void LocalNotificationManager::AddLocalNotification(const std::string& _pushInfo, const eng::DateTime& _time) {
+    // This desktop has no notification service: the log shows what a phone would schedule.
     mPrepared.push_back(PreparedNotification{_pushInfo, _time.Format()});
+    eng::Log::Info("[LocalNotificationManager] reminder at " + mPrepared.back().FireTime + ": " + _pushInfo);
 }
 
 std::string LocalNotificationManager::getRandomString(int _indexFlg) {

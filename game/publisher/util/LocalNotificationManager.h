@@ -7,7 +7,8 @@
 
 namespace game {
 
-// Prepares the reminder notifications whenever the player leaves the application.
+// Prepares the reminder notifications whenever the player leaves the application. The start-up
+// scene makes it, and it lives for the whole run.
 class LocalNotificationManager : public ZelkoSingletonComponent<LocalNotificationManager> {
 public:
     struct PreparedNotification {
@@ -17,8 +18,8 @@ public:
 
     void Awake() override;
     void Init() {}
-    // The application gained (true) or lost (false) focus.
-    void OnApplicationFocus(bool hasFocus);
+    // The application gained (true) or lost (false) focus; minimising counts as losing it.
+    void OnApplicationFocus(bool hasFocus) override;
     void LocalAddCommonLocalNotifications();
     void AddLocalNotification(const std::string& _pushInfo, const eng::DateTime& _time);
     // One text of reminder list 0, 1 or 2 in the device's language; "" for another list.

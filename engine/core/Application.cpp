@@ -1,0 +1,92 @@
+#include "engine/core/Application.h"
+
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+
+struct ApplicationState {
+    bool Focus = true;
+    bool Minimized = false;
+    bool InFront = true;
+    bool Resting = false;  // this class set the time scale to 0 and holds the audio
+    float SavedTimeScale = 1.0f;
+};
+
+class ApplicationResetSystem : public EngineSystem {
+public:
+    void OnReset() override { Application::Reset(); }
+};
+
+ApplicationState& State() {
+    static ApplicationState sState;
+    static bool sHooked = false;
+    if (!sHooked) {
+        sHooked = true;
+        static ApplicationResetSystem sSystem;
+        Runtime::AddSystem(&sSystem);
+    }
+    return sState;
+}
+
+void Rest(bool pRest) {
+    ApplicationState& s = State();
+    if (pRest == s.Resting) return;
+    s.Resting = pRest;
+    if (pRest) {
+        s.SavedTimeScale = Time::TimeScale();
+        Time::SetTimeScale(0.0f);
+    } else if (Time::TimeScale() == 0.0f) {
+        // A scale the game set meanwhile is its own; only our 0 is undone.
+        Time::SetTimeScale(s.SavedTimeScale);
+    }
+    AudioSystem::SetSuspended(pRest);
+}
+
+void Deliver(bool pHasFocus) {
+    // Handlers may switch off or destroy other components: each is checked again before its call.
+    std::vector<Ref<Component>> listeners;
+    for (Component* c : Runtime::FindObjectsOfType<Component>()) listeners.emplace_back(c);
+    for (const Ref<Component>& r : listeners)
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) c->OnApplicationFocus(pHasFocus);
+}
+
+void Update() {
+    ApplicationState& s = State();
+    const bool inFront = s.Focus && !s.Minimized;
+    if (inFront == s.InFront) return;
+    s.InFront = inFront;
+    Rest(!inFront);
+    Deliver(inFront);
+}
+
+}  // namespace
+
+bool Application::HasFocus() { return State().Focus; }
+
+void Application::SetFocus(bool pHasFocus) {
+    State().Focus = pHasFocus;
+    Update();
+}
+
+bool Application::IsMinimized() { return State().Minimized; }
+
+void Application::SetMinimized(bool pMinimized) {
+    State().Minimized = pMinimized;
+    Update();
+}
+
+bool Application::IsInFront() { return State().InFront; }
+
+void Application::Reset() {
+    Rest(false);
+    State() = ApplicationState{};
+}
+
+}  // namespace eng
