@@ -259,6 +259,24 @@ TEST_F(HeadlessRunTest, AFightStandsStillWhileTheGameIsAwayAndEndsAsIfNeverLeft)
     EXPECT_EQ(left.Lines[1], stayed.Lines[0]);
 }
 
+// Leaving and coming back is no move in the game: the blocks that spawn after it are the ones that
+// spawn without it.
+TEST_F(HeadlessRunTest, LeavingChangesNoDrawOfTheGame) {
+    auto boards = [&](const std::string& pAway) {
+        const std::string dir = TempDir();
+        const RunResult r = RunGame("--seed 9 --script " +
+                                        WriteScript(dir, "tap\n" + pAway +
+                                                             "swipe left\ndump\nswipe up\ndump\nswipe right\ndump\n"
+                                                             "swipe down\ndump\nquit\n"),
+                                    dir);
+        EXPECT_EQ(r.Code, 0) << r.Errors;
+        return r.Lines;
+    };
+    const std::vector<std::string> stayed = boards("");
+    EXPECT_EQ(stayed.size(), 4u);
+    EXPECT_EQ(boards("focus off\nwait 1\nfocus on\nfocus off\nfocus on\n"), stayed);
+}
+
 TEST_F(HeadlessRunTest, MalformedScriptStopsBeforeTheRunWithItsLineNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"tap\nwait\n", "line 2"},          {"tap\n\n# note\nswipe sideways\n", "line 4"},

@@ -72,7 +72,8 @@ std::string LocalNotificationManager::getRandomString(int _indexFlg) {
         default: break;
     }
     const std::vector<std::string> pieces = Split(text, "|||");
-    return pieces[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(pieces.size())))];
+    // Only the player's phone ever shows the text: leaving the game must not change its draws.
+    return pieces[static_cast<size_t>(eng::Random::PresentationRange(0, static_cast<int>(pieces.size())))];
 }
 
 bool LocalNotificationManager::isChinese() {
