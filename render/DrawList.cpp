@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/anim/Animator.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/HealthBar.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
@@ -26,6 +27,10 @@ namespace {
 constexpr float MAX_BLOB_FOOTPRINT = 3.2f;
 // Flat tops at least this wide (both ways) catch the blobs of what stands on them.
 constexpr float MIN_SUPPORT = 0.8f;
+// How far a full hit flash takes a shape's colour toward white.
+constexpr float FLASH_WHITE = 0.85f;
+// A health bar's height for its width.
+constexpr float BAR_ASPECT = 0.14f;
 
 glm::vec4 ToVec(const eng::Color& c) { return {c.R, c.G, c.B, c.A}; }
 
@@ -64,6 +69,9 @@ public:
     Collector(DrawList& pOut, const CollectOptions& pOptions)
         : mOut(pOut), mOptions(pOptions), mFrustum(pOut.Camera.ViewProjection()) {}
 
+    // How much the shapes being added are whitened by a hit flash (0: not at all).
+    void SetFlash(float pFlash) { mFlash = pFlash; }
+
     void Add(const eng::MeshRenderer& pMesh, const glm::mat4& pObjectWorld) {
         const glm::mat4 model = ShapeMatrix(pObjectWorld, pMesh.mOffset, pMesh.mEulerOffset, pMesh.mSize);
         const MeshBounds b = PrimitiveBounds(pMesh.mShape);
@@ -76,7 +84,8 @@ public:
             ++mOut.Culled;
             return;
         }
-        const glm::vec4 color = ToVec(pMesh.mColor);
+        glm::vec4 color = ToVec(pMesh.mColor);
+        if (mFlash > 0.0f) color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.0f), mFlash * FLASH_WHITE), color.a);
         auto& list = color.a < 0.999f ? mOut.Transparent : mOut.Opaque;
         list[MeshIndex(pMesh.mShape, IsFar(centre, std::max({glm::length(ax), glm::length(ay), glm::length(az)})))].push_back(MakeInstance(model, color, pMesh.mUnlit));
         // The half extents of the shape's box along the world axes.
@@ -146,6 +155,44 @@ public:
         }
     }
 
+    // A dark frame with the fill in the bar's colour from its left, both facing the camera.
+    void Add(const eng::HealthBar& pBar, const glm::vec3& pOrigin) {
+        const float alpha = pBar.Opacity(mOptions.GameTime);
+        if (alpha <= 0.0f) return;
+        const glm::vec3 centre = pOrigin + glm::vec3(0.0f, pBar.mLift, 0.0f);
+        if (mOptions.Cull && mOut.HasCamera && mFrustum.Outside(centre, pBar.mWidth)) return;
+        const View& v = mOut.Camera;
+        const float w = pBar.mWidth, h = pBar.mWidth * BAR_ASPECT;
+        const auto quad = [&](const glm::vec3& pAt, float pW, float pH, const glm::vec4& pColor) {
+            glm::mat4 m(1.0f);
+            m[0] = glm::vec4(v.Right * pW, 0.0f);
+            m[1] = glm::vec4(v.Up * pH, 0.0f);
+            m[2] = glm::vec4(v.Forward * 0.01f, 0.0f);
+            m[3] = glm::vec4(pAt, 1.0f);
+            return MakeInstance(m, pColor, true);
+        };
+        const float edge = h * 0.3f;
+        Bar bar;
+        bar.Distance = glm::dot(centre - v.Eye, v.Forward);
+        bar.Frame = quad(centre, w + edge * 2.0f, h + edge * 2.0f, glm::vec4(0.08f, 0.08f, 0.1f, 0.85f * alpha));
+        const float fill = pBar.Fill();
+        bar.HasFill = fill > 0.0f;
+        if (bar.HasFill) {
+            const eng::Color& c = pBar.mColor;
+            bar.Fill = quad(centre - v.Right * (w * (1.0f - fill) * 0.5f), w * fill, h, glm::vec4(c.R, c.G, c.B, alpha));
+        }
+        mBars.push_back(bar);
+    }
+
+    // Bars are drawn without depth, so the far ones go first and the near ones over them.
+    void ResolveBars() {
+        std::stable_sort(mBars.begin(), mBars.end(), [](const Bar& a, const Bar& b) { return a.Distance > b.Distance; });
+        for (const Bar& b : mBars) {
+            mOut.Overlay.push_back(b.Frame);
+            if (b.HasFill) mOut.Overlay.push_back(b.Fill);
+        }
+    }
+
     void Add(const eng::TextMesh& pText, const eng::Transform& pTransform, const glm::vec3& pPosition) {
         if (pText.mText.empty()) return;
         WorldText t;
@@ -166,12 +213,19 @@ private:
         float Top;
         const void* Group;
     };
+    struct Bar {
+        float Distance = 0.0f;
+        Instance Frame, Fill;
+        bool HasFill = false;
+    };
     DrawList& mOut;
     const CollectOptions& mOptions;
     Frustum mFrustum;
     const void* mGroup = nullptr;
+    float mFlash = 0.0f;
     std::unordered_map<const void*, Caster> mCasters;
     std::vector<Surface> mSurfaces;
+    std::vector<Bar> mBars;
 };
 
 }  // namespace
@@ -180,7 +234,7 @@ size_t DrawList::InstanceCount() const {
     size_t n = 0;
     for (const auto& l : Opaque) n += l.size();
     for (const auto& l : Transparent) n += l.size();
-    return n;
+    return n + Overlay.size();
 }
 
 std::vector<Instance> DrawList::OpaqueOf(eng::Primitive pShape) const {
@@ -196,6 +250,7 @@ void DrawList::Clear() {
     for (auto& l : Opaque) l.clear();
     for (auto& l : Transparent) l.clear();
     Blobs.clear();
+    Overlay.clear();
     Texts.clear();
     Culled = 0;
     HasCamera = false;
@@ -234,8 +289,9 @@ struct Walk {
     bool HaveLight = false;
 
     void Visit(eng::GameObject& pObject, const glm::mat4& pCorrection, const eng::Animator* pAnimator,
-               const void* pGroup) {
+               const void* pGroup, float pFlash) {
         if (!pObject.IsActiveInHierarchy()) return;
+        float flash = pFlash;
         const void* group = pGroup ? pGroup : &pObject;
         const eng::Transform& t = pObject.GetTransform();
         glm::mat4 correction = pCorrection;
@@ -251,6 +307,12 @@ struct Walk {
         }
         const bool posed = animator != nullptr || pCorrection != glm::mat4(1.0f);
         Collect.SetGroup(group);
+        // A bar's flash reaches every shape of its object, whichever component comes first.
+        if (auto* bar = pObject.GetComponent<eng::HealthBar>(); bar && bar->IsActiveAndEnabled()) {
+            flash = std::max(flash, bar->Flash(Options.GameTime));
+            Collect.Add(*bar, glm::vec3(correction * glm::vec4(t.GetPosition(), 1.0f)));
+        }
+        Collect.SetFlash(flash);
         for (const auto& c : pObject.Components()) {
             if (!c->IsActiveAndEnabled()) continue;
             eng::Component* comp = c.get();
@@ -268,7 +330,7 @@ struct Walk {
                 Out.Light.Ambient = light->mAmbient;
             }
         }
-        for (eng::Transform* child : t.Children()) Visit(child->GetGameObject(), correction, animator, group);
+        for (eng::Transform* child : t.Children()) Visit(child->GetGameObject(), correction, animator, group, flash);
     }
 
     PoseInput PoseOf(const eng::Animator& pAnimator) const {
@@ -295,8 +357,9 @@ void CollectScene(DrawList& pOut, const CollectOptions& pOptions) {
     Collector collect(pOut, pOptions);
     Walk walk{pOut, pOptions, collect};
     for (eng::GameObject* o : eng::Runtime::Objects())
-        if (o->GetTransform().GetParent() == nullptr) walk.Visit(*o, glm::mat4(1.0f), nullptr, nullptr);
+        if (o->GetTransform().GetParent() == nullptr) walk.Visit(*o, glm::mat4(1.0f), nullptr, nullptr, 0.0f);
     collect.ResolveBlobs();
+    collect.ResolveBars();
 }
 
 }  // namespace render

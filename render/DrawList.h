@@ -55,6 +55,8 @@ struct DrawList {
     std::array<std::vector<Instance>, LIST_COUNT> Opaque;
     std::array<std::vector<Instance>, LIST_COUNT> Transparent;
     std::vector<Blob> Blobs;
+    // Unit boxes drawn last, over everything and see-through where their alpha says: health bars.
+    std::vector<Instance> Overlay;
     std::vector<WorldText> Texts;
     int Culled = 0;
 
@@ -74,8 +76,8 @@ struct CollectOptions {
     float ViewportHeight = 960.0f;
 };
 
-// Walks the live scene: the main camera, the first light, every active MeshRenderer, TextMesh and
-// ParticleBurst.
+// Walks the live scene: the main camera, the first light, every active MeshRenderer, TextMesh,
+// ParticleBurst and HealthBar (whose hit flash whitens the shapes of its object and below).
 void CollectScene(DrawList& pOut, const CollectOptions& pOptions);
 
 // The world matrix of a unit shape placed by a MeshRenderer's offset, Euler offset and size.

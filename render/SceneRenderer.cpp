@@ -213,6 +213,15 @@ void SceneRenderer::Draw(const DrawList& pList, const glm::ivec2& pViewport, Tex
     mLit.Use();
     for (int s = 0; s < LIST_COUNT; ++s) DrawInstances(mMeshes[s], pList.Transparent[s]);
 
+    // Bars over units read above whatever stands in front of them.
+    if (!pList.Overlay.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        DrawInstances(mMeshes[MeshIndex(eng::Primitive::Box, false)], pList.Overlay);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    }
+
     if (!pList.Texts.empty()) {
         glDisable(GL_CULL_FACE);
         const glm::vec3 right = pList.Camera.Right, up = pList.Camera.Up;

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/battle/Helper.h"
+#include "game/battle/HitEffects.h"
 #include "game/battle/WarUnit.h"
 #include "game/ui/AudioManager.h"
 
@@ -49,6 +50,7 @@ void Arrow::OnTriggerEnter(eng::Collider& pOther) {
     if (!unit || !Helper::IsAgainstGroup(mMasterLayer, unit->GroupLayer())) return;
     // One arrow, one unit: further contacts delivered in the same step are ignored.
     mSpent = true;
+    HitEffects::Spark(GetTransform().GetPosition());
     unit->Hurt(mAtkVal);
     AudioManager::Service().PlaySound(SoundType::Arrow_Hit);
     eng::ObjectPool::Release(GetGameObject());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/battle/HitEffects.h"
 #include "game/battle/SoldierStateStay.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/foundation/ConstFunc.h"
@@ -41,6 +42,7 @@ void SoldierStateAttack::ActiveOnce() {
             if (!unit || unit->IsDead()) {
                 mDeadScratch.push_back(unit);
             } else {
+                HitEffects::MeleeSpark(m.GetTransform().GetPosition(), *unit);
                 unit->Hurt(m.AtkPoint);
                 landed = true;
             }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/graphics/Color.h"
+#include "engine/graphics/HealthBar.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,9 +24,11 @@
 #include "game/battle/Door.h"
 #include "game/battle/GroupManager.h"
 #include "game/battle/Helper.h"
+#include "game/battle/HitEffects.h"
 #include "game/battle/ParticleForceField.h"
 #include "game/battle/SoldierACTrigger.h"
 #include "game/battle/SoldierUnit.h"
+#include "game/content/UnitBar.h"
 #include "game/foundation/ConstFunc.h"
 
 namespace game {
@@ -36,7 +39,6 @@ constexpr int SWORD_TYPE = 10101;
 constexpr int AXE_TYPE = 10102;
 constexpr int BOW_TYPE = 10103;
 constexpr int MAX_GRADE = 10;
-constexpr float MODEL_SCALE = 1.25f;
 
 constexpr eng::Color FRIEND_COLOR = eng::Color::Rgb(52, 116, 235);
 constexpr eng::Color ENEMY_COLOR = eng::Color::Rgb(222, 60, 48);
@@ -49,6 +51,8 @@ constexpr std::array<eng::Color, MAX_GRADE> GRADE_BANDS{
     eng::Color::Rgb(60, 180, 200),  eng::Color::Rgb(90, 90, 220),   eng::Color::Rgb(170, 80, 210),
     eng::Color::Rgb(230, 120, 40),  eng::Color::Rgb(235, 200, 40),  eng::Color::Rgb(245, 245, 245),
     eng::Color::Rgb(255, 215, 0)};
+
+float GradeSize(int pGrade) { return 1.0f + 0.03f * static_cast<float>(pGrade - 1); }
 
 eng::GameObject& Child(eng::GameObject& pParent, const std::string& pName, const glm::vec3& pLocalPos = glm::vec3(0.0f)) {
     eng::Ref<eng::GameObject> made = eng::GameObject::Create(pName, &pParent.GetTransform());
@@ -77,6 +81,8 @@ void BuildSoldierBody(eng::GameObject& pRoot) {
     capsule->SetHeight(1.0f);
     capsule->SetCenter(glm::vec3(0.0f, 0.5f, 0.0f));
     pRoot.AddComponent<SoldierUnit>();
+    pRoot.AddComponent<eng::HealthBar>();
+    pRoot.AddComponent<UnitBar>();
     Child(pRoot, "AvatarTrans");
     Child(pRoot, "SpawnFF", glm::vec3(0.0f, 0.3f, 0.0f)).AddComponent<ParticleForceField>();
 }
@@ -108,7 +114,7 @@ void BuildAvatar(eng::GameObject& pRoot, int pUnitType, int pGrade, bool pFriend
     pRoot.AddComponent<AvatarGroup>();
     const eng::Color army = pFriend ? FRIEND_COLOR : ENEMY_COLOR;
     // A little larger than the body's collider, so that a crowd reads as bodies touching.
-    const float size = MODEL_SCALE * (1.0f + 0.03f * static_cast<float>(pGrade - 1));
+    const float size = BattleTemplates::MODEL_SCALE * GradeSize(pGrade);
     eng::GameObject& model = Child(pRoot, "Model");
     model.GetTransform().SetLocalScale(glm::vec3(size));
     auto* animator = model.AddComponent<eng::Animator>();
@@ -144,13 +150,37 @@ void BuildArrow(eng::GameObject& pRoot) {
     pRoot.AddComponent<Arrow>();
 }
 
+// A burst of the army's colour where a soldier fell, and its emptied bar fading above it.
 void BuildDeathFx(eng::GameObject& pRoot, eng::Color pColor) {
     auto* burst = pRoot.AddComponent<eng::ParticleBurst>();
     burst->mColor = pColor;
-    burst->mCount = 16;
-    burst->mSpeed = 2.5f;
+    burst->mCount = 28;
+    burst->mSpeed = 3.2f;
+    burst->mSize = 0.17f;
     burst->mLifetime = 0.8f;
+    // A few bright flecks among them, so it reads as a blow and not only as paint.
+    auto* white = pRoot.AddComponent<eng::ParticleBurst>();
+    white->mColor = eng::Color::Rgb(255, 250, 220);
+    white->mCount = 8;
+    white->mSpeed = 4.0f;
+    white->mSize = 0.08f;
+    white->mLifetime = 0.35f;
+    auto* bar = pRoot.AddComponent<eng::HealthBar>();
+    bar->mColor = pColor;
+    bar->mStartsEmptied = true;
+    bar->mLift = BattleTemplates::HeadHeight(1) + 0.25f;
     pRoot.AddComponent<AutoDestroy>()->Delay = 3.0f;
+}
+
+// The flash of a blow: a few hot sparks thrown out and falling fast.
+void BuildHitSpark(eng::GameObject& pRoot) {
+    auto* burst = pRoot.AddComponent<eng::ParticleBurst>();
+    burst->mColor = eng::Color::Rgb(255, 236, 150);
+    burst->mCount = 9;
+    burst->mSpeed = 3.5f;
+    burst->mSize = 0.075f;
+    burst->mLifetime = 0.22f;
+    burst->mGravity = -9.0f;
 }
 
 // A tower of stacked blocks behind a wall: the colliders sit on the base itself, the looks on
@@ -223,9 +253,15 @@ void BattleTemplates::Register() {
                                      [](eng::GameObject& pRoot) { BuildDeathFx(pRoot, FRIEND_COLOR); });
     eng::Resources::RegisterTemplate("Prefabs/FX/EnemyDie",
                                      [](eng::GameObject& pRoot) { BuildDeathFx(pRoot, ENEMY_COLOR); });
+    eng::Resources::RegisterTemplate(HitEffects::PATH_SPARK, BuildHitSpark);
     eng::Resources::RegisterTemplate(PATH_FRIEND_BASE, [](eng::GameObject& pRoot) { BuildBase(pRoot, true); });
     eng::Resources::RegisterTemplate(PATH_ENEMY_BASE, [](eng::GameObject& pRoot) { BuildBase(pRoot, false); });
     eng::Resources::RegisterTemplate(PATH_DOOR, BuildDoor);
 }
+
+eng::Color BattleTemplates::ArmyColor(bool pFriend) { return pFriend ? FRIEND_COLOR : ENEMY_COLOR; }
+
+// The head's top at 0.88 + 0.15 in the model, a little more with a helmet, all on the model's scale.
+float BattleTemplates::HeadHeight(int pGrade) { return 1.08f * MODEL_SCALE * GradeSize(pGrade); }
 
 }  // namespace game

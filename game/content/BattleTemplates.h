@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/graphics/Color.h"
 
 namespace game {
 
@@ -10,7 +11,13 @@ public:
     static constexpr const char* PATH_ENEMY_BASE = "Prefabs/Scene/EnemyBase";
     static constexpr const char* PATH_DOOR = "Prefabs/Scene/Door";
 
+    // How much larger than its collider a soldier's model is drawn.
+    static constexpr float MODEL_SCALE = 1.25f;
+
     static void Register();
+    static eng::Color ArmyColor(bool pFriend);
+    // The top of the head of a soldier of pGrade above its feet, before the avatar's own scale.
+    static float HeadHeight(int pGrade);
 };
 
 }  // namespace game

@@ -6,16 +6,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ParticleBurst.h"
 #include "engine/ui/SwipeGesture.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/content/BattleScene.h"
+#include "game/content/BattleTemplates.h"
 #include "game/content/GameContent.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameConfig.h"
 #include "game/foundation/GameManager.h"
+#include "render/DrawList.h"
 #include "render/ViewMath.h"
 #include "support/EngineTest.h"
 
@@ -121,8 +126,9 @@ TEST_F(BattleViewTest, TheWholeFieldIsInTheBattlePicture) {
 }
 
 // Played through, a short and a long battle keep every living soldier, feet and head, in the
-// portrait picture from the moment the camera has settled until one side is gone.
-TEST_F(BattleViewTest, EveryLivingSoldierStaysInThePictureThroughTheBattle) {
+// portrait picture from the moment the camera has settled until one side is gone; every hurt
+// soldier in it carries a bar, and the fallen leave bursts in their army's colour.
+TEST_F(BattleViewTest, EverySoldierStaysInThePictureWithBarsWhenHurtAndBurstsWhenFallen) {
     struct Case {
         int Level;
         int Swipes;
@@ -132,25 +138,39 @@ TEST_F(BattleViewTest, EveryLivingSoldierStaysInThePictureThroughTheBattle) {
         Launch(c.Level);
         PlayToTheFight(c.Swipes);
         RunSeconds(3.0);
-        int checks = 0, outside = 0;
-        std::string first;
+        int checks = 0, outside = 0, hurt = 0, bursts = 0;
+        std::string first, unbarred;
+        render::DrawList list;
         for (int frame = 0; frame < 60 * 240 && GameDriver::Phase() == "battle"; ++frame) {
             RunFrames(1);
             if (frame % 5) continue;
-            const render::View view = render::MakeView(*eng::Camera::Main(), PORTRAIT);
+            render::CollectOptions options;
+            options.Aspect = PORTRAIT;
+            options.GameTime = eng::Time::GameTime();
+            render::CollectScene(list, options);
+            int barred = 0;
             for (SoldierUnit* s : Living()) {
                 const glm::vec3 feet = s->GetTransform().GetPosition();
-                const float head = HeadOf(*s);
                 ++checks;
-                if (InPicture(view, feet) && InPicture(view, feet + glm::vec3(0, head, 0))) continue;
+                if (s->mCurHp < s->TotalHp) ++barred;
+                if (InPicture(list.Camera, feet) && InPicture(list.Camera, feet + glm::vec3(0, HeadOf(*s), 0))) continue;
                 if (outside++ == 0)
                     first = s->GetGameObject().GetName() + " at " + std::to_string(feet.x) + "," +
                             std::to_string(feet.z);
             }
+            hurt += barred;
+            // A bar is a frame and a fill; the bars the fallen leave have no fill.
+            if (static_cast<int>(list.Overlay.size()) < 2 * barred && unbarred.empty())
+                unbarred = std::to_string(barred) + " hurt, " + std::to_string(list.Overlay.size()) + " bar boxes";
+            for (const eng::ParticleBurst* b : eng::Runtime::FindObjectsOfType<eng::ParticleBurst>())
+                bursts += b->mColor == BattleTemplates::ArmyColor(true) || b->mColor == BattleTemplates::ArmyColor(false);
         }
         EXPECT_NE(GameDriver::Phase(), "battle") << "the battle did not end";
         EXPECT_GT(checks, 100);
         EXPECT_EQ(outside, 0) << "first outside: " << first;
+        EXPECT_GT(hurt, 0);
+        EXPECT_TRUE(unbarred.empty()) << unbarred;
+        EXPECT_GT(bursts, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/HealthBar.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/graphics/TextMesh.h"
@@ -199,6 +200,61 @@ TEST_F(DrawListTest, AvatarsAreAnimatedFromTheirControllerState) {
     EXPECT_GT(render::WeaponSwingDegrees(p), 60.0f);
     p.NormalizedTime = 1.0f;
     EXPECT_NEAR(render::WeaponSwingDegrees(p), 0.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+class HealthBarDrawTest : public DrawListTest {};
+
+// A hurt unit's bar is two camera-facing boxes over it, frame and fill, the fill as wide as the
+// share of hit points left and pushed to the left; a whole unit has none. A hit whitens the
+// unit's shapes below the bar's object for a moment.
+TEST_F(HealthBarDrawTest, AHurtUnitShowsAFramedFillOverItAndFlashesWhite) {
+    auto unit = eng::GameObject::Create("Unit");
+    unit->GetTransform().SetPosition({1, 0, 8});
+    auto* bar = unit->AddComponent<eng::HealthBar>();
+    bar->mColor = eng::Color::Rgb(255, 0, 0);
+    bar->mWidth = 1.0f;
+    bar->mLift = 2.0f;
+    eng::MeshRenderer* body = Mesh({1, 0.5f, 8}, Primitive::Capsule, &unit->GetTransform());
+    body->mColor = eng::Color::Rgb(0, 0, 200);
+    bar->SetFill(1.0f, 0.0);
+    EXPECT_TRUE(Collect(1.0).Overlay.empty());
+
+    bar->SetFill(0.25f, 2.0);
+    const render::DrawList hit = Collect(2.0);
+    ASSERT_EQ(hit.Overlay.size(), 2u);
+    const render::Instance& frame = hit.Overlay[0];
+    const render::Instance& fill = hit.Overlay[1];
+    EXPECT_NEAR(frame.Model[3].y, 2.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(fill.Model[0])), 0.25f, 1e-4f);
+    EXPECT_GT(glm::length(glm::vec3(frame.Model[0])), 1.0f);
+    // Its right axis is the camera's, and the fill's centre sits left of the bar's middle.
+    EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(fill.Model[0])), hit.Camera.Right), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(glm::vec3(fill.Model[3] - frame.Model[3]), hit.Camera.Right), -0.375f, 1e-4f);
+    EXPECT_EQ(fill.Color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(fill.Unlit, 1.0f);
+    const auto bodyColour = [&](const render::DrawList& pList) { return pList.OpaqueOf(Primitive::Capsule).at(0).Color; };
+    EXPECT_GT(bodyColour(hit).r, 0.8f) << "whitened at the hit";
+    EXPECT_NEAR(bodyColour(Collect(2.0 + eng::HealthBar::FLASH_SECONDS)).r, 0.0f, 1e-4f);
+}
+
+// Bars are drawn over everything, so the nearer of two must come last.
+TEST_F(HealthBarDrawTest, FarBarsComeBeforeNearOnes) {
+    for (const float z : {9.0f, 5.0f, 12.0f}) {
+        auto unit = eng::GameObject::Create("Unit");
+        unit->GetTransform().SetPosition({0, 0, z});
+        auto* bar = unit->AddComponent<eng::HealthBar>();
+        bar->SetFill(0.5f, 0.0);
+    }
+    const render::DrawList list = Collect(1.0);
+    ASSERT_EQ(list.Overlay.size(), 6u);
+    std::vector<float> distances;
+    for (size_t i = 0; i < list.Overlay.size(); i += 2)
+        distances.push_back(glm::dot(glm::vec3(list.Overlay[i].Model[3]) - list.Camera.Eye, list.Camera.Forward));
+    EXPECT_TRUE(std::is_sorted(distances.rbegin(), distances.rend()));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "game/content/UnitBar.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/graphics/HealthBar.h"
+#include "game/battle/Helper.h"
+#include "game/battle/SoldierUnit.h"
+#include "game/content/BattleTemplates.h"
+
+namespace game {
+
+void UnitBar::LateUpdate() {
+    auto* unit = GetGameObject().GetComponent<SoldierUnit>();
+    auto* bar = GetGameObject().GetComponent<eng::HealthBar>();
+    if (!unit || !bar || unit->mCurHp == mShownHp) return;
+    // Before its attributes a unit has no hit points at all; that is no hit.
+    if (mShownHp < 0 && unit->mCurHp <= 0) return;
+    mShownHp = unit->mCurHp;
+    const float scale = unit->mAvatarTrans ? unit->mAvatarTrans->GetTransform().GetLossyScale().y : 1.0f;
+    bar->mColor = BattleTemplates::ArmyColor(unit->GroupLayer() == LAYER_FRIEND);
+    bar->mLift = BattleTemplates::HeadHeight(unit->Grade) * scale + 0.25f;
+    bar->mWidth = 0.7f * scale;
+    bar->SetFill(unit->TotalHp > 0 ? static_cast<float>(unit->mCurHp) / static_cast<float>(unit->TotalHp) : 0.0f,
+                 eng::Time::GameTime());
+}
+
+}  // namespace game
