@@ -28,12 +28,15 @@ struct SlideCase {
 
 inline const std::vector<SlideCase>& SlideTable() {
     static const std::vector<SlideCase> table = {
+        // merges: a block just formed takes in the next of its grade, pairs go from the edge, a
+        // merge reaches across a gap (and the block it forms stays beside its equal), grade 10 is
+        // the top and merges no more
         {{1, 1, 2, 3}, {4, 0, 0, 0}},
         {{1, 1, 1, 1}, {2, 2, 0, 0}},
         {{2, 0, 2, 2}, {3, 2, 0, 0}},
         {{3, 2, 0, 2}, {3, 3, 0, 0}},
         {{10, 10, 9, 9}, {10, 10, 10, 0}},
-        // beyond the documented rows: a lone block travels to the edge, a full distinct line stays
+        // no merge at all: a lone block travels to the edge, a full line of distinct grades stays
         {{0, 0, 0, 5}, {5, 0, 0, 0}},
         {{1, 2, 3, 4}, {1, 2, 3, 4}},
     };
