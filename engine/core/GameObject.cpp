@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <string>
+
+#include "engine/core/Contract.h"
 #include "engine/core/Runtime.h"
 
 namespace eng {
@@ -18,7 +21,10 @@ Ref<GameObject> GameObject::Create(const std::string& pName, Transform* pParent)
 }
 
 void GameObject::SetLayer(int pLayer) {
-    if (pLayer >= 0 && pLayer < 32) mLayer = pLayer;
+    if (!ENG_EXPECT(pLayer >= 0 && pLayer < LAYER_COUNT,
+                    "GameObject::SetLayer: layer " + std::to_string(pLayer) + " is outside 0..31"))
+        return;
+    mLayer = pLayer;
 }
 
 void GameObject::SetLayerRecursively(int pLayer) {

@@ -16,6 +16,7 @@ namespace eng {
 class GameObject : public Object {
 public:
     static constexpr int PERSISTENT_SCENE = -1;
+    static constexpr int LAYER_COUNT = 32;
 
     // A new active object at the origin, in the loaded scene, under pParent when given.
     static Ref<GameObject> Create(const std::string& pName = "GameObject", Transform* pParent = nullptr);
@@ -25,6 +26,7 @@ public:
     const std::string& GetName() const { return mName; }
     void SetName(std::string pName) { mName = std::move(pName); }
     int GetLayer() const { return mLayer; }
+    // pLayer in 0..LAYER_COUNT-1.
     void SetLayer(int pLayer);
     // Sets the layer of this object and every descendant.
     void SetLayerRecursively(int pLayer);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Contract.h"
 #include "engine/core/GameObject.h"
 
 namespace eng {
@@ -120,8 +122,10 @@ void Transform::LookAt(const glm::vec3& pWorldPoint) {
 }
 
 void Transform::SetParent(Transform* pParent, bool pWorldPositionStays) {
-    if (pParent == mParent || pParent == this) return;
-    if (pParent && pParent->IsChildOf(*this)) return;  // would make a cycle
+    if (pParent == mParent) return;
+    if (!ENG_EXPECT(!pParent || !pParent->IsChildOf(*this),
+                    "Transform::SetParent: " + mOwner->GetName() + " would be its own ancestor"))
+        return;
     // A destroyed parent is freed at the end of the frame; a live child under it would dangle.
     if (pParent && pParent->mOwner->IsDestroyed()) return;
     const glm::vec3 worldPos = GetPosition();

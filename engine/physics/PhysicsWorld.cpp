@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/core/Contract.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletShapes.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
@@ -763,8 +765,14 @@ PhysicsWorld& PhysicsWorld::Instance() {
     return *sWorld;
 }
 
+bool PhysicsWorld::LayersInRange(int pLayerA, int pLayerB, const char* pCaller) {
+    const auto in = [](int pLayer) { return pLayer >= 0 && pLayer < LAYER_COUNT; };
+    return ENG_EXPECT(in(pLayerA) && in(pLayerB), std::string(pCaller) + ": layers " + std::to_string(pLayerA) +
+                                                      " and " + std::to_string(pLayerB) + " must be in 0..31");
+}
+
 void PhysicsWorld::SetLayerCollision(int pLayerA, int pLayerB, bool pCollide) {
-    if (pLayerA < 0 || pLayerA >= LAYER_COUNT || pLayerB < 0 || pLayerB >= LAYER_COUNT) return;
+    if (!LayersInRange(pLayerA, pLayerB, "PhysicsWorld::SetLayerCollision")) return;
     auto set = [&](int pA, int pB) {
         const std::uint32_t bit = 1u << static_cast<unsigned>(pB);
         mImpl->Masks[pA] = pCollide ? (mImpl->Masks[pA] | bit) : (mImpl->Masks[pA] & ~bit);
@@ -776,7 +784,7 @@ void PhysicsWorld::SetLayerCollision(int pLayerA, int pLayerB, bool pCollide) {
 }
 
 bool PhysicsWorld::GetLayerCollision(int pLayerA, int pLayerB) const {
-    if (pLayerA < 0 || pLayerA >= LAYER_COUNT || pLayerB < 0 || pLayerB >= LAYER_COUNT) return false;
+    if (!LayersInRange(pLayerA, pLayerB, "PhysicsWorld::GetLayerCollision")) return false;
     return (mImpl->Masks[pLayerA] >> static_cast<unsigned>(pLayerB)) & 1u;
 }
 

@@ -65,6 +65,7 @@ public:
 private:
     PhysicsWorld();
     ~PhysicsWorld() override;
+    static bool LayersInRange(int pLayerA, int pLayerB, const char* pCaller);
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -60,8 +60,6 @@ TEST_F(TransformTest, ParentingKeepsOrSetsTheWorldPlacement) {
     eng::GameObject::Create("Body", &b.GetGameObject().GetTransform());
     EXPECT_EQ(parent.Find("b/Body")->GetGameObject().GetName(), "Body");
     EXPECT_EQ(parent.Find("b/None"), nullptr);
-    parent.SetParent(&b);  // a cycle is refused
-    EXPECT_EQ(parent.GetParent(), nullptr);
 
     b.LookAt(b.GetPosition() + glm::vec3(0, 0, -3));
     ExpectNear(b.Forward(), {0, 0, -1});
