@@ -64,6 +64,13 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(bits) / 16777215.0);
 }
 
+float Random::PresentationRange(float pMin, float pMax) {
+    const float v = static_cast<float>(static_cast<double>(State().Presentation() >> 40) / 16777215.0);
+    if (v >= 1.0f) return pMax;
+    const float r = pMin + (pMax - pMin) * v;
+    return std::clamp(r, std::min(pMin, pMax), std::max(pMin, pMax));
+}
+
 float Random::Range(float pMin, float pMax) {
     const float v = Value();
     if (v >= 1.0f) return pMax;  // the sum below may round past either end

@@ -21,6 +21,8 @@ public:
     // sound plays), from a second stream seeded with the first: switching the sound off, or a
     // voice held back, then changes no draw of the game.
     static int PresentationRange(int pMin, int pMaxExclusive);
+    // Uniform float on [pMin, pMax] from the same second stream (how debris is cut).
+    static float PresentationRange(float pMin, float pMax);
 };
 
 }  // namespace eng

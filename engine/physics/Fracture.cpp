@@ -16,7 +16,7 @@ std::vector<float> Edges(float pLength, int pCount, float pJitter) {
     const float step = pLength / static_cast<float>(pCount);
     edges.push_back(-pLength * 0.5f);
     for (int i = 1; i < pCount; ++i)
-        edges.push_back(-pLength * 0.5f + step * (static_cast<float>(i) + Random::Range(-pJitter, pJitter)));
+        edges.push_back(-pLength * 0.5f + step * (static_cast<float>(i) + Random::PresentationRange(-pJitter, pJitter)));
     edges.push_back(pLength * 0.5f);
     return edges;
 }

@@ -13,7 +13,8 @@ class GameObject;
 // Cuts the box mesh of its object into fragments. Fragment() makes a root object next to the source
 // (same parent and local placement) holding one box per fragment, each with the source's colour and
 // mInnerColor on its cut faces (as the renderer shows it, the fragment's emission), and hides the
-// source. The cut planes are jittered with eng::Random, so a seed gives the same pieces.
+// source. The cut planes are jittered from eng::Random's presentation stream: a seed gives the
+// same pieces, and cutting changes no draw of the game.
 class Fracture : public Component {
 public:
     // Pieces along x, y and z.

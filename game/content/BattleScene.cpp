@@ -19,10 +19,12 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/battle/ArmyManager.h"
+#include "game/battle/BattlePhysics.h"
 #include "game/battle/Basement.h"
 #include "game/battle/Door.h"
 #include "game/battle/EnemyManager.h"
 #include "game/board/BlockSlider.h"
+#include "game/content/BaseCollapse.h"
 #include "game/content/BattleCanvas.h"
 #include "game/content/BattleTemplates.h"
 #include "game/content/BoardTemplates.h"
@@ -80,6 +82,7 @@ void BuildWalls(GameObject& pGround) {
     const float y = h * 0.5f - 1.0f;
     const auto wall = [&](const char* pName, const vec3& pCentre, const vec3& pSize, float pYaw) {
         GameObject& go = Make(pName, pCentre, &pGround);
+        go.SetLayer(LAYER_FIELD_EDGE);
         go.GetTransform().SetEulerAngles(vec3(0.0f, pYaw, 0.0f));
         go.AddComponent<eng::BoxCollider>()->SetSize(pSize);
     };
@@ -179,6 +182,7 @@ void BattleScene::Build() {
         enemyBase = enemyBaseGo.AddComponent<Basement>();
     }
     enemy->MyBase = eng::Ref<Basement>(enemyBase);
+    enemyBaseGo.AddComponent<BaseCollapse>()->mBase = eng::Ref<Basement>(enemyBase);
 
     // The board sits on the ground in front of the friendly base; the level flow lowers it.
     GameObject& boardRoot = Make("BoardRoot", vec3(0.0f, 0.0f, BOARD_Z));
