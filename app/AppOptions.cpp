@@ -85,6 +85,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     CLI::App app{"Grid Legion: a merge board that becomes an army."};
     app.set_version_flag("--version", std::string("gridlegion ") + GL_VERSION);
     bool version = false;
+    app.add_flag("--debug", pOut.Debug, "Open the debug panel (skin, level, restart) with Settings, for QA");
     app.add_flag("--headless", pOut.Headless, "Run without a window, frames of 1/60 s as fast as possible");
     app.add_option("--data-dir", pOut.DataDir, "Where saved data lives");
     app.add_option("--assets", pOut.AssetsDir, "Where the data assets are read from");

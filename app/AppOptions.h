@@ -9,6 +9,7 @@
 // Everything the command line can set.
 struct AppOptions {
     bool Headless = false;
+    bool Debug = false;  // QA's debug panel, whatever the shipped data says
     std::string DataDir;
     std::string AssetsDir;
     std::uint64_t Seed = 0;

@@ -40,6 +40,7 @@ int StartEngine(const AppOptions& pOptions) {
         std::cerr << "gridlegion: " << game::GameConfig::LoadError() << "\n";
         return 2;
     }
+    if (pOptions.Debug) game::GameConfig::Instance()->IsDebug = true;
     if (!game::LanguageConfig::Load(true)) {
         std::cerr << "gridlegion: " << game::LanguageConfig::LoadError() << "\n";
         return 2;

@@ -165,13 +165,24 @@ TEST_F(HeadlessRunTest, ALevelIsHeardInOrderAndNothingPlaysWithTheSoundOff) {
     EXPECT_TRUE(SoundsIn(quiet + "/log.txt").empty());
 }
 
+// Players get Settings alone; QA asks for the debug panel on the command line.
+TEST_F(HeadlessRunTest, SettingsOpensTheDebugPanelOnlyForDebugRuns) {
+    const std::pair<const char*, nlohmann::json> cases[] = {
+        {"", nlohmann::json::array({"PanelMain", "PanelSettings"})},
+        {"--debug ", nlohmann::json::array({"PanelMain", "PanelSettings", "PanelDebug"})},
+    };
+    for (const auto& [option, panels] : cases) {
+        const std::string dir = TempDir();
+        const RunResult r =
+            RunGame(std::string(option) + "--script " + WriteScript(dir, "click PanelMain/BtnSettings\ndump\n"), dir);
+        ASSERT_EQ(r.Code, 0) << r.Errors;
+        ASSERT_EQ(r.Lines.size(), 1u) << option;
+        EXPECT_EQ(nlohmann::json::parse(r.Lines[0])["panels"], panels) << option;
+    }
+}
+
 TEST_F(HeadlessRunTest, SettingsAndDebugPanelsAnswerClicksAndTyping) {
     const std::string dir = TempDir();
-    // Assets of a debug build.
-    std::filesystem::copy(GL_SOURCE_ASSETS, dir + "/assets");
-    nlohmann::json config = nlohmann::json::parse(std::ifstream(dir + "/assets/GameConfig.json"));
-    config["IsDebug"] = true;
-    std::ofstream(dir + "/assets/GameConfig.json") << config.dump();
     const std::string script = WriteScript(dir,
                                            "click PanelMain/BtnSettings\n"
                                            "click PanelSettings/Window/TglVibrate\n"
@@ -182,7 +193,7 @@ TEST_F(HeadlessRunTest, SettingsAndDebugPanelsAnswerClicksAndTyping) {
                                            "dump\n"
                                            "quit\n"
                                            "dump\n");
-    RunResult r = RunGame("--assets " + dir + "/assets --script " + script, dir);
+    RunResult r = RunGame("--debug --script " + script, dir);
     ASSERT_EQ(r.Code, 0) << r.Errors;
     ASSERT_EQ(r.Lines.size(), 2u) << r.Errors;
     EXPECT_EQ(nlohmann::json::parse(r.Lines[0])["panels"],
