@@ -1,7 +1,8 @@
 // What the network services cost the game's thread: a frame that records a few analytics events,
 // with no collector configured (the baseline) and with a collector that accepts the connection and
 // never answers. The worker then sits in its transfer for the whole run; the frames must not notice.
-// "longest_frame_us" is the slowest single frame of the run.
+// "longest_frame_us" is the slowest single frame of the run, "p99_frame_us" the 99th percentile (on
+// a busy machine the longest frame is mostly the scheduler's).
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
@@ -57,17 +59,20 @@ void BM_FrameRecordingEvents(benchmark::State& pState) {
         options.ExitBudgetSeconds = 0.1;
         platform::NetworkServices::Start(options);
     }
-    double longest = 0.0;
+    std::vector<double> frames;
+    frames.reserve(static_cast<size_t>(pState.max_iterations));
     int level = 0;
     for (auto _ : pState) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < EVENTS_PER_FRAME; ++i)
             platform::AnalyticsLog::Append("event", "stage_start", {{"stage_level", std::to_string(++level)}});
         eng::Runtime::Frame(1.0f / 60.0f);
-        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     const platform::NetworkStats stats = platform::NetworkServices::Stats();
-    pState.counters["longest_frame_us"] = longest * 1e6;
+    std::sort(frames.begin(), frames.end());
+    pState.counters["longest_frame_us"] = frames.empty() ? 0.0 : frames.back() * 1e6;
+    pState.counters["p99_frame_us"] = frames.empty() ? 0.0 : frames[frames.size() * 99 / 100] * 1e6;
     pState.counters["delivered"] = static_cast<double>(stats.Delivered);
     platform::NetworkServices::Stop();
     platform::AnalyticsLog::Reset();
