@@ -150,6 +150,7 @@ TEST_F(NetworkServicesTest, CollectorAnswersAreRetriedOrDroppedByKind) {
         const char* Name;
         Response First;
         bool Retried;  // the first batch comes again
+        double Timeout = 5.0;
     };
     Response retryAfter{429, {{"Retry-After", "1"}}, "", false, false};
     Response bigOk{200, {}, std::string(2 * 1024 * 1024, 'x'), false, false};
@@ -157,6 +158,7 @@ TEST_F(NetworkServicesTest, CollectorAnswersAreRetriedOrDroppedByKind) {
         {"500 then 200", Response{500, {}, "oops", false, false}, true},
         {"429 with Retry-After", retryAfter, true},
         {"connection closed unanswered", Response{200, {}, "", false, true}, true},
+        {"no answer within the timeout", Response{200, {}, "", true, false}, true, 0.3},
         {"200 with a body far over the cap", bigOk, false},
         {"400 refused for good", Response{400, {}, "bad", false, false}, false},
     };
@@ -167,7 +169,9 @@ TEST_F(NetworkServicesTest, CollectorAnswersAreRetriedOrDroppedByKind) {
         Collector collector;
         collector.Script = {c.First};
         LoopbackHttpServer server(collector.Handler());
-        NetworkServices::Start(Options(server.Url("/events")));
+        auto options = Options(server.Url("/events"));
+        options.RequestTimeoutSeconds = c.Timeout;
+        NetworkServices::Start(options);
         Events(3, from);
         RunFrames(1);
         ASSERT_TRUE(server.WaitFor([](const auto& pAll) { return !pAll.empty(); }));
@@ -188,6 +192,7 @@ TEST_F(NetworkServicesTest, CollectorAnswersAreRetriedOrDroppedByKind) {
         const bool again = requests.size() > 1 && nlohmann::json::parse(requests[1].Body)["events"][0] == firstBatch[0];
         EXPECT_EQ(again, c.Retried);
         EXPECT_EQ(Warnings("refused a batch of 3 events for good (HTTP 400)"), refused ? 1 : 0);
+        EXPECT_EQ(Warnings("no answer in time"), c.First.Hang ? 1 : 0);
         if (c.First.Status == 429) {
             EXPECT_GE(std::chrono::duration<double>(secondAt - firstAt).count(), 0.9);
         }
