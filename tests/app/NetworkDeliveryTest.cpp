@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
@@ -172,7 +173,10 @@ TEST_F(NetworkDeliveryTest, EveryEventInTheOutboxOfAKilledRunArrivesOnTheNextLau
     UseCollector(server.Url("/v1/events"));
     const pid_t pid = Launch({"--bot", "greedy", "--levels", "200", "--max-sim-seconds", "20000"});
     ASSERT_GT(pid, 0);
-    for (int i = 0; i < 1000 && Outbox().size() < 40; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Killed in the middle of its run whatever its pace: an instrumented build plays several times slower.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (Outbox().size() < 40 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::kill(pid, SIGKILL);
     Wait(pid);
     const auto kept = Outbox();
