@@ -4,25 +4,9 @@
 #include "engine/core/Random.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/Helper.h"
-#include "game/battle/NullGroup.h"
 #include "game/battle/SoldierUnit.h"
 
 namespace game {
-
-GroupManager& EnemyManager::Service() {
-    if (EnemyManager* group = Instance()) return *group;
-    return NullGroup::Get();
-}
-
-void EnemyManager::Awake() {
-    if (SceneInstance<EnemyManager>::Register(this)) SetUp();
-}
-
-void EnemyManager::OnDestroy() { SceneInstance<EnemyManager>::Unregister(this); }
-
-void EnemyManager::Init(std::int32_t pBaseHp) { GroupManager::Init(pBaseHp); }
-
-void EnemyManager::HandleSoldierClear() { GroupManager::HandleSoldierClear(); }
 
 SoldierUnit* EnemyManager::CreateSoldier(std::int32_t pUnitType, std::int32_t pGrade, bool pInitFreeze,
                                          std::int32_t pSkin) {
