@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HeldItem.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/HealthBar.h"
 #include "engine/graphics/Light.h"
@@ -301,7 +302,7 @@ struct Walk {
             group = a;
             const glm::mat4& w = t.GetLocalToWorldMatrix();
             correction = correction * w * BodyPose(PoseOf(*a)) * glm::inverse(w);
-        } else if (animator && pObject.GetName() == "Weapon") {
+        } else if (const auto* held = pObject.GetComponent<eng::HeldItem>(); held && animator && held->IsEnabled()) {
             const glm::mat4& w = t.GetLocalToWorldMatrix();
             correction = correction * w * WeaponPose(PoseOf(*animator)) * glm::inverse(w);
         }

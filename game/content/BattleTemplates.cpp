@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/HeldItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/graphics/Color.h"
@@ -89,6 +90,7 @@ void BuildSoldierBody(eng::GameObject& pRoot) {
 
 void AddWeapon(eng::GameObject& pModel, int pUnitType) {
     eng::GameObject& hand = Child(pModel, "Weapon", glm::vec3(0.28f, 0.45f, 0.12f));
+    hand.AddComponent<eng::HeldItem>();
     switch (pUnitType) {
         case SWORD_TYPE:  // a straight blade with a cross guard
             Mesh(hand, eng::Primitive::Box, STEEL, glm::vec3(0.0f, 0.3f, 0.0f), glm::vec3(0.06f, 0.55f, 0.12f));

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/HeldItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/HealthBar.h"
@@ -173,7 +174,9 @@ TEST_F(DrawListTest, AvatarsAreAnimatedFromTheirControllerState) {
     animator->AddState("TriggerAttack", 1.0f, false);
     auto* body = Mesh({0, 0, 5}, Primitive::Capsule, &model->GetTransform());
     body->mOffset = {0, 1, 0};
-    auto weapon = eng::GameObject::Create("Weapon", &model->GetTransform());
+    // What is held is marked, whatever its name.
+    auto weapon = eng::GameObject::Create("Blade", &model->GetTransform());
+    weapon->AddComponent<eng::HeldItem>();
     weapon->GetTransform().SetLocalPosition({0.3f, 0.5f, 0});
     auto* blade = weapon->AddComponent<eng::MeshRenderer>();
     blade->mOffset = {0, 0.5f, 0};
