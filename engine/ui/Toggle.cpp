@@ -12,10 +12,7 @@ Button& Toggle::GetButton() {
     if (!button) button = GetGameObject().AddComponent<Button>();
     if (!mHooked) {
         mHooked = true;
-        Ref<Toggle> self(this);
-        button->AddListener([self] {
-            if (Toggle* t = self.Get()) t->SetIsOn(!t->IsOn());
-        });
+        button->AddListener(this, &Toggle::Flip);
     }
     return *button;
 }

@@ -25,6 +25,8 @@ public:
     Button& GetButton();
 
 private:
+    void Flip() { SetIsOn(!mIsOn); }
+
     bool mIsOn = false;
     bool mHooked = false;
     UIEvent<bool> mOnValueChanged;

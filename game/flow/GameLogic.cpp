@@ -133,25 +133,21 @@ void GameLogic::RefreshArmy() {
 void GameLogic::Fight() {
     if (mFightRequested || IsEnd) return;
     mFightRequested = true;
-    eng::Ref<GameLogic> self(this);
-    ZelkoSDKManager::Instance()->PlayInterstitialAd(
-        "start_fight",
-        [self] {
-            GameLogic* game = self.Get();
-            if (!game) return;
-            if (BlockSlider* slider = game->mSlider.Get()) slider->mIsActive = false;
-            if (PanelGame* panel = game->mUIGame.Get()) {
-                panel->ShowFightBtn(false);
-                panel->ShowStuckTip(false);
-            }
-            if (eng::Camera* cam = game->mCam.Get())
-                eng::Tween::Rotate(cam->GetTransform(), glm::vec3(45.0f, 180.0f, 0.0f), 0.5f);
-            if (BlockSlider* slider = game->mSlider.Get())
-                eng::Tween::MoveY(slider->GetTransform(), -0.8f, 0.5f).OnComplete(eng::Bind(game, &GameLogic::StartFight));
-            else
-                game->StartFight();
-        },
-        ZelkoSDKManager::IVType::IV1);
+    ZelkoSDKManager::Instance()->PlayInterstitialAd("start_fight", eng::Bind(this, &GameLogic::TurnToBattle),
+                                                    ZelkoSDKManager::IVType::IV1);
+}
+
+void GameLogic::TurnToBattle() {
+    if (BlockSlider* slider = mSlider.Get()) slider->mIsActive = false;
+    if (PanelGame* panel = mUIGame.Get()) {
+        panel->ShowFightBtn(false);
+        panel->ShowStuckTip(false);
+    }
+    if (eng::Camera* cam = mCam.Get()) eng::Tween::Rotate(cam->GetTransform(), glm::vec3(45.0f, 180.0f, 0.0f), 0.5f);
+    if (BlockSlider* slider = mSlider.Get())
+        eng::Tween::MoveY(slider->GetTransform(), -0.8f, 0.5f).OnComplete(eng::Bind(this, &GameLogic::StartFight));
+    else
+        StartFight();
 }
 
 void GameLogic::StartFight() {

@@ -58,6 +58,9 @@ public:
     static constexpr int ENEMY_SKIN = 100;
 
 private:
+    // After the fight's advert: the board stops, the camera turns to the field, the fight starts.
+    void TurnToBattle();
+
     // True from a fight request until the fight has started; a second press meanwhile does nothing.
     bool mFightRequested = false;
     bool mFightStarted = false;
