@@ -9,8 +9,8 @@ enum class SwipeDirection { None, Left, Right, Up, Down, UpLeft, UpRight, DownLe
 struct SwipeGesture {
     SwipeDirection Direction = SwipeDirection::None;
     glm::vec2 StartPoint{0.0f};
-    glm::vec2 EndPoint{0.0f};
-    float Duration = 0.0f;       // unscaled seconds from press to release
+    glm::vec2 EndPoint{0.0f};    // where the drag was when it became a swipe
+    float Duration = 0.0f;       // unscaled seconds from the press to the report
     bool StartedOnUI = false;    // the press landed on an interface element
     bool FromKeyboard = false;
 };

@@ -24,6 +24,7 @@ struct SwipeState {
     bool Compatibility = false;
     bool Dragging = false;
     bool StartedOnUI = false;
+    bool Reported = false;  // this drag has had its swipe
     glm::vec2 Start{0.0f};
     double StartTime = 0.0;
 };
@@ -35,6 +36,25 @@ SwipeState& State() {
 
 bool OwnerAlive(const Listener& pListener) {
     return !pListener.Owner || pListener.Owner->Alive;
+}
+
+void Notify(const SwipeGesture& pGesture);
+
+// Reports the drag in progress as a swipe once it has gone far enough; true when it did.
+bool ReportDrag(const glm::vec2& pPosition) {
+    SwipeState& s = State();
+    if (s.Reported || (s.Compatibility && s.StartedOnUI)) return false;
+    const SwipeDirection direction = SwipeRecognizer::Classify(s.Start, pPosition);
+    if (direction == SwipeDirection::None) return false;  // a tap, or not far enough yet
+    s.Reported = true;
+    SwipeGesture g;
+    g.Direction = direction;
+    g.StartPoint = s.Start;
+    g.EndPoint = pPosition;
+    g.Duration = static_cast<float>(Time::UnscaledTime() - s.StartTime);
+    g.StartedOnUI = s.StartedOnUI;
+    Notify(g);
+    return true;
 }
 
 void Notify(const SwipeGesture& pGesture) {
@@ -100,32 +120,28 @@ void SwipeRecognizer::OnPress(const glm::vec2& pPosition, bool pOnUI) {
     SwipeState& s = State();
     s.Dragging = true;
     s.StartedOnUI = pOnUI;
+    s.Reported = false;
     s.Start = pPosition;
     s.StartTime = Time::UnscaledTime();
 }
 
-void SwipeRecognizer::OnMove(const glm::vec2& /*pPosition*/) {}
+void SwipeRecognizer::OnMove(const glm::vec2& pPosition) {
+    if (State().Dragging) ReportDrag(pPosition);
+}
 
 void SwipeRecognizer::OnRelease(const glm::vec2& pPosition) {
     SwipeState& s = State();
     if (!s.Dragging) return;
+    // A release far from a press with no move between (a jump of the pointer) is a swipe too.
+    ReportDrag(pPosition);
     s.Dragging = false;
-    if (s.Compatibility && s.StartedOnUI) return;
-    const SwipeDirection direction = Classify(s.Start, pPosition);
-    if (direction == SwipeDirection::None) return;  // a tap, or a drag too short to be a swipe
-    SwipeGesture g;
-    g.Direction = direction;
-    g.StartPoint = s.Start;
-    g.EndPoint = pPosition;
-    g.Duration = static_cast<float>(Time::UnscaledTime() - s.StartTime);
-    g.StartedOnUI = s.StartedOnUI;
-    Notify(g);
 }
 
 void SwipeRecognizer::Reset() {
     SwipeState& s = State();
     s.Listeners.clear();
     s.Dragging = false;
+    s.Reported = false;
     s.Compatibility = false;
 }
 

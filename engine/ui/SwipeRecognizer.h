@@ -10,11 +10,13 @@ namespace eng {
 class Object;
 
 // Turns pointer drags (fed by EventSystem) and code (arrow keys in the window) into swipe-end events.
+// A drag is reported once, as soon as it has gone MIN_SWIPE_DISTANCE from its press, so the board
+// answers while the finger is still moving; the rest of that drag and its release say nothing more.
 // A press and release that moved less than TAP_DISTANCE is a tap, not a swipe. A drag shorter than
 // MIN_SWIPE_DISTANCE is neither: it is reported to nobody, since a listener that maps "no direction"
-// onto a default one would turn a careless nudge into a move. Longer drags take one of eight
-// directions: each axis direction owns 30 degrees either side of it, the diagonals the 30 degrees
-// between.
+// onto a default one would turn a careless nudge into a move. A swipe takes one of eight
+// directions, read from the press to where the drag crossed the distance: each axis direction owns
+// 30 degrees either side of it, the diagonals the 30 degrees between.
 //
 // With interface compatibility on, a drag that starts on an interface element is not reported; off
 // (the default), every drag is.

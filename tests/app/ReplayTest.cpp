@@ -58,8 +58,9 @@ constexpr const char* START = "frames 30 0.0166666675\npress 540 960\nframe 0.01
 
 nlohmann::json LastDump(const RunResult& pRun) { return nlohmann::json::parse(pRun.Lines.back()); }
 
-// A mouse drag in the replay is the swipe the window made of it: the board ends as after the
-// arrow key, and not as without either.
+// A mouse drag in the replay is the swipe the window made of it, taken at the move that went far
+// enough: the board ends as after the arrow key in that frame, whether or not the button is let go,
+// and not as without either.
 TEST_F(ReplayTest, PointerDragsPlayBackAsTheSwipesTheyWere) {
     const std::string dir = TempDir();
     auto play = [&](const std::string& pInput) {
@@ -72,13 +73,17 @@ TEST_F(ReplayTest, PointerDragsPlayBackAsTheSwipesTheyWere) {
     // Canvas units grow upwards.
     const RunResult drag = play("press 540 1000\nframe 0.0166666675\nmove 540 1200\nframe 0.0166666675\n"
                                 "move 540 1450\nframe 0.0166666675\nrelease 540 1500\n");
-    const RunResult key = play("frames 2 0.0166666675\nswipe up\nframe 0.0166666675\n");
+    const RunResult held = play("press 540 1000\nframe 0.0166666675\nmove 540 1200\nframe 0.0166666675\n"
+                                "move 540 1450\nframe 0.0166666675\n");
+    const RunResult key = play("frame 0.0166666675\nswipe up\nframes 2 0.0166666675\n");
     const RunResult none = play("frames 3 0.0166666675\n");
     ASSERT_FALSE(drag.Lines.empty());
     ASSERT_FALSE(key.Lines.empty());
+    ASSERT_FALSE(held.Lines.empty());
     ASSERT_FALSE(none.Lines.empty());
     EXPECT_EQ(LastDump(drag)["panels"], nlohmann::json::array({"PanelGame"}));
     EXPECT_EQ(LastDump(drag)["board"], LastDump(key)["board"]);
+    EXPECT_EQ(LastDump(held)["board"], LastDump(key)["board"]);
     EXPECT_NE(LastDump(drag)["board"], LastDump(none)["board"]);
 }
 

@@ -51,6 +51,35 @@ TEST_F(UITest, TapsAndDragsTooShortForASwipeAreNotReported) {
     }
 }
 
+// The board answers while the finger still moves: a drag is reported at the move that takes it far
+// enough, in the direction it had then, and never again for the rest of that drag.
+TEST_F(UITest, ADragIsReportedOnceAsSoonAsItHasGoneFarEnough) {
+    std::vector<eng::SwipeGesture> seen;
+    SwipeRecognizer::AddListener([&](const eng::SwipeGesture& g) { seen.push_back(g); });
+    const glm::vec2 start{540, 960};
+    eng::EventSystem::PointerPress(start);
+    eng::EventSystem::PointerMove(start + glm::vec2(0, 40));
+    EXPECT_TRUE(seen.empty()) << "not far enough yet";
+    eng::EventSystem::PointerMove(start + glm::vec2(5, 70));
+    ASSERT_EQ(seen.size(), 1u) << "reported before the release";
+    EXPECT_EQ(seen[0].Direction, SwipeDirection::Up);
+    EXPECT_EQ(seen[0].EndPoint, start + glm::vec2(5, 70));
+    // Turning round and letting go makes no second swipe.
+    eng::EventSystem::PointerMove(start + glm::vec2(400, 70));
+    eng::EventSystem::PointerMove(start + glm::vec2(-300, -500));
+    eng::EventSystem::PointerRelease(start + glm::vec2(-300, -500));
+    EXPECT_EQ(seen.size(), 1u);
+
+    // The next press starts a new drag; one whose only far point is its release still counts.
+    eng::EventSystem::PointerPress(start);
+    eng::EventSystem::PointerRelease(start + glm::vec2(-200, 0));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].Direction, SwipeDirection::Left);
+    // A move with no press in progress is only the pointer passing by.
+    eng::EventSystem::PointerMove(start + glm::vec2(0, 500));
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(UITest, CompatibilitySwitchDecidesWhetherSwipesStartingOnTheInterfacePass) {
     eng::GameObject& canvas = MakeCanvas();
     MakeImage("Panel", canvas, 0, 0, 1080, 500);
