@@ -12,6 +12,7 @@
 #include "engine/physics/BulletShapes.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -21,23 +22,7 @@ namespace {
 constexpr int KIND_COLLIDER = 1;
 constexpr int KIND_BODY = 2;
 
-enum class EventKind { ContactBegin, ContactEnd, TriggerEnter, TriggerExit };
-
-struct PendingEvent {
-    EventKind Kind;
-    int A;  // lower collider id
-    int B;
-    bool Done = false;
-    // A catch-up for one component switched on after the pair began; empty: every component.
-    Ref<Component> Only = nullptr;
-};
-
-std::uint64_t PairKey(int pA, int pB) {
-    if (pA > pB) std::swap(pA, pB);
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pA)) << 32) | static_cast<std::uint32_t>(pB);
-}
-int KeyLow(std::uint64_t pKey) { return static_cast<int>(pKey >> 32); }
-int KeyHigh(std::uint64_t pKey) { return static_cast<int>(pKey & 0xffffffffu); }
+using EventKind = ContactTracker::Kind;
 
 // Six solver passes, the usual default of phone engines, instead of Bullet's ten: a crowd of 2,000
 // soldiers pressing into each other steps about a fifth faster and settles just as well.
@@ -79,7 +64,7 @@ glm::vec3 AbsScale(const Transform& pTransform) { return glm::abs(pTransform.Get
 
 }  // namespace
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     std::unique_ptr<btDefaultCollisionConfiguration> Config;
     // Soldiers standing on the ground and the board: outlive the dispatcher that holds them.
     CapsuleBoxAlgorithm::CreateFunc CapsuleOnBox{false};
@@ -100,12 +85,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> Resized;
     std::vector<Collider*> Standalone;  // colliders with their own Bullet object
     std::vector<Rigidbody*> Simulated;  // bodies with a Bullet body
-    std::vector<std::uint64_t> Contacts, Triggers;  // touching after the last step, sorted
-    std::vector<std::uint64_t> NewContacts, NewTriggers;
-    std::vector<std::uint64_t> Begins;  // of the set being compared; kept, so a step allocates nothing
-    std::vector<PendingEvent> Pending;
+    ContactTracker Pairs{*this};
     int NextId = 0;
-    bool Delivering = false;
 
     Impl() {
         for (auto& m : Masks) m = 0xffffffffu;
@@ -540,17 +521,16 @@ struct PhysicsWorld::Impl {
         if (ta || tb) {
             if (ta && tb) return;
             if (pA->getUserIndex3() != 1 && pB->getUserIndex3() != 1) return;
-            NewTriggers.push_back(PairKey(pCa->PhysicsId(), pCb->PhysicsId()));
+            Pairs.AddTrigger(pCa->PhysicsId(), pCb->PhysicsId());
             return;
         }
         // Kinematic and static things touching each other report nothing.
         if (pA->isStaticOrKinematicObject() && pB->isStaticOrKinematicObject()) return;
-        NewContacts.push_back(PairKey(pCa->PhysicsId(), pCb->PhysicsId()));
+        Pairs.AddContact(pCa->PhysicsId(), pCb->PhysicsId());
     }
 
     void CollectPairs() {
-        NewContacts.clear();
-        NewTriggers.clear();
+        Pairs.BeginStep();
         const int count = Dispatcher->getNumManifolds();
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold* m = Dispatcher->getManifoldByIndexInternal(i);
@@ -568,53 +548,7 @@ struct PhysicsWorld::Impl {
                 AddPair(a, b, ColliderOf(a, pt.m_index0), ColliderOf(b, pt.m_index1));
             }
         }
-        Diff(Contacts, NewContacts, EventKind::ContactBegin, EventKind::ContactEnd);
-        Diff(Triggers, NewTriggers, EventKind::TriggerEnter, EventKind::TriggerExit);
-    }
-
-    void Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, EventKind pBegin, EventKind pEnd) {
-        std::sort(pNew.begin(), pNew.end());
-        pNew.erase(std::unique(pNew.begin(), pNew.end()), pNew.end());
-        size_t i = 0, j = 0;
-        Begins.clear();
-        while (i < pOld.size() || j < pNew.size()) {
-            if (j == pNew.size() || (i < pOld.size() && pOld[i] < pNew[j])) {
-                Pending.push_back({pEnd, KeyLow(pOld[i]), KeyHigh(pOld[i])});
-                ++i;
-            } else if (i == pOld.size() || pNew[j] < pOld[i]) {
-                Begins.push_back(pNew[j]);
-                ++j;
-            } else {
-                ++i;
-                ++j;
-            }
-        }
-        for (std::uint64_t k : Begins) Pending.push_back({pBegin, KeyLow(k), KeyHigh(k)});
-        pOld.swap(pNew);
-    }
-
-    // Ends every open pair of the collider (it leaves the world). A pair whose begin has not been
-    // handed out yet simply never began.
-    void EndPairsOf(int pId) {
-        auto drop = [&](std::vector<std::uint64_t>& pSet, EventKind pBegin, EventKind pEnd) {
-            std::erase_if(pSet, [&](std::uint64_t k) {
-                if (KeyLow(k) != pId && KeyHigh(k) != pId) return false;
-                const int a = KeyLow(k), b = KeyHigh(k);
-                // Begins wait in the queue only while a delivery runs.
-                auto begin = !Delivering ? Pending.end()
-                                         : std::find_if(Pending.begin(), Pending.end(), [&](const PendingEvent& e) {
-                                               return !e.Done && e.Kind == pBegin && e.A == a && e.B == b &&
-                                                      !e.Only.Raw();
-                                           });
-                if (begin != Pending.end())
-                    begin->Done = true;
-                else
-                    Pending.push_back({pEnd, a, b});
-                return true;
-            });
-        };
-        drop(Contacts, EventKind::ContactBegin, EventKind::ContactEnd);
-        drop(Triggers, EventKind::TriggerEnter, EventKind::TriggerExit);
+        Pairs.EndStep();
     }
 
     // The component lists of the deliveries under way, one per nesting level (a handler may free a
@@ -661,18 +595,18 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void DeliverOne(const PendingEvent& pEvent) {
+    void Receive(const ContactTracker::Event& pEvent) override {
         const Component* only = pEvent.Only.Raw();
         if (only && !pEvent.Only) return;
         Collider* a = Lookup(pEvent.A);
         if (!a) return;
         Collider* b = Lookup(pEvent.B);
         if (!b) return;
-        Send(pEvent.Kind, *a, *b, only);
+        Send(pEvent.What, *a, *b, only);
         // Outside the step (end-of-frame freeing) a handler may unregister either side.
         a = Lookup(pEvent.A);
         b = Lookup(pEvent.B);
-        if (a && b) Send(pEvent.Kind, *b, *a, only);
+        if (a && b) Send(pEvent.What, *b, *a, only);
     }
 
     // Whether the events of this collider reach the components of pObject.
@@ -689,39 +623,7 @@ struct PhysicsWorld::Impl {
     void CatchUp(Component& pComponent) {
         if (dynamic_cast<Collider*>(&pComponent)) return;  // a collider re-enters the world and begins afresh
         const GameObject& object = pComponent.GetGameObject();
-        for (std::uint64_t k : Triggers) {
-            const int a = KeyLow(k), b = KeyHigh(k);
-            if (HeardOn(Lookup(a), object) || HeardOn(Lookup(b), object))
-                Pending.push_back({EventKind::TriggerEnter, a, b, false, Ref<Component>(&pComponent)});
-        }
-    }
-
-    void Deliver() {
-        if (Delivering) return;
-        Delivering = true;
-        for (size_t i = 0; i < Pending.size(); ++i) {
-            if (Pending[i].Done) continue;
-            Pending[i].Done = true;
-            const PendingEvent e = Pending[i];
-            DeliverOne(e);
-        }
-        Pending.clear();
-        Delivering = false;
-    }
-
-    // The collider is about to be freed. Outside a delivery, everything queued goes out now, in
-    // order (a scene teardown frees thousands of colliders; each would otherwise search the queue).
-    void FlushEventsOf(int pId) {
-        if (!Delivering) {
-            Deliver();
-            return;
-        }
-        for (size_t i = 0; i < Pending.size(); ++i) {
-            if (Pending[i].Done || (Pending[i].A != pId && Pending[i].B != pId)) continue;
-            Pending[i].Done = true;
-            const PendingEvent e = Pending[i];
-            DeliverOne(e);
-        }
+        Pairs.CatchUp(pComponent, [&](int pId) { return HeardOn(Lookup(pId), object); });
     }
 
     void Clear() {
@@ -743,9 +645,7 @@ struct PhysicsWorld::Impl {
         Resized.clear();
         Standalone.clear();
         Simulated.clear();
-        Contacts.clear();
-        Triggers.clear();
-        Pending.clear();
+        Pairs.Clear();
         NextId = 0;
         World.reset();
         Solver.reset();
@@ -797,7 +697,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& pGravity) {
 }
 
 int PhysicsWorld::BodyCount() const { return mImpl->World->getNumCollisionObjects(); }
-int PhysicsWorld::ContactCount() const { return static_cast<int>(mImpl->Contacts.size()); }
+int PhysicsWorld::ContactCount() const { return mImpl->Pairs.ContactCount(); }
 
 void PhysicsWorld::FixedStep(float pFixedDelta) {
     Impl& w = *mImpl;
@@ -806,7 +706,7 @@ void PhysicsWorld::FixedStep(float pFixedDelta) {
     w.World->stepSimulation(pFixedDelta, 1, pFixedDelta);
     w.SyncOut();
     w.CollectPairs();
-    w.Deliver();
+    w.Pairs.Deliver();
 }
 
 void PhysicsWorld::OnReset() { mImpl->Clear(); }
@@ -829,7 +729,7 @@ void PhysicsWorld::Remove(Collider& pCollider) {
     Impl& w = *mImpl;
     if (!pCollider.mRegistered) return;
     pCollider.mEnabledInWorld = false;
-    w.EndPairsOf(pCollider.PhysicsId());
+    w.Pairs.EndPairsOf(pCollider.PhysicsId());
     if (Rigidbody* body = pCollider.mPartOf) {
         w.DetachBody(*body);
         w.MarkBody(*body);
@@ -899,6 +799,6 @@ void PhysicsWorld::MarkDirty(Rigidbody& pBody) {
     if (pBody.mRegistered && pBody.mEnabledInWorld) mImpl->MarkBody(pBody);
 }
 
-void PhysicsWorld::FlushEventsOf(Collider& pCollider) { mImpl->FlushEventsOf(pCollider.PhysicsId()); }
+void PhysicsWorld::FlushEventsOf(Collider& pCollider) { mImpl->Pairs.FlushEventsOf(pCollider.PhysicsId()); }
 
 }  // namespace eng

@@ -1,0 +1,105 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace eng {
+
+std::uint64_t ContactTracker::Key(int pA, int pB) {
+    if (pA > pB) std::swap(pA, pB);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pA)) << 32) | static_cast<std::uint32_t>(pB);
+}
+
+void ContactTracker::BeginStep() {
+    mNewContacts.clear();
+    mNewTriggers.clear();
+}
+
+void ContactTracker::EndStep() {
+    Diff(mContacts, mNewContacts, Kind::ContactBegin, Kind::ContactEnd);
+    Diff(mTriggers, mNewTriggers, Kind::TriggerEnter, Kind::TriggerExit);
+}
+
+// A sorted merge of two sorted sets; std::set was ten times slower for the thousands of pairs of a
+// big battle.
+void ContactTracker::Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, Kind pBegin,
+                          Kind pEnd) {
+    std::sort(pNew.begin(), pNew.end());
+    pNew.erase(std::unique(pNew.begin(), pNew.end()), pNew.end());
+    size_t i = 0, j = 0;
+    mBegins.clear();
+    while (i < pOld.size() || j < pNew.size()) {
+        if (j == pNew.size() || (i < pOld.size() && pOld[i] < pNew[j])) {
+            mPending.push_back({pEnd, Low(pOld[i]), High(pOld[i])});
+            ++i;
+        } else if (i == pOld.size() || pNew[j] < pOld[i]) {
+            mBegins.push_back(pNew[j]);
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    for (std::uint64_t k : mBegins) mPending.push_back({pBegin, Low(k), High(k)});
+    pOld.swap(pNew);
+}
+
+void ContactTracker::EndPairsOf(int pId) {
+    EndPairsOf(pId, mContacts, Kind::ContactBegin, Kind::ContactEnd);
+    EndPairsOf(pId, mTriggers, Kind::TriggerEnter, Kind::TriggerExit);
+}
+
+void ContactTracker::EndPairsOf(int pId, std::vector<std::uint64_t>& pSet, Kind pBegin, Kind pEnd) {
+    std::erase_if(pSet, [&](std::uint64_t k) {
+        const int a = Low(k), b = High(k);
+        if (a != pId && b != pId) return false;
+        // Begins wait in the queue only while a delivery runs: one that has not gone out yet
+        // simply never began.
+        auto begin = !mDelivering ? mPending.end() : std::find_if(mPending.begin(), mPending.end(), [&](const Event& e) {
+            return !e.Done && e.What == pBegin && e.A == a && e.B == b && !e.Only.Raw();
+        });
+        if (begin != mPending.end())
+            begin->Done = true;
+        else
+            mPending.push_back({pEnd, a, b});
+        return true;
+    });
+}
+
+void ContactTracker::Deliver() {
+    if (mDelivering) return;
+    mDelivering = true;
+    // By index and by copy: a handler may add to the queue.
+    for (size_t i = 0; i < mPending.size(); ++i) {
+        if (mPending[i].Done) continue;
+        mPending[i].Done = true;
+        const Event e = mPending[i];
+        mReceiver.Receive(e);
+    }
+    mPending.clear();
+    mDelivering = false;
+}
+
+void ContactTracker::FlushEventsOf(int pId) {
+    // A scene teardown frees thousands of colliders; each would otherwise search the queue.
+    if (!mDelivering) {
+        Deliver();
+        return;
+    }
+    for (size_t i = 0; i < mPending.size(); ++i) {
+        if (mPending[i].Done || (mPending[i].A != pId && mPending[i].B != pId)) continue;
+        mPending[i].Done = true;
+        const Event e = mPending[i];
+        mReceiver.Receive(e);
+    }
+}
+
+void ContactTracker::Clear() {
+    mContacts.clear();
+    mTriggers.clear();
+    mNewContacts.clear();
+    mNewTriggers.clear();
+    mPending.clear();
+}
+
+}  // namespace eng
