@@ -67,15 +67,41 @@ bool CapsuleBoxAlgorithm::TopFaceContact(const btCollisionObjectWrapper* pCapsul
     return true;
 }
 
+bool CapsuleBoxAlgorithm::Apart(const btCollisionObjectWrapper* pCapsule, const btCollisionObjectWrapper* pBox,
+                                const btManifoldResult* pResult) const {
+    const auto* capsule = static_cast<const btCapsuleShape*>(pCapsule->getCollisionShape());
+    const auto* box = static_cast<const btBoxShape*>(pBox->getCollisionShape());
+    const btTransform& boxPose = pBox->getWorldTransform();
+    const btTransform& capsulePose = pCapsule->getWorldTransform();
+    // The capsule is its core segment grown by its radius, the box its inner box grown by its
+    // margin. The segment lies inside its own bounding box, so the distance between that box and
+    // the inner box (both in the box's frame) never exceeds the true one; for an upright capsule on
+    // an upright box it is the true one.
+    btVector3 axis(0, 0, 0);
+    axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+    const btVector3 a = boxPose.invXform(capsulePose(axis));
+    const btVector3 b = boxPose.invXform(capsulePose(-axis));
+    const btVector3 inner = box->getHalfExtentsWithoutMargin();
+    btScalar gap2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const btScalar gap = std::max({btMin(a[k], b[k]) - inner[k], -inner[k] - btMax(a[k], b[k]), btScalar(0)});
+        gap2 += gap * gap;
+    }
+    // The general test adds no point beyond the breaking threshold; the allowance covers its
+    // rounding, so both answer alike.
+    const btScalar reach = capsule->getRadius() + box->getMargin() + mManifold->getContactBreakingThreshold() +
+                           pResult->m_closestPointDistanceThreshold + btScalar(1e-3);
+    return gap2 > reach * reach;
+}
+
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* pBody0, const btCollisionObjectWrapper* pBody1,
                                            const btDispatcherInfo& pInfo, btManifoldResult* pResult) {
     if (!mManifold) mManifold = m_dispatcher->getNewManifold(pBody0->getCollisionObject(), pBody1->getCollisionObject());
     pResult->setPersistentManifold(mManifold);
     const btCollisionObjectWrapper* capsule = mSwapped ? pBody1 : pBody0;
     const btCollisionObjectWrapper* box = mSwapped ? pBody0 : pBody1;
-    if (!TopFaceContact(capsule, box, pResult)) {
+    if (!TopFaceContact(capsule, box, pResult) && !Apart(capsule, box, pResult))
         General(pBody0, pBody1)->processCollision(pBody0, pBody1, pInfo, pResult);
-    }
     if (mOwnManifold) pResult->refreshContactPoints();
 }
 

@@ -10,8 +10,8 @@ namespace eng {
 // blocks), and the general convex test costs most of a big battle's step. While the capsule's lowest
 // point lies over the box's flat top face and the top face is plainly the way out, the contact is
 // that point against the face's plane, computed directly; anywhere else (edges, sides, deep inside)
-// the general test takes over. Both write the same manifold, so a contact carries on across the
-// switch.
+// the general test takes over, unless the two are plainly too far apart to touch. Both write the
+// same manifold, so a contact carries on across the switch.
 class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& pInfo, const btCollisionObjectWrapper* pBody0,
@@ -38,6 +38,10 @@ private:
     // True when the top face decided the contact (and it was written to the manifold).
     bool TopFaceContact(const btCollisionObjectWrapper* pCapsule, const btCollisionObjectWrapper* pBox,
                         btManifoldResult* pResult);
+    // True when the two are plainly farther apart than a contact reaches: the general test would
+    // find nothing.
+    bool Apart(const btCollisionObjectWrapper* pCapsule, const btCollisionObjectWrapper* pBox,
+               const btManifoldResult* pResult) const;
     btCollisionAlgorithm* General(const btCollisionObjectWrapper* pBody0, const btCollisionObjectWrapper* pBody1);
 
     btPersistentManifold* mManifold;

@@ -91,6 +91,12 @@ TEST(CapsuleBoxTest, AgreesWithTheGeneralTestOnTopEdgesSidesAndInside) {
         {"on a block", block, blockAt, At({2.1f, 0.77f, 2.9f})},
         {"over a block's edge", block, blockAt, At({2.65f, 0.77f, 3})},
         {"against a block's side", block, blockAt, At({2.84f, 0.1f, 3})},
+        // Near a side or a corner: in reach gives the general test's point, just out of it none.
+        {"by a block's side, just in reach", block, blockAt, At({2.855f, 0.1f, 3})},
+        {"by a block's side, just out of reach", block, blockAt, At({2.88f, 0.1f, 3})},
+        {"by a block's corner, in reach", block, blockAt, At({2.77f, 0.1f, 3.77f})},
+        {"by a block's corner, out of reach", block, blockAt, At({2.8f, 0.1f, 3.8f})},
+        {"leaning by a block's corner", block, blockAt, At({2.95f, 0.3f, 3.45f}, leaning)},
         {"deep in a block near its side", block, blockAt, At({2.4f, 0.2f, 3})},
         {"beside the ground's edge", btVector3(5, 0.5f, 5), groundAt, At({5.29f, -0.3f, 0})},
     };
