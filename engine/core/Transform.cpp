@@ -56,8 +56,15 @@ void Transform::SetLocalRotation(const glm::quat& pValue) {
     Invalidate();
 }
 
+namespace {
+std::uint64_t sScaleEpoch = 0;
+}
+
+std::uint64_t Transform::ScaleEpoch() { return sScaleEpoch; }
+
 void Transform::SetLocalScale(const glm::vec3& pValue) {
     mLocalScale = pValue;
+    ++sScaleEpoch;
     Invalidate();
 }
 
@@ -133,6 +140,7 @@ void Transform::SetParent(Transform* pParent, bool pWorldPositionStays) {
     const glm::vec3 worldScale = GetLossyScale();
     if (mParent) mParent->DetachChild(this);
     mParent = pParent;
+    ++sScaleEpoch;
     if (mParent) mParent->mChildren.push_back(this);
     mDirty = false;
     Invalidate();

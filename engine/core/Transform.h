@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     void SetEulerAngles(const glm::vec3& pDegrees) { SetRotation(EulerToQuat(pDegrees)); }
     // World scale as the product of the local scales up the chain (rotation skew ignored).
     glm::vec3 GetLossyScale() const;
+    // Rises whenever any transform's local scale or parent is set: a world scale read earlier
+    // still holds while it stays the same.
+    static std::uint64_t ScaleEpoch();
 
     glm::vec3 Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return GetRotation() * glm::vec3(1, 0, 0); }

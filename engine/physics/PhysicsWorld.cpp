@@ -86,6 +86,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     std::vector<Collider*> Standalone;  // colliders with their own Bullet object
     std::vector<Rigidbody*> Simulated;  // bodies with a Bullet body
     ContactTracker Pairs{*this};
+    std::uint64_t SyncedScaleEpoch = ~std::uint64_t{0};
     int NextId = 0;
 
     Impl() {
@@ -245,6 +246,11 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         btRigidBody* body = pBody.mBody;
         if (!body) return;
         body->setAngularFactor(pBody.mFreezeRotation ? 0.0f : 1.0f);
+        // A body that never turns has no spin to keep: the solver's gyroscopic term is zero for it.
+        if (pBody.mFreezeRotation)
+            body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        else
+            body->setFlags(body->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         body->setDamping(std::clamp(pBody.mDrag, 0.0f, 1.0f), std::clamp(pBody.mAngularDrag, 0.0f, 1.0f));
         if (pBody.mKinematic) return;
         if (pBody.mUseGravity) {
@@ -431,7 +437,11 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         }
     }
 
+    // Only what changed is written: a world scale is read again only after some scale or parent
+    // was set, and a kinematic body that stayed put keeps the pose it has.
     void SyncIn() {
+        const bool scalesMayDiffer = Transform::ScaleEpoch() != SyncedScaleEpoch;
+        SyncedScaleEpoch = Transform::ScaleEpoch();
         for (Rigidbody* b : Simulated) {
             btRigidBody* body = b->mBody;
             const int layer = b->GetGameObject().GetLayer();
@@ -439,12 +449,14 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
                 b->mLayer = layer;
                 Refilter(body, layer);
             }
-            for (Collider* c : b->mParts)
-                if (Moved(AbsScale(c->GetTransform()), c->mShapeScale)) Resized.push_back(c);
+            if (scalesMayDiffer)
+                for (Collider* c : b->mParts)
+                    if (Moved(AbsScale(c->GetTransform()), c->mShapeScale)) Resized.push_back(c);
             const Transform& t = b->GetTransform();
             const glm::vec3 pos = t.GetPosition();
             const glm::quat rot = t.GetRotation();
             if (b->mKinematic) {
+                if (pos == b->mLastPosition && rot == b->mLastRotation) continue;
                 b->mMotion->setWorldTransform(BodyPose(*b));
                 b->mLastPosition = pos;
                 b->mLastRotation = rot;
@@ -472,7 +484,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
                 Refilter(object, layer);
             }
             const Transform& t = c->GetTransform();
-            if (Moved(AbsScale(t), c->mShapeScale)) Resized.push_back(c);
+            if (scalesMayDiffer && Moved(AbsScale(t), c->mShapeScale)) Resized.push_back(c);
             const glm::vec3 pos = t.GetPosition();
             const glm::quat rot = t.GetRotation();
             if (!Moved(pos, c->mLastPosition) && !Turned(rot, c->mLastRotation)) continue;
@@ -490,10 +502,10 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             btRigidBody* body = b->mBody;
             if (!body->isActive()) continue;
             const btTransform& pose = body->getWorldTransform();
-            const glm::quat bodyRot = ToGlm(pose.getRotation());
             Transform& t = b->GetTransform();
-            glm::quat rot = bodyRot * glm::conjugate(b->mPartRotation);
-            if (b->mFreezeRotation) rot = t.GetRotation();
+            // A body kept upright never turns: its rotation is not read back.
+            const glm::quat rot =
+                b->mFreezeRotation ? t.GetRotation() : ToGlm(pose.getRotation()) * glm::conjugate(b->mPartRotation);
             const glm::vec3 pos = ToGlm(pose.getOrigin()) - rot * b->mPartOffset;
             t.SetPosition(pos);
             if (!b->mFreezeRotation) t.SetRotation(rot);
