@@ -96,7 +96,10 @@ TEST_F(DeviceTest, OpenerGetsTheAddressAsOneArgument) {
     const std::string out = dir + "/args.txt";
     {
         std::ofstream script(dir + "/xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out << "'\n";
+        // Written beside and renamed: the file appears only once it is whole, never half-written
+        // while the test reads it (a loaded machine showed it empty).
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out << ".part' && mv '" << out << ".part' '" << out
+               << "'\n";
     }
     std::filesystem::permissions(dir + "/xdg-open", std::filesystem::perms::owner_all);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
