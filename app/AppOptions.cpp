@@ -158,7 +158,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     }
     if (!window.empty()) WholePair(window, "xX", pOut.WindowWidth, pOut.WindowHeight);
     if (version) {
-        std::cout << "gridlegion " << GL_VERSION << " (build " << pOut.BuildId << ")\n";
+        std::cout << "gridlegion " << GL_VERSION << " (build " << eng::PrintableText(pOut.BuildId, 200) << ")\n";
         return 0;
     }
     if (pOut.DataDir.empty()) pOut.DataDir = DefaultDataDir();
