@@ -1,5 +1,7 @@
 #include "GameDriver.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
 #include "engine/ui/Button.h"
@@ -8,6 +10,7 @@
 #include "game/battle/ArmyManager.h"
 #include "game/battle/Door.h"
 #include "game/battle/EnemyManager.h"
+#include "game/battle/SoldierUnit.h"
 #include "game/board/BlockSlider.h"
 #include "game/board/BoardModel.h"
 #include "game/flow/GameLogic.h"
@@ -168,6 +171,25 @@ nlohmann::ordered_json GameDriver::BoardJson() {
     return rows;
 }
 
+nlohmann::ordered_json GameDriver::SoldiersJson(const game::GroupManager* pGroup) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    if (!pGroup) return list;
+    for (const auto& ref : pGroup->mSoldierList) {
+        const game::SoldierUnit* s = ref.Get();
+        if (!s || s->IsDead()) continue;
+        const glm::vec3 at = s->GetTransform().GetPosition();
+        // Centimetres keep the line short and say enough to find a soldier nobody reaches.
+        auto cm = [](float pValue) { return std::round(static_cast<double>(pValue) * 100.0) / 100.0; };
+        list.push_back({{"type", s->UnitType},
+                        {"grade", s->Grade},
+                        {"hp", s->mCurHp},
+                        {"state", s->CurrentState},
+                        {"shown", s->GetGameObject().IsActiveInHierarchy()},
+                        {"at", {cm(at.x), cm(at.y), cm(at.z)}}});
+    }
+    return list;
+}
+
 nlohmann::ordered_json GameDriver::Dump() {
     nlohmann::json panels = nlohmann::json::array();
     if (game::UIManager* ui = game::UIManager::Instance())
@@ -180,5 +202,7 @@ nlohmann::ordered_json GameDriver::Dump() {
     out["friend_alive"] = FriendAlive();
     out["enemy_alive"] = EnemyAlive();
     out["panels"] = std::move(panels);
+    out["friends"] = SoldiersJson(game::ArmyManager::Instance());
+    out["enemies"] = SoldiersJson(game::EnemyManager::Instance());
     return out;
 }

@@ -8,6 +8,7 @@
 namespace game {
 class BlockSlider;
 class GameLogic;
+class GroupManager;
 }  // namespace game
 
 // What a player can do with the running game and what it can see, for scripts and bots. Every
@@ -41,9 +42,11 @@ public:
     // Continue on the win panel, retry on the lose panel.
     static bool PressResult();
 
-    // The board, army points, living soldiers per side and the open panels.
+    // The board, army points, living soldiers per side, the open panels, then each living soldier.
     // Keys in the documented order, so a reader of the line sees board, points, living soldiers, panels.
     static nlohmann::ordered_json Dump();
+    // Each living soldier of the group: type, grade, hit points, state, shown, position.
+    static nlohmann::ordered_json SoldiersJson(const game::GroupManager* pGroup);
     static nlohmann::ordered_json BoardJson();
     static int FriendPoints();
     static int EnemyPoints();
