@@ -8,8 +8,10 @@
 // A run is a pure function of its level, its seed and the assets, so runs can be played in any
 // order, in any process, and still add up to the same table.
 struct BalanceRun {
-    // A level still running after this long of game time did not end.
-    static constexpr double LEVEL_LIMIT_SECONDS = 300.0;
+    // A level still running after this long of game time did not end. Levels from 21 up field
+    // soldiers of grades 9 and 10 on both sides, whose fights alone last four minutes or more; the
+    // limit stays well above the longest of them, so a run counted here really never ended.
+    static constexpr double LEVEL_LIMIT_SECONDS = 900.0;
 
     int Level = 0;
     int Seed = 0;
