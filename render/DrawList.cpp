@@ -199,10 +199,16 @@ public:
         WorldText t;
         t.Text = pText.mText;
         t.Position = pPosition;
-        t.Height = pText.mHeight * std::fabs(pTransform.GetLossyScale().y);
+        t.Scale = std::fabs(pTransform.GetLossyScale().y);
+        t.Height = pText.mHeight * t.Scale;
         t.Color = ToVec(pText.mColor);
         if (mOptions.Cull && mOut.HasCamera && mFrustum.Outside(t.Position, t.Height * 4)) return;
-        mOut.Texts.push_back(std::move(t));
+        if (pText.mBadge) {
+            t.Fill = ToVec(pText.mBadgeColor);
+            mOut.Badges.push_back(std::move(t));
+        } else {
+            mOut.Texts.push_back(std::move(t));
+        }
     }
 
 private:
@@ -253,6 +259,7 @@ void DrawList::Clear() {
     Blobs.clear();
     Overlay.clear();
     Texts.clear();
+    Badges.clear();
     Culled = 0;
     HasCamera = false;
 }

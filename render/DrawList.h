@@ -36,6 +36,8 @@ struct WorldText {
     glm::vec3 Position;
     float Height;  // world units, the object's scale applied
     glm::vec4 Color;
+    glm::vec4 Fill{0.0f};  // a badge's disc
+    float Scale = 1.0f;    // the object's scale in Height: a badge grows and shrinks with it
 };
 
 struct LightInfo {
@@ -58,6 +60,8 @@ struct DrawList {
     // Unit boxes drawn last, over everything and see-through where their alpha says: health bars.
     std::vector<Instance> Overlay;
     std::vector<WorldText> Texts;
+    // Texts drawn as badges over everything (see TextMesh::mBadge).
+    std::vector<WorldText> Badges;
     int Culled = 0;
 
     size_t InstanceCount() const;

@@ -1,7 +1,10 @@
 #include "render/SceneRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
+#include "render/Badge.h"
 #include "render/Meshes.h"
 
 namespace render {
@@ -244,6 +247,40 @@ void SceneRenderer::Draw(const DrawList& pList, const glm::ivec2& pViewport, Tex
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    DrawBadges(pList, pViewport, pAtlas, pQuads);
+}
+
+void SceneRenderer::DrawBadges(const DrawList& pList, const glm::ivec2& pViewport, TextAtlas& pAtlas, QuadBatch& pQuads) {
+    if (pList.Badges.empty()) return;
+    const glm::vec2 viewport(pViewport);
+    std::vector<std::pair<BadgePlace, const WorldText*>> placed;
+    placed.reserve(pList.Badges.size());
+    for (const WorldText& t : pList.Badges)
+        if (const auto b = PlaceBadge(pList.Camera, t, viewport)) placed.emplace_back(*b, &t);
+    // Far ones first, so that where two meet the nearer one is whole.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first.Distance > b.first.Distance; });
+    for (const auto& [b, t] : placed) {
+        const float d = b.Diameter;
+        pQuads.Rect(b.Centre + glm::vec2(0.0f, d * 0.06f), glm::vec2(d * 1.04f), glm::vec4(0, 0, 0, 0.35f * t->Color.a),
+                    d * 0.52f, 3.0f);
+        pQuads.Rect(b.Centre, glm::vec2(d), glm::vec4(1.0f, 1.0f, 1.0f, t->Color.a), d * 0.5f);
+        pQuads.Rect(b.Centre, glm::vec2(d * 0.82f), glm::vec4(glm::vec3(t->Fill), t->Color.a), d * 0.41f);
+        // Sized to the disc: two digits stay inside its ring.
+        int px = std::max(8, static_cast<int>(std::lround(d * 0.62f)));
+        const TextAtlas::Entry* e = &pAtlas.Get(t->Text, px, true, 0, TextAlign::Centre);
+        if (e->Valid && static_cast<float>(e->Size.x) > d * 0.66f) {
+            px = std::max(8, static_cast<int>(static_cast<float>(px) * d * 0.66f / static_cast<float>(e->Size.x)));
+            e = &pAtlas.Get(t->Text, px, true, 0, TextAlign::Centre);
+        }
+        if (!e->Valid) continue;
+        const glm::vec2 size(e->Size);
+        pQuads.Text(glm::round(b.Centre - size * 0.5f), size, e->Uv0, e->Uv1, t->Color);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    pQuads.FlushScreen(viewport, pAtlas.Texture());
+    ++mDrawCalls;
 }
 
 }  // namespace render

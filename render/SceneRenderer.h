@@ -12,7 +12,7 @@
 namespace render {
 
 // Draws a DrawList: every unit shape instanced (one call per shape kind), soft contact shadows,
-// then see-through shapes and world texts.
+// then see-through shapes, world texts and, over all of it, badges.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -30,6 +30,8 @@ private:
         GLsizei IndexCount = 0;
     };
     void DrawInstances(Mesh& pMesh, const std::vector<Instance>& pList);
+    // Badges over the finished scene, in screen pixels.
+    void DrawBadges(const DrawList& pList, const glm::ivec2& pViewport, TextAtlas& pAtlas, QuadBatch& pQuads);
 
     std::array<Mesh, LIST_COUNT> mMeshes;
     GlProgram mLit;

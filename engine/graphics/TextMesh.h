@@ -12,6 +12,11 @@ public:
     std::string mText;
     Color mColor{};
     float mHeight = 0.5f;  // world units
+    // A badge is a disc of mBadgeColor, mHeight across, with the text on it, drawn over the finished
+    // scene: whatever stands in front of its place never hides it, and it never shrinks below a
+    // size that can be read.
+    bool mBadge = false;
+    Color mBadgeColor = Color::Rgb(40, 48, 90);
 };
 
 }  // namespace eng

@@ -189,6 +189,9 @@ void BlockUnit::ReleaseContent() {
     // From here the soldier belongs to the battle: nothing this block does later may destroy it.
     mSoldier.Reset();
     DropWeapon();
+    // The number told the soldier's grade; the board sinks under the grass, and a badge drawn over
+    // the scene would stay in sight.
+    if (eng::TextMesh* text = mTxmGrade.Get()) text->SetEnabled(false);
 }
 
 void BlockUnit::ReleaseBody() {

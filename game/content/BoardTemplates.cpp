@@ -83,11 +83,13 @@ void BuildBlock(GameObject& pRoot) {
     active.SetActive(false);
     unit->mGoActive = eng::Ref<GameObject>(&active);
 
-    // The grade number stands at the block's near edge, in front of the soldier, so it stays readable.
-    GameObject& text = Child(pRoot, "GradeText", glm::vec3(0.0f, BLOCK_HEIGHT + 0.14f, 0.36f));
+    // The grade number is a badge on the block's near corner on the picture's left, beside its
+    // soldier's feet rather than over them; drawn over the scene, the soldier in front never hides it.
+    GameObject& text = Child(pRoot, "GradeText", glm::vec3(0.3f, BLOCK_HEIGHT, 0.3f));
     auto* mesh = text.AddComponent<eng::TextMesh>();
     mesh->mColor = Color::Rgb(255, 255, 255);
-    mesh->mHeight = 0.42f;
+    mesh->mHeight = 0.4f;
+    mesh->mBadge = true;
     mesh->mText = std::string("1");  // a one-letter literal trips a false -Wrestrict in GCC 12 -O3
     unit->mTxmGrade = eng::Ref<eng::TextMesh>(mesh);
 

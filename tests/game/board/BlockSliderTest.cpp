@@ -330,6 +330,9 @@ TEST_F(BlockSliderTest, ReleaseAllSoldiersHandsThemToTheArmyWhereTheyStand) {
     }
     EXPECT_FALSE(model) << "weapon models are destroyed";
     EXPECT_EQ(mSlider->mBlockDic.size(), 4u) << "the blocks stay on the board";
+    // The grades are drawn over the scene: the sunken board must not keep showing them.
+    for (const auto& [coord, ref] : mSlider->mBlockDic)
+        EXPECT_FALSE(ref->mTxmGrade->IsActiveAndEnabled()) << coord.RowNum << "," << coord.ColNum;
 
     // Blocks merged away later no longer take their former soldiers with them.
     mSlider->ClearBlocks();
