@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,19 +107,12 @@ TEST_F(DeviceTest, OpenerGetsTheAddressAsOneArgument) {
     Device::SetHeadless(false);
     const std::string url = "https://example.org/?q=$(touch${IFS}" + dir + "/pwned);x=`id`&y='1'";
     EXPECT_TRUE(Device::OpenURL(url));
-    // The shell makes the file before it writes into it: wait for the whole text.
-    const std::string want = "1\n" + url + "\n";
-    const auto written = [&] {
-        std::error_code missing;
-        const std::uintmax_t size = std::filesystem::file_size(out, missing);
-        return missing ? 0 : size;
-    };
-    for (int i = 0; i < 200 && written() < want.size(); ++i)
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     setenv("PATH", path.c_str(), 1);
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), want);
+    EXPECT_EQ(text.str(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
 }
