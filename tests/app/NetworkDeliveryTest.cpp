@@ -264,7 +264,7 @@ TEST_F(NetworkDeliveryTest, AFlakyCollectorAcrossLaunchesAndAKillLosesNothingWri
         if (take)
             for (const auto& e : batch["events"]) flaky.Taken.push_back(e);
         return answer;
-    });
+    }, 0, LoopbackHttpServer::DEFAULT_LIFETIME + std::chrono::seconds(10 * launches));
     UseCollector(server.Url("/v1/events"));
 
     std::set<std::string> killedSessions;

@@ -72,7 +72,8 @@ void SendAll(int pFd, const std::string& pText, const std::atomic<bool>& pStop) 
 
 }  // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(Handler pHandler, int pPort) : mHandler(std::move(pHandler)) {
+LoopbackHttpServer::LoopbackHttpServer(Handler pHandler, int pPort, std::chrono::seconds pLifetime)
+    : mLifetime(pLifetime), mHandler(std::move(pHandler)) {
     mListen = Bind(pPort, mPort);
     if (mListen >= 0) mAcceptThread = std::thread([this] { AcceptLoop(); });
 }
@@ -130,7 +131,7 @@ void LoopbackHttpServer::Stop() {
 }
 
 void LoopbackHttpServer::AcceptLoop() {
-    const auto end = std::chrono::steady_clock::now() + MAX_LIFETIME;
+    const auto end = std::chrono::steady_clock::now() + mLifetime;
     int accepted = 0;
     while (!mStop && std::chrono::steady_clock::now() < end && accepted < MAX_CONNECTIONS) {
         pollfd p{mListen, POLLIN, 0};
@@ -208,7 +209,7 @@ void LoopbackHttpServer::Serve(int pFd) {
     if (response.CloseOnly) return;
     if (response.Hang) {
         const int generation = mReleaseGeneration;
-        const auto end = std::chrono::steady_clock::now() + MAX_LIFETIME;
+        const auto end = std::chrono::steady_clock::now() + mLifetime;
         while (!mStop && mReleaseGeneration == generation && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
         --mHanging;

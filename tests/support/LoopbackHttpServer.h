@@ -32,11 +32,13 @@ public:
     };
     using Handler = std::function<Response(const Request&)>;
 
-    static constexpr auto MAX_LIFETIME = std::chrono::seconds(120);
+    static constexpr auto DEFAULT_LIFETIME = std::chrono::seconds(120);
     static constexpr int MAX_CONNECTIONS = 2000;
 
     // pPort 0 takes a free port; a given one is bound again (to bring a "down" collector up).
-    explicit LoopbackHttpServer(Handler pHandler, int pPort = 0);
+    // A longer soak asks for a longer pLifetime.
+    explicit LoopbackHttpServer(Handler pHandler, int pPort = 0,
+                                std::chrono::seconds pLifetime = DEFAULT_LIFETIME);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -62,6 +64,7 @@ private:
     void AcceptLoop();
     void Serve(int pFd);
 
+    const std::chrono::seconds mLifetime;
     int mListen = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};
