@@ -327,7 +327,7 @@ struct Walk {
             if (auto* mesh = dynamic_cast<eng::MeshRenderer*>(comp)) {
                 Collect.Add(*mesh, posed ? correction * t.GetLocalToWorldMatrix() : t.GetLocalToWorldMatrix());
             } else if (auto* burst = dynamic_cast<eng::ParticleBurst*>(comp)) {
-                Collect.Add(*burst, glm::vec3(correction * glm::vec4(t.GetPosition(), 1.0f)));
+                Collect.Add(*burst, glm::vec3(correction * t.GetLocalToWorldMatrix() * glm::vec4(burst->mOffset, 1.0f)));
             } else if (auto* text = dynamic_cast<eng::TextMesh*>(comp)) {
                 Collect.Add(*text, t, glm::vec3(correction * glm::vec4(t.GetPosition(), 1.0f)));
             } else if (auto* light = dynamic_cast<eng::Light*>(comp); light && !HaveLight) {

@@ -28,7 +28,8 @@ echo "e2e: the balance report page in a headless browser"
 "$BUILD/tests/test_app" --gtest_filter='BalanceSweepTest.ReportPage*' --gtest_brief=1
 
 echo "e2e: renderer checks in a window"
-"${XVFB[@]}" "$BUILD/tests/test_render" --gtest_brief=1
+# The battle picture test leaves its pictures of levels 1, 10 and 20 at every size here.
+GL_SHOTS_DIR="$OUT" "${XVFB[@]}" "$BUILD/tests/test_render" --gtest_brief=1
 
 run_shot() {  # run_shot FRAMES FILE
   "${XVFB[@]}" "$BUILD/app/gridlegion" --bot greedy --seed 7 --data-dir "$OUT/data-$1" \
@@ -39,7 +40,7 @@ run_shot "${GL_E2E_BOARD_FRAMES:-40}" "$OUT/board.png"
 echo "e2e: the battle"
 run_shot "${GL_E2E_BATTLE_FRAMES:-360}" "$OUT/battle.png"
 
-GL_E2E_SHOTS="$OUT/board.png $OUT/battle.png" GL_E2E_BOARD="$OUT/board.png" GL_E2E_BATTLE="$OUT/battle.png" \
+GL_E2E_SHOTS="$(echo "$OUT"/*.png)" GL_E2E_BOARD="$OUT/board.png" GL_E2E_BATTLE="$OUT/battle.png" \
   "$BUILD/tests/test_render" --gtest_filter='ScreenshotCheck*' --gtest_brief=1
 if [ -n "${GL_E2E_KEEP:-}" ]; then cp "$OUT"/*.png "$GL_E2E_KEEP"/; fi
 echo "e2e: passed"

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
+#include <glm/glm.hpp>
+
 #include "engine/graphics/Color.h"
 
 namespace eng {
@@ -15,6 +17,8 @@ public:
     float mLifetime = 0.6f;
     float mGravity = -6.0f;
     double mStartTime = 0.0;
+    // Where the particles start, in the object's own space.
+    glm::vec3 mOffset{0.0f};
 
     void OnEnable() override;
 };

@@ -152,9 +152,13 @@ void BuildArrow(eng::GameObject& pRoot) {
     pRoot.AddComponent<Arrow>();
 }
 
-// A burst of the army's colour where a soldier fell, and its emptied bar fading above it.
+// A burst of the army's colour where a soldier fell, and its emptied bar fading above it. The
+// burst starts at the chest: from the feet it would open inside the bodies around it and be lost
+// in a crowd.
 void BuildDeathFx(eng::GameObject& pRoot, eng::Color pColor) {
+    const glm::vec3 chest(0.0f, 0.5f * BattleTemplates::HeadHeight(1), 0.0f);
     auto* burst = pRoot.AddComponent<eng::ParticleBurst>();
+    burst->mOffset = chest;
     burst->mColor = pColor;
     burst->mCount = 28;
     burst->mSpeed = 3.2f;
@@ -162,6 +166,7 @@ void BuildDeathFx(eng::GameObject& pRoot, eng::Color pColor) {
     burst->mLifetime = 0.8f;
     // A few bright flecks among them, so it reads as a blow and not only as paint.
     auto* white = pRoot.AddComponent<eng::ParticleBurst>();
+    white->mOffset = chest;
     white->mColor = eng::Color::Rgb(255, 250, 220);
     white->mCount = 8;
     white->mSpeed = 4.0f;

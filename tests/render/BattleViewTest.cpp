@@ -1,25 +1,16 @@
 #include <cmath>
 #include <string>
-#include <vector>
 
+#include "BattlePlay.h"
 #include "GameDriver.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/device/Device.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleBurst.h"
-#include "engine/ui/SwipeGesture.h"
-#include "game/battle/ArmyManager.h"
-#include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/content/BattleScene.h"
 #include "game/content/BattleTemplates.h"
-#include "game/content/GameContent.h"
-#include "game/flow/GameLogic.h"
-#include "game/foundation/GameConfig.h"
-#include "game/foundation/GameManager.h"
 #include "render/DrawList.h"
 #include "render/ViewMath.h"
 #include "support/EngineTest.h"
@@ -30,69 +21,20 @@ using namespace game;
 
 constexpr float PORTRAIT = 9.0f / 16.0f;
 constexpr float LANDSCAPE = 16.0f / 9.0f;
-// The top of a soldier's head above its feet, from the model's scale.
-float HeadOf(const SoldierUnit& pSoldier) {
-    const eng::GameObject* anchorGo = pSoldier.mAvatarTrans.Get();
-    const eng::Transform* anchor = anchorGo ? &anchorGo->GetTransform() : nullptr;
-    const eng::Transform* model = anchor && !anchor->Children().empty() ? anchor->Children()[0] : nullptr;
-    const eng::Transform* look = model && !model->Children().empty() ? model->Children()[0] : nullptr;
-    return 1.05f * (look ? look->GetLossyScale().y : 1.0f);
-}
-
-bool InPicture(const render::View& pView, const glm::vec3& pWorld) {
-    const glm::vec3 ndc = render::ToNdc(pView, pWorld);
-    return std::fabs(ndc.x) <= 1.0f && std::fabs(ndc.y) <= 1.0f && ndc.z > -1.0f && ndc.z < 1.0f;
-}
 
 class BattleViewTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
-        eng::Device::SetDataDirectory(TempDir());
-        ASSERT_TRUE(GameConfig::Load()) << GameConfig::LoadError();
-        static bool registered = false;
-        if (!registered) GameContent::RegisterAll();
-        registered = true;
-    }
-
-    static void Launch(int pLevel) {
-        GameManager::Instance()->SetCurLevel(pLevel);
-        eng::SceneManager::LoadSceneNow(0);
-        RunFrames(3);
-    }
-
-    // Taps, swipes round the four ways until the board is stuck or pSwipes are made, fights.
-    static void PlayToTheFight(int pSwipes) {
-        ASSERT_TRUE(GameDriver::Tap());
-        const eng::SwipeDirection ways[] = {eng::SwipeDirection::Left, eng::SwipeDirection::Up,
-                                            eng::SwipeDirection::Right, eng::SwipeDirection::Down};
-        int made = 0;
-        for (int frame = 0; frame < 60 * 120 && made < pSwipes && !GameDriver::IsStuckTipShown(); ++frame) {
-            if (GameDriver::Swipe(ways[made % 4])) ++made;
-            RunFrames(1);
-        }
-        for (int frame = 0; frame < 600 && !GameDriver::Fight(); ++frame) RunFrames(1);
-        for (int frame = 0; frame < 600 && GameDriver::Phase() != "battle"; ++frame) RunFrames(1);
-        ASSERT_EQ(GameDriver::Phase(), "battle");
-    }
-
-    static std::vector<SoldierUnit*> Living() {
-        std::vector<SoldierUnit*> out;
-        for (GroupManager* side : {static_cast<GroupManager*>(ArmyManager::Instance()),
-                                   static_cast<GroupManager*>(EnemyManager::Instance())})
-            for (const auto& ref : side->mSoldierList)
-                if (SoldierUnit* s = ref.Get(); s && !s->IsDead() && s->GetGameObject().IsActiveInHierarchy())
-                    out.push_back(s);
-        return out;
+        rendertest::PrepareGame(TempDir());
     }
 };
 
 // The field is what the battle camera sees: its corners, at the feet and at the head of the
 // tallest soldier, are inside the narrowest picture the game is shown in, and so in wider ones.
 TEST_F(BattleViewTest, TheWholeFieldIsInTheBattlePicture) {
-    Launch(1);
-    PlayToTheFight(0);
+    rendertest::Launch(1);
+    rendertest::PlayToTheFight(0);
     RunSeconds(3.5);  // the camera's move back is over
     const eng::Camera* cam = eng::Camera::Main();
     ASSERT_NE(cam, nullptr);
@@ -110,33 +52,34 @@ TEST_F(BattleViewTest, TheWholeFieldIsInTheBattlePicture) {
     for (float aspect : {PORTRAIT, LANDSCAPE}) {
         const render::View view = render::MakeView(*cam, aspect);
         for (const glm::vec3& c : corners) {
-            EXPECT_TRUE(InPicture(view, c)) << "aspect " << aspect << " corner " << c.x << "," << c.z;
+            EXPECT_TRUE(rendertest::InPicture(view, c)) << "aspect " << aspect << " corner " << c.x << "," << c.z;
             for (const Body b : {Body{0.3f, 1.35f}, Body{0.52f, 2.9f}}) {
                 const glm::vec3 centre(c.x - std::copysign(b.Radius, c.x), 0.0f,
                                        c.z - std::copysign(b.Radius, c.z));
-                EXPECT_TRUE(InPicture(view, centre + glm::vec3(0, b.Head, 0)))
+                EXPECT_TRUE(rendertest::InPicture(view, centre + glm::vec3(0, b.Head, 0)))
                     << "aspect " << aspect << " corner " << c.x << "," << c.z << " head " << b.Head;
             }
         }
     }
     // And the field is not much smaller than the picture: half a unit more to a side is outside.
     const render::View portrait = render::MakeView(*cam, PORTRAIT);
-    EXPECT_FALSE(InPicture(portrait, corners[0] + glm::vec3(-1.0f, 0, 0)));
-    EXPECT_FALSE(InPicture(portrait, corners[1] + glm::vec3(0, 0, 0.8f)));
+    EXPECT_FALSE(rendertest::InPicture(portrait, corners[0] + glm::vec3(-1.0f, 0, 0)));
+    EXPECT_FALSE(rendertest::InPicture(portrait, corners[1] + glm::vec3(0, 0, 0.8f)));
 }
 
-// Played through, a short and a long battle keep every living soldier, feet and head, in the
-// portrait picture from the moment the camera has settled until one side is gone; every hurt
-// soldier in it carries a bar, and the fallen leave bursts in their army's colour.
+// Played through, a short, a middling and a long battle keep every living soldier, feet and head,
+// in the portrait and the landscape picture from the moment the camera has settled until one
+// side is gone; every hurt soldier in it carries a bar, and the fallen leave bursts in their
+// army's colour.
 TEST_F(BattleViewTest, EverySoldierStaysInThePictureWithBarsWhenHurtAndBurstsWhenFallen) {
     struct Case {
         int Level;
         int Swipes;
     };
-    for (const Case c : {Case{1, 1}, Case{20, 40}}) {
+    for (const Case c : {Case{1, 1}, Case{10, 20}, Case{20, 40}}) {
         SCOPED_TRACE("level " + std::to_string(c.Level));
-        Launch(c.Level);
-        PlayToTheFight(c.Swipes);
+        rendertest::Launch(c.Level);
+        rendertest::PlayToTheFight(c.Swipes);
         RunSeconds(3.0);
         int checks = 0, outside = 0, hurt = 0, bursts = 0;
         std::string first, unbarred;
@@ -148,12 +91,13 @@ TEST_F(BattleViewTest, EverySoldierStaysInThePictureWithBarsWhenHurtAndBurstsWhe
             options.Aspect = PORTRAIT;
             options.GameTime = eng::Time::GameTime();
             render::CollectScene(list, options);
+            const render::View landscape = render::MakeView(*eng::Camera::Main(), LANDSCAPE);
             int barred = 0;
-            for (SoldierUnit* s : Living()) {
-                const glm::vec3 feet = s->GetTransform().GetPosition();
+            for (SoldierUnit* s : rendertest::Living()) {
                 ++checks;
                 if (s->mCurHp < s->TotalHp) ++barred;
-                if (InPicture(list.Camera, feet) && InPicture(list.Camera, feet + glm::vec3(0, HeadOf(*s), 0))) continue;
+                if (rendertest::WhollyInPicture(list.Camera, *s) && rendertest::WhollyInPicture(landscape, *s)) continue;
+                const glm::vec3 feet = s->GetTransform().GetPosition();
                 if (outside++ == 0)
                     first = s->GetGameObject().GetName() + " at " + std::to_string(feet.x) + "," +
                             std::to_string(feet.z);

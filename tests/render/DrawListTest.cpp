@@ -141,6 +141,16 @@ TEST_F(DrawListTest, ParticleBurstLivesForItsLifetimeOnly) {
     EXPECT_EQ(boxes(0.9), 0u);
     EXPECT_EQ(boxes(1.1), 10u);
     EXPECT_EQ(boxes(1.0 + burst->mLifetime + 0.01), 0u);
+    // They start at the burst's offset from its object, turned with it.
+    fx->GetTransform().SetEulerAngles({0, 90, 0});
+    burst->mOffset = glm::vec3(0, 2, 1);
+    const render::DrawList moved = Collect(1.02);
+    ASSERT_EQ(moved.Opaque[static_cast<int>(Primitive::Box)].size(), 10u);
+    for (const render::Instance& in : moved.Opaque[static_cast<int>(Primitive::Box)]) {
+        EXPECT_NEAR(in.Model[3].x, 1.0f, 0.2f);
+        EXPECT_NEAR(in.Model[3].y, 3.0f, 0.2f);
+        EXPECT_NEAR(in.Model[3].z, 5.0f, 0.2f);
+    }
     // Particles fly apart from the burst's origin and fall under gravity.
     const render::ParticleState early = render::ParticleAt(7, 3, 0.05f, 3, 0.1f, 0.6f, -6);
     const render::ParticleState late = render::ParticleAt(7, 3, 0.5f, 3, 0.1f, 0.6f, -6);

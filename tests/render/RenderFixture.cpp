@@ -18,7 +18,7 @@ void RenderFixture::SetUp() {
     if (!why.empty()) GTEST_SKIP() << "no display: " << why;
     mWindow = std::make_unique<render::GameWindow>();
     std::string err;
-    ASSERT_TRUE(mWindow->Open("render test", 540, 960, err)) << err;
+    ASSERT_TRUE(mWindow->Open("render test", WindowSize().x, WindowSize().y, err)) << err;
     mRenderer = std::make_unique<render::Renderer>();
     ASSERT_TRUE(mRenderer->Init(err)) << err;
 }

@@ -15,7 +15,9 @@ class RenderFixture : public testsupport::EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Draws the scene once in the 540 x 960 window and reads the picture back.
+    // The window's size; a larger one lets pictures of several sizes be drawn in its corner.
+    virtual glm::ivec2 WindowSize() const { return {540, 960}; }
+    // Draws the scene once over the whole window and reads the picture back.
     render::Image Draw();
 
     std::unique_ptr<render::GameWindow> mWindow;
