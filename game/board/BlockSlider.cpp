@@ -40,7 +40,7 @@ void Play(SoundType pType) {
 }  // namespace
 
 void BlockSlider::Awake() {
-    mTrans = eng::Ref<eng::GameObject>(&GetGameObject());
+    if (!mTrans) mTrans = eng::Ref<eng::GameObject>(&GetGameObject());
     mSwipeListener = eng::SwipeRecognizer::AddListener([this](const eng::SwipeGesture& pGes) { OnSwipeEnd(pGes); },
                                                        &GetGameObject());
 }

@@ -41,6 +41,7 @@ public:
 
     // Set by the scene; when left empty, Init makes a child "ConBlock".
     eng::Ref<eng::GameObject> mConBlock;
+    // The node a swipe tilts; the board's own object when the scene sets none.
     eng::Ref<eng::GameObject> mTrans;
     glm::vec3 mBLAnchor{0.0f};
     std::vector<glm::vec3> mBlockGridPos;

@@ -45,7 +45,16 @@ MeshRenderer& Shape(GameObject& pOn, Primitive pShape, Color pColor, const glm::
 // Block sizes in cell units (the container scales a cell to 1.25 world units).
 constexpr float BLOCK_SIZE = 0.88f;
 constexpr float BLOCK_HEIGHT = 0.22f;
-constexpr float PLATE_LIFT = 0.06f;
+
+// The board's stand, in world units. A swipe tilts the tray 5 degrees about the middle of the
+// plate's underside, so the plate's edge dips by PLATE_HALF * sin 5 (0.24): the tray rides high
+// enough that this edge stays above the grass, and the plinth is narrow and low enough that the
+// tilted underside never reaches its top edge (PLINTH_HALF * tan 5 = 0.17 below the tray).
+constexpr float PLATE_HALF = 2.75f;
+constexpr float PLATE_THICKNESS = 0.3f;
+constexpr float TRAY_Y = 0.3f;
+constexpr float PLINTH_HALF = 1.9f;
+constexpr float PLINTH_TOP = 0.1f;
 
 void BuildBlock(GameObject& pRoot) {
     auto* unit = pRoot.AddComponent<BlockUnit>();
@@ -176,10 +185,17 @@ void BoardTemplates::Register() {
 BlockSlider* BoardTemplates::CreateBoard(eng::Transform* pParent) {
     eng::Runtime::BeginConstruction();
     GameObject& root = *GameObject::Create("Board", pParent);
-    // The plate is 4 cells of 1.25 wide plus a rim; its top is at the blocks' feet.
-    // Raised a little so that the plate's top never fights with the ground for the same depth.
-    GameObject& plate = Child(root, "Plate", glm::vec3(0.0f, PLATE_LIFT, 0.0f));
-    Shape(plate, Primitive::Box, Color::Rgb(70, 52, 38), glm::vec3(5.5f, 0.3f, 5.5f), glm::vec3(0.0f, -0.15f, 0.0f));
+    // A low stone plinth on the grass; it stays level while the tray above it tilts.
+    GameObject& plinth = Child(root, "Plinth");
+    Shape(plinth, Primitive::Box, Color::Rgb(92, 86, 78), glm::vec3(PLINTH_HALF * 2.0f, PLINTH_TOP, PLINTH_HALF * 2.0f),
+          glm::vec3(0.0f, PLINTH_TOP * 0.5f, 0.0f))
+        .mCastShadow = false;
+    // The tray is what tilts: its node sits at the middle of the plate's underside. The plate is
+    // 4 cells of 1.25 wide plus a rim; its top is at the blocks' feet.
+    GameObject& tray = Child(root, "Tray", glm::vec3(0.0f, TRAY_Y, 0.0f));
+    GameObject& plate = Child(tray, "Plate", glm::vec3(0.0f, PLATE_THICKNESS, 0.0f));
+    Shape(plate, Primitive::Box, Color::Rgb(70, 52, 38), glm::vec3(PLATE_HALF * 2.0f, PLATE_THICKNESS, PLATE_HALF * 2.0f),
+          glm::vec3(0.0f, -PLATE_THICKNESS * 0.5f, 0.0f));
     Shape(plate, Primitive::Box, Color::Rgb(104, 80, 58), glm::vec3(5.2f, 0.04f, 5.2f), glm::vec3(0.0f, 0.0f, 0.0f))
         .mCastShadow = false;
     for (int r = 0; r < 4; ++r)
@@ -187,9 +203,10 @@ BlockSlider* BoardTemplates::CreateBoard(eng::Transform* pParent) {
             Shape(plate, Primitive::Box, Color::Rgb(86, 66, 50), glm::vec3(1.14f, 0.02f, 1.14f),
                   glm::vec3((1.5f - r) * 1.25f, 0.02f, (1.5f - c) * 1.25f))
                 .mCastShadow = false;
-    GameObject& container = Child(root, "ConBlock", glm::vec3(0.0f, PLATE_LIFT + 0.03f, 0.0f));
+    GameObject& container = Child(tray, "ConBlock", glm::vec3(0.0f, PLATE_THICKNESS + 0.03f, 0.0f));
     auto* slider = root.AddComponent<BlockSlider>();
     slider->mConBlock = eng::Ref<GameObject>(&container);
+    slider->mTrans = eng::Ref<GameObject>(&tray);
     eng::Runtime::EndConstruction();
     return slider;
 }

@@ -16,8 +16,9 @@ public:
 
     static void Register();
 
-    // A board as a scene would place it: a BlockSlider on a plate of 16 cell slots, with its block
-    // container "ConBlock" wired, under pParent. The caller positions it.
+    // A board as a scene would place it, under pParent: a BlockSlider on a plinth, with a tray (the
+    // node its swipes tilt) that holds a plate of 16 cell slots and the block container "ConBlock".
+    // The caller positions it; its origin is where it stands on the ground.
     static BlockSlider* CreateBoard(eng::Transform* pParent = nullptr);
 };
 

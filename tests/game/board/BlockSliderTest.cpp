@@ -218,7 +218,8 @@ TEST_F(BlockSliderTest, SwipeGateHoldsForTheSettlingAndTilts) {
     Place(BlockCoord(0, 3), Plain(1));
     Place(BlockCoord(1, 0), Plain(2));
     RunSeconds(0.35);
-    eng::Transform& board = mSlider->GetTransform();
+    ASSERT_TRUE(mSlider->mTrans);
+    eng::Transform& board = mSlider->mTrans->GetTransform();
 
     // Inactive: nothing changes, nothing tilts.
     const std::string before = Dump();
