@@ -20,10 +20,23 @@ std::string DefaultDataDir() {
     return "gridlegion-data";
 }
 
-std::string DefaultAssetsDir() {
-    std::error_code ec;  // an unreadable install folder is "not installed", not an exception
-    if (std::filesystem::exists(std::string(GL_INSTALLED_ASSETS) + "/GameConfig.json", ec)) return GL_INSTALLED_ASSETS;
-    return GL_SOURCE_ASSETS;
+// The installed data lies at a fixed path relative to the program, so an installed tree works
+// under any prefix and after a move. Only the program in its own build folder reads the source
+// tree's assets: an installed copy with its data missing says so instead of quietly playing with
+// whatever the source tree holds.
+std::string DefaultAssetsDir(std::string& pError) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        pError = "cannot tell where the program lies (" + ec.message() + "); pass --assets DIR";
+        return {};
+    }
+    const fs::path installed = (exe.parent_path() / GL_ASSETS_FROM_BINARY).lexically_normal();
+    if (fs::exists(installed / "GameConfig.json", ec)) return installed.string();
+    if (fs::equivalent(exe.parent_path(), GL_BUILD_APP_DIR, ec)) return GL_SOURCE_ASSETS;
+    pError = "no data assets in " + installed.string() + " (the installation is incomplete); pass --assets DIR";
+    return {};
 }
 
 // Checks that read as one short line ("--seed: expected a whole number, 0 or more"); the stock
@@ -87,6 +100,8 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     bool version = false;
     app.add_flag("--debug", pOut.Debug, "Open the debug panel (skin, level, restart) with Settings, for QA");
     app.add_flag("--headless", pOut.Headless, "Run without a window, frames of 1/60 s as fast as possible");
+    CLI::Option* verbose = app.add_flag("-v,--verbose", pOut.Verbose, "Also show the engine's info lines");
+    app.add_flag("-q,--quiet", pOut.Quiet, "Show only errors")->excludes(verbose);
     app.add_option("--data-dir", pOut.DataDir, "Where saved data lives");
     app.add_option("--assets", pOut.AssetsDir, "Where the data assets are read from");
     app.add_option("--seed", pOut.Seed, "Seed of the game's random generator")
@@ -136,6 +151,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--screenshot", pOut.Screenshot, "After --frames frames, write the picture as PNG and quit");
     app.add_option("--frames", pOut.Frames, "Frames to run before the screenshot (or quitting)")
         ->check(WholeNumber(1, "a whole number above 0"));
+    app.add_flag("--fullscreen", pOut.Fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
     app.remove_option(app.get_option("--version"));
     app.add_flag("--version", version, "Print the version and the build identifier");
     try {
@@ -162,6 +178,13 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         return 0;
     }
     if (pOut.DataDir.empty()) pOut.DataDir = DefaultDataDir();
-    if (pOut.AssetsDir.empty()) pOut.AssetsDir = DefaultAssetsDir();
+    if (pOut.AssetsDir.empty()) {
+        std::string error;
+        pOut.AssetsDir = DefaultAssetsDir(error);
+        if (pOut.AssetsDir.empty()) {
+            std::cerr << "gridlegion: " << error << "\n";
+            return 1;
+        }
+    }
     return std::nullopt;
 }

@@ -9,7 +9,9 @@
 // Everything the command line can set.
 struct AppOptions {
     bool Headless = false;
-    bool Debug = false;  // QA's debug panel, whatever the shipped data says
+    bool Debug = false;    // QA's debug panel, whatever the shipped data says
+    bool Verbose = false;  // -v: the engine's info lines on standard error too
+    bool Quiet = false;    // -q: only errors there
     std::string DataDir;
     std::string AssetsDir;
     std::uint64_t Seed = 0;
@@ -37,8 +39,10 @@ struct AppOptions {
     int WindowHeight = 960;
     std::string Screenshot;
     int Frames = 0;
+    bool Fullscreen = false;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (0 after --help or
-// --version, 2 after a bad option or value, with a one-line message), or nothing to run on.
+// --version, 2 after a bad option or value, 1 when the default data assets are missing, with a
+// one-line message), or nothing to run on.
 std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut);

@@ -7,6 +7,7 @@
 #include "ReplayFiles.h"
 #include "ReplayPlayback.h"
 #include "RunSession.h"
+#include "StopSignals.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -41,12 +42,23 @@ int HeadlessRunner::Run() {
         std::cerr << "gridlegion: " << error << "\n";
         return 2;
     }
+    StopSignals::Catch();
+    // A stop asked for by a signal ends the run between two frames, never inside one.
+    auto stopAsked = [&session] {
+        if (StopSignals::Caught() == 0) return false;
+        session.Stop();
+        return true;
+    };
     if (mReplay) {
         ReplayPlayback playback(*mReplay, session);
         playback.RestorePreferences();
-        session.Play([&playback] { return playback.Frame(); });
+        session.Play([&] { return !stopAsked() && playback.Frame(); });
     } else {
-        session.Play([&session] { return session.Step(FRAME_SECONDS); });
+        session.Play([&] { return !stopAsked() && session.Step(FRAME_SECONDS); });
+    }
+    if (const int signal = StopSignals::Caught()) {
+        eng::Log::Info("Stopped by signal " + std::to_string(signal) + "; shutting down");
+        return StopSignals::ExitStatus(signal);
     }
     const int code = session.ExitCode();
     if (code == EXIT_UNFINISHED && !mReplay) KeepHangReplay(session, mOptions);

@@ -18,6 +18,8 @@
 #include "game/ui/LanguageConfig.h"
 
 int StartEngine(const AppOptions& pOptions) {
+    if (pOptions.Verbose) eng::Log::SetConsoleLevel(eng::LogLevel::Info);
+    if (pOptions.Quiet) eng::Log::SetConsoleLevel(eng::LogLevel::Error);
     if (!pOptions.LogFile.empty() && !eng::Log::OpenFile(pOptions.LogFile)) {
         std::cerr << "gridlegion: cannot write the log file " << eng::PrintableText(pOptions.LogFile) << "\n";
         return 2;

@@ -88,13 +88,15 @@ bool WindowRunner::Frame(RunSession& pSession) {
         d.Input->Player().Screen(d.Size.x, d.Size.y);
     }
     bool going = pSession.Step(delta);
-    Draw(pSession.Autoplay());
+    // A minimised window shows nothing, and a swap that waits for vsync may wait until it is back.
+    const bool shown = mOptions.Frames > 0 || !eng::Application::IsMinimized();
+    if (shown) Draw(pSession.Autoplay());
     if (mOptions.Frames > 0 && ++mFrames >= mOptions.Frames) {
         TakeScreenshot();
         pSession.Stop();
         going = false;
     }
-    d.Window.Swap();
+    if (shown) d.Window.Swap();
     d.Stats.Add(Seconds(Clock::now() - d.FrameStart) * 1000.0);
     Pace();
     return going;
@@ -113,6 +115,13 @@ bool WindowRunner::Open() {
         return false;
     }
     eng::Log::Info("Window renderer: " + d.Window.RendererName());
+    if (!d.Window.SetIcon(mOptions.AssetsDir + "/icon.png", error))
+        eng::Log::Warning("The window has no icon (" + error + ")");
+    if (mOptions.Fullscreen && !d.Window.SetFullscreen(true))
+        eng::Log::Warning(std::string("Cannot switch to full screen: ") + SDL_GetError());
+    // Fixed frames are timed, and a swap that waits for the display would hide their cost. The
+    // clock still paces the frames: a driver may take the setting and not wait.
+    if (mOptions.Frames <= 0 && !d.Window.SetVsync(true)) eng::Log::Info("No vsync: the clock alone paces frames");
     SDL_StopTextInput();  // typed text only while an input field has the focus
 
     std::string why;
@@ -142,11 +151,19 @@ void WindowRunner::Close() {
 }
 
 bool WindowRunner::PollInput() {
-    const glm::vec2 windowSize(mDevices->Window.WindowSize());
+    Devices& d = *mDevices;
+    const glm::vec2 windowSize(d.Window.WindowSize());
     bool open = true;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
-        if (!mDevices->Input->Handle(e, windowSize)) open = false;
+    while (SDL_PollEvent(&e)) {
+        // The window's own keys go no further: Alt+Enter must not also close an ad.
+        if (render::GameWindow::IsFullscreenToggle(e)) {
+            if (!d.Window.SetFullscreen(!d.Window.IsFullscreen()))
+                eng::Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
+            continue;
+        }
+        if (!d.Input->Handle(e, windowSize)) open = false;
+    }
     return open;
 }
 

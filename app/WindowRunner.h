@@ -10,7 +10,8 @@ class RunSession;
 // Runs the game in a window: real-time frames (a long stall is clamped), the scene and the canvas
 // drawn every frame, SDL input fed to the engine. With --frames N the frames are fixed at 1/60 s of
 // game time (as headless), and after N of them the picture is written (--screenshot) and the run
-// ends, printing the frame-time figures.
+// ends, printing the frame-time figures. Otherwise swaps wait for the display (vsync). F11 and
+// Alt+Enter switch full screen. While the window is away (minimised, no focus) the game rests.
 class WindowRunner {
 public:
     static constexpr float MAX_FRAME_SECONDS = 0.1f;

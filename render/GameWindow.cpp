@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include <cstdlib>
 
@@ -54,8 +55,7 @@ bool GameWindow::Open(const std::string& pTitle, int pWidth, int pHeight, std::s
         return false;
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
-    // The frame loop paces itself; a blocking swap would hide the real cost of a frame.
-    SDL_GL_SetSwapInterval(0);
+    SetVsync(false);
     if (const GLubyte* r = glGetString(GL_RENDERER)) mRenderer = reinterpret_cast<const char*>(r);
     return true;
 }
@@ -83,6 +83,46 @@ glm::ivec2 GameWindow::WindowSize() const {
 
 void GameWindow::Swap() {
     if (mWindow) SDL_GL_SwapWindow(mWindow);
+}
+
+bool GameWindow::SetFullscreen(bool pOn) {
+    return mWindow && SDL_SetWindowFullscreen(mWindow, pOn ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool GameWindow::IsFullscreen() const {
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool GameWindow::IsFullscreenToggle(const SDL_Event& pEvent) {
+    if (pEvent.type != SDL_KEYDOWN || pEvent.key.repeat) return false;
+    const SDL_Keycode key = pEvent.key.keysym.sym;
+    const bool alt = (pEvent.key.keysym.mod & KMOD_ALT) != 0;
+    return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+}
+
+bool GameWindow::SetVsync(bool pOn) {
+    if (!pOn) return SDL_GL_SetSwapInterval(0) == 0;
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+bool GameWindow::SetIcon(const std::string& pPngPath, std::string& pError) {
+    if (!mWindow) return false;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(pPngPath.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        pError = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_SetWindowIcon(mWindow, surface);
+        SDL_FreeSurface(surface);
+    } else {
+        pError = SDL_GetError();
+    }
+    stbi_image_free(pixels);
+    return surface != nullptr;
 }
 
 }  // namespace render

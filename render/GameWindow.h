@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 struct SDL_Window;
+union SDL_Event;
 typedef void* SDL_GLContext;
 
 namespace render {
@@ -27,6 +28,17 @@ public:
     glm::ivec2 WindowSize() const;
     void Swap();
     const std::string& RendererName() const { return mRenderer; }
+
+    // Full screen at the desktop's own mode, so switching changes no video mode.
+    bool SetFullscreen(bool pOn);
+    bool IsFullscreen() const;
+    // F11 or Alt+Enter, pressed (not held).
+    static bool IsFullscreenToggle(const SDL_Event& pEvent);
+    // Swaps wait for the display's refresh: adaptive when the driver has it, else plain. False
+    // when neither is available, and the caller paces the frames itself.
+    bool SetVsync(bool pOn);
+    // The picture the window manager shows for the window (an RGBA PNG); false with pError.
+    bool SetIcon(const std::string& pPngPath, std::string& pError);
 
 private:
     SDL_Window* mWindow = nullptr;

@@ -1,0 +1,85 @@
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Preferences.h"
+#include "support/EngineTest.h"
+
+extern char** environ;
+
+namespace {
+
+class StopSignalTest : public testsupport::EngineTest {};
+
+std::vector<std::string> ReadLines(const std::string& pPath) {
+    std::vector<std::string> lines;
+    std::ifstream in(pPath);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Started with its standard output in pOut; the process id, or -1.
+pid_t StartGame(const std::string& pDir, const std::string& pOut) {
+    const std::string binary = GL_APP_BINARY;
+    std::vector<std::string> args = {binary, "--headless", "--assets", GL_SOURCE_ASSETS, "--data-dir",
+                                     pDir + "/data", "--log", pDir + "/game.log", "--seed", "3", "--bot",
+                                     "greedy", "--levels", "1000"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, pOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// A signal in the middle of a long run ends it the normal way: the process exits (it is not killed)
+// with the status shells use for the signal, and what it played is all on disk: its progress
+// matches the levels it printed, the event log and the level lines hold only whole lines.
+TEST_F(StopSignalTest, SignalEndsAHeadlessRunWithTheNormalShutdown) {
+    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& [signal, status] : cases) {
+        SCOPED_TRACE(signal);
+        const std::string dir = TempDir();
+        const std::string out = dir + "/out.txt";
+        const pid_t pid = StartGame(dir, out);
+        ASSERT_GT(pid, 0);
+        // Signalled once two levels have ended, so that some progress is at stake. The bound only
+        // keeps a broken build from hanging the test run.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (ReadLines(out).size() < 2 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(pid, signal);
+        int wait = 0;
+        ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+        ASSERT_TRUE(WIFEXITED(wait)) << "ended by signal " << (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
+        EXPECT_EQ(WEXITSTATUS(wait), status);
+
+        int wins = 0;
+        const std::vector<std::string> levels = ReadLines(out);
+        ASSERT_GE(levels.size(), 2u);
+        for (const std::string& line : levels) wins += nlohmann::json::parse(line)["result"] == "win" ? 1 : 0;
+        for (const std::string& line : ReadLines(dir + "/data/analytics.jsonl"))
+            EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        const std::vector<std::string> log = ReadLines(dir + "/game.log");
+        const std::string stopped = "I Stopped by signal " + std::to_string(signal);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(stopped, 0) == 0; }));
+        ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
+        EXPECT_EQ(eng::Preferences::GetInt("CurLevel", -1), wins + 1);
+        eng::Preferences::Close();
+    }
+}
+
+}  // namespace
