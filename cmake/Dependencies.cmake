@@ -21,4 +21,6 @@ if(GL_BUILD_RENDER)
   find_package(SDL2_mixer 2.6 REQUIRED CONFIG)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy>=1.5)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)  # only calls every release has
+  pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak>=1.1)    # set_linebreaks_utf32
 endif()

@@ -4,63 +4,20 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "render/FontLookup.h"
+#include "render/LineBreaks.h"
 #include "render/TextRuns.h"
 
 namespace render {
 namespace {
 
-bool Exists(const std::string& p) {
-    std::error_code ec;
-    return !p.empty() && std::filesystem::is_regular_file(p, ec);
-}
-
-std::string FirstExisting(const std::vector<std::string>& pPaths) {
-    for (const std::string& p : pPaths)
-        if (Exists(p)) return p;
-    return {};
-}
-
-// A wider look through the system's font folders for a CJK face by its usual file names.
-std::string SearchFallback() {
-    static const char* kNames[] = {"DroidSansFallback", "NotoSansCJK", "NotoSansSC", "NotoSansJP", "wqy-microhei",
-                                   "wqy-zenhei", "uming", "ukai", "SourceHanSans"};
-    for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(root, ec)) continue;
-        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_regular_file(ec)) continue;
-            const std::string name = it->path().filename().string();
-            for (const char* n : kNames)
-                if (name.find(n) != std::string::npos) return it->path().string();
-        }
-    }
-    return {};
-}
+// The text a fallback face must draw: the game's Chinese and Japanese texts.
+constexpr char32_t CJK_PROBE = U'\u4E2D';
+const char* const CJK_LANGUAGE = "zh-cn";
 
 }  // namespace
-
-std::vector<std::string> FontSet::MainCandidates(bool pBold) {
-    if (pBold)
-        return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-                "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"};
-    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-            "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
-}
-
-std::vector<std::string> FontSet::FallbackCandidates() {
-    std::vector<std::string> c;
-    if (const char* env = std::getenv("GRIDLEGION_CJK_FONT")) c.emplace_back(env);
-    c.insert(c.end(), {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                       "/usr/share/fonts/truetype/droid/DroidSansFallback.ttf",
-                       "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"});
-    return c;
-}
 
 FontSet::~FontSet() {
     for (auto& [key, f] : mFonts)
@@ -78,16 +35,19 @@ bool FontSet::Open() {
         }
         mOwnsTtf = true;
     }
-    mMainPath = FirstExisting(MainCandidates(false));
-    mBoldPath = FirstExisting(MainCandidates(true));
-    if (mBoldPath.empty()) mBoldPath = mMainPath;
-    if (mMainPath.empty()) mMainPath = mBoldPath;
+    bool exact = false;
+    mMainPath = FontLookup::Family(MAIN_FAMILY, false, exact);
     if (mMainPath.empty()) {
-        eng::Log::Error("No DejaVu Sans font found: install fonts-dejavu-core to see texts");
+        eng::Log::Error("No font found through fontconfig: install fonts-dejavu-core to see texts");
         return false;
     }
-    mFallbackPath = FirstExisting(FallbackCandidates());
-    if (mFallbackPath.empty()) mFallbackPath = SearchFallback();
+    if (!exact)
+        eng::Log::Warning(std::string("No ") + MAIN_FAMILY + " font: texts use " + mMainPath +
+                          " (install fonts-dejavu-core)");
+    bool boldExact = false;
+    mBoldPath = FontLookup::Family(MAIN_FAMILY, true, boldExact);
+    if (mBoldPath.empty() || boldExact != exact) mBoldPath = mMainPath;
+    mFallbackPath = FontLookup::Covering(CJK_PROBE, CJK_LANGUAGE);
     if (mFallbackPath.empty())
         eng::Log::Warning(
             "No CJK font found: Chinese and Japanese texts will show empty boxes (install fonts-droid-fallback)");
@@ -123,16 +83,14 @@ int FontSet::LineWidth(const std::string& pUtf8, int pPixelSize, bool pBold) {
     return total;
 }
 
-std::vector<std::string> FontSet::Wrap(const std::string& pLine, int pPixelSize, bool pBold, int pMaxWidth) {
+std::vector<std::string> FontSet::Lines(const std::string& pLine, int pPixelSize, bool pBold, int pMaxWidth) {
     if (pMaxWidth <= 0 || LineWidth(pLine, pPixelSize, pBold) <= pMaxWidth) return {pLine};
-    // Break points: after a space, or between two wide (CJK) characters.
     const std::vector<char32_t> cps = DecodeUtf8(pLine);
+    const std::vector<bool> breakAfter = LineBreakOpportunities(cps);
     std::vector<std::string> lines;
     size_t lineStart = 0, lastBreak = 0;
     for (size_t i = 1; i <= cps.size(); ++i) {
-        const bool canBreak = i == cps.size() || cps[i - 1] == U' ' || IsWideBreakable(cps[i]) ||
-                              IsWideBreakable(cps[i - 1]);
-        if (!canBreak) continue;
+        if (!breakAfter[i - 1]) continue;
         if (LineWidth(EncodeUtf8(cps, lineStart, i), pPixelSize, pBold) > pMaxWidth && lastBreak > lineStart) {
             lines.push_back(EncodeUtf8(cps, lineStart, lastBreak));
             lineStart = lastBreak;
@@ -158,7 +116,7 @@ TextBitmap FontSet::Render(const std::string& pUtf8, int pPixelSize, bool pBold,
     while (true) {
         const size_t nl = pUtf8.find('\n', from);
         const std::string line = pUtf8.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-        for (std::string& w : Wrap(line, pPixelSize, pBold, pMaxWidth)) lines.push_back(std::move(w));
+        for (std::string& w : Lines(line, pPixelSize, pBold, pMaxWidth)) lines.push_back(std::move(w));
         if (nl == std::string::npos) break;
         from = nl + 1;
     }

@@ -18,8 +18,8 @@ struct TextBitmap {
     std::vector<std::uint8_t> Alpha;
 };
 
-// The game's fonts: DejaVu Sans for Latin text and a CJK fallback found on the system. SDL_ttf has
-// no fallback of its own, so a text is split into runs by which font has the glyphs, and the runs
+// The game's fonts, found through fontconfig: DejaVu Sans for Latin text and a face that has the
+// Chinese glyphs as the fallback. SDL_ttf has no fallback of its own, so a text is split into runs by which font has the glyphs, and the runs
 // are joined on one baseline.
 class FontSet {
 public:
@@ -34,17 +34,18 @@ public:
     const std::string& MainPath() const { return mMainPath; }
     const std::string& FallbackPath() const { return mFallbackPath; }
 
-    // Lines split at '\n' and, when pMaxWidth > 0, wrapped at spaces (anywhere in CJK text).
-    TextBitmap Render(const std::string& pUtf8, int pPixelSize, bool pBold, int pMaxWidth, TextAlign pAlign);
+    static constexpr const char* MAIN_FAMILY = "DejaVu Sans";
 
-    // Where the fonts are looked for; the first file that exists wins.
-    static std::vector<std::string> MainCandidates(bool pBold);
-    static std::vector<std::string> FallbackCandidates();
+    // Lines split at '\n' and, when pMaxWidth > 0, wrapped (see Lines).
+    TextBitmap Render(const std::string& pUtf8, int pPixelSize, bool pBold, int pMaxWidth, TextAlign pAlign);
+    // The lines one line of text is drawn as within pMaxWidth pixels (no limit when 0 or less): each
+    // ends where Unicode's line breaking rules allow, as late as fits. A word longer than the width
+    // stays whole on a line of its own.
+    std::vector<std::string> Lines(const std::string& pLine, int pPixelSize, bool pBold, int pMaxWidth);
 
 private:
     TTF_Font* Font(int pWhich, int pPixelSize, bool pBold);
     int LineWidth(const std::string& pUtf8, int pPixelSize, bool pBold);
-    std::vector<std::string> Wrap(const std::string& pLine, int pPixelSize, bool pBold, int pMaxWidth);
 
     bool mOpened = false;
     bool mOwnsTtf = false;

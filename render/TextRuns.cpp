@@ -97,9 +97,4 @@ std::vector<TextRun> SplitRuns(std::string_view pText, const std::function<bool(
     return runs;
 }
 
-bool IsWideBreakable(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
 }  // namespace render

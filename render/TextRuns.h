@@ -22,7 +22,4 @@ struct TextRun {
 std::vector<TextRun> SplitRuns(std::string_view pText, const std::function<bool(char32_t)>& pMainHas,
                                const std::function<bool(char32_t)>& pFallbackHas);
 
-// Whether a line may break before this character (CJK text breaks between any two characters).
-bool IsWideBreakable(char32_t pCode);
-
 }  // namespace render

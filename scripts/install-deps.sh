@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need, when any is missing.
+# Installs the Debian packages the build, the tests, the window and the package checks need, when
+# any is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,8 +9,10 @@ PACKAGES=(
   libbullet-dev libglm-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
+  libfontconfig-dev libunibreak-dev
   fonts-dejavu-core fonts-droid-fallback
-  xvfb xauth
+  xvfb xauth libgl1-mesa-dri
+  clang dpkg-dev lintian desktop-file-utils appstream
   parallel sqlite3
 )
 

@@ -1,6 +1,11 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "render/FontLookup.h"
 #include "render/FontSet.h"
+#include "render/LineBreaks.h"
 #include "render/TextRuns.h"
 
 namespace {
@@ -65,6 +70,82 @@ TEST(FontSetTest, LongTextWrapsIntoLinesWithinTheWidth) {
     EXPECT_GE(wrapped.Height, 3 * one.Height);
     const render::TextBitmap lines = fonts.Render("a\nb", 30, false, 0, render::TextAlign::Left);
     EXPECT_EQ(lines.Height, 2 * one.Height);
+}
+
+// Each '|' marks where a line may end; the text is what is left without them.
+TEST(LineBreaksTest, LinesEndWhereUnicodeAllows) {
+    const char* cases[] = {
+        "Tap |to |start|",
+        "well-|known|",
+        "Level |5!|",           // no break before closing punctuation
+        "关|卡|完|成。|继|续|",  // between ideographs, but "。" stays with what it closes
+        "「好」|吗？|",          // nor after an opening bracket
+        "第|5|关|",
+        "x|",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        std::vector<char32_t> text;
+        std::vector<bool> expected;
+        for (char32_t code : render::DecodeUtf8(c)) {
+            if (code == U'|') {
+                ASSERT_FALSE(expected.empty());
+                expected.back() = true;
+                continue;
+            }
+            text.push_back(code);
+            expected.push_back(false);
+        }
+        EXPECT_EQ(render::LineBreakOpportunities(text), expected);
+    }
+    EXPECT_TRUE(render::LineBreakOpportunities({}).empty());
+}
+
+// Wrapped at every width from narrower than two characters to wider than the text: no line
+// begins with punctuation that closes a phrase, nothing is lost, and a line wider than the limit
+// is one that cannot be broken.
+TEST(FontSetTest, ChineseWrapsWithoutALineStartingWithClosingPunctuation) {
+    render::FontSet fonts;
+    if (!fonts.Open()) GTEST_SKIP() << "no font on this machine";
+    if (!fonts.HasFallback()) GTEST_SKIP() << "no CJK font on this machine";
+    const std::string text = "恭喜你，完成了第5关。你的军队越来越强大了！继续合并士兵，准备下一场战斗。";
+    const std::u32string closing = U"。，、！？」）";
+    for (int width = 30; width <= 800; width += 11) {
+        SCOPED_TRACE(width);
+        const std::vector<std::string> lines = fonts.Lines(text, 28, false, width);
+        std::string joined;
+        for (const std::string& line : lines) {
+            ASSERT_FALSE(line.empty());
+            const std::vector<char32_t> codes = render::DecodeUtf8(line);
+            EXPECT_EQ(closing.find(codes.front()), std::u32string::npos) << line;
+            const std::vector<bool> breaks = render::LineBreakOpportunities(codes);
+            const bool unbreakable = std::find(breaks.begin(), breaks.end() - 1, true) == breaks.end() - 1;
+            EXPECT_TRUE(fonts.Render(line, 28, false, 0, render::TextAlign::Left).Width <= width || unbreakable)
+                << line;
+            joined += line;
+        }
+        EXPECT_EQ(joined, text);
+    }
+    EXPECT_EQ(fonts.Lines(text, 28, false, 5000).size(), 1u);
+}
+
+// The fonts come from fontconfig; a face is only offered for a character it really has.
+TEST(FontLookupTest, FindsFacesByFamilyAndByCharacter) {
+    bool exact = false;
+    const std::string main = render::FontLookup::Family("DejaVu Sans", false, exact);
+    if (!exact) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    EXPECT_TRUE(std::filesystem::is_regular_file(main)) << main;
+    render::FontLookup::Family("No Such Family Anywhere", false, exact);
+    EXPECT_FALSE(exact);
+
+    EXPECT_EQ(render::FontLookup::Covering(0x10FFFD, "zh-cn"), "") << "a private-use code point nobody draws";
+    const std::string cjk = render::FontLookup::Covering(U'\u4E2D', "zh-cn");
+    if (cjk.empty()) GTEST_SKIP() << "no CJK font on this machine";
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+    TTF_Font* face = TTF_OpenFont(cjk.c_str(), 20);
+    ASSERT_NE(face, nullptr) << cjk;
+    EXPECT_TRUE(TTF_GlyphIsProvided32(face, U'\u4E2D'));
+    TTF_CloseFont(face);
 }
 
 }  // namespace
