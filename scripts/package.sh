@@ -1,20 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package the way a distribution builds a program (its compiler flags, no tests,
-# no benchmarks, the games layout under /usr), checks it (lintian with no error or warning, the
+# Builds the Debian package the way a distribution builds a program (its compiler and hardening
+# flags, no tests, no benchmarks, the games layout under /usr) as a GCC Release build (-O3, where
+# GCC warns of things the other levels do not; every warning is an error here), checks it (lintian with no error or warning, the
 # desktop entry, the AppStream metainfo) and plays it from a scratch root: one level headless and
 # the desktop entry's command under a virtual display. Usage: scripts/package.sh [OUT_DIR]
 # The .deb is left in OUT_DIR (default build-package/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-TOOLS=(lintian desktop-file-utils appstream dpkg-dev libgl1-mesa-dri)
-missing=()
-for p in "${TOOLS[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 
 BUILD=build-package
 OUT=${1:-$BUILD}
@@ -24,8 +17,8 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
-OPTS=(-DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DGL_DEBIAN_LAYOUT=ON
-      -DGL_BUILD_TESTS=OFF -DGL_BUILD_BENCH=OFF)
+OPTS=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_CXX_COMPILER=g++
+      -DCMAKE_INSTALL_PREFIX=/usr -DGL_DEBIAN_LAYOUT=ON -DGL_BUILD_TESTS=OFF -DGL_BUILD_BENCH=OFF)
 if command -v ccache >/dev/null 2>&1; then OPTS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$BUILD" -G Ninja "${OPTS[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"

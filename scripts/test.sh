@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Usage: scripts/test.sh [--sanitize]
+# The sanitizer build is also the clang build: GCC builds the plain one, so both compilers see
+# every file with every warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,7 +11,7 @@ BUILD=build
 OPTS=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   BUILD=build-sanitize
-  OPTS+=(-DGL_SANITIZE=ON -DGL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  OPTS+=(-DGL_SANITIZE=ON -DGL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++)
 fi
 JOBS=${GL_JOBS:-$(nproc)}
 # A compiler cache, when the machine has one, makes rebuilds of several checkouts cheap.

@@ -217,8 +217,8 @@ TEST_F(PreferencesTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts) {
 TEST_F(PreferencesTest, APrefsTableOfAnotherDefinitionKeepsItsRowsAndSaves) {
     const char* definitions[] = {
         "CREATE TABLE prefs(key, kind, value)",
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN ('flo','float','string')), "
-        "value NOT NULL)",
+        ("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN ('flo','float','string')), "
+         "value NOT NULL)"),
         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value) WITHOUT ROWID",
         "CREATE TABLE prefs(key TEXT NOT NULL, kind TEXT NOT NULL, value INTEGER NOT NULL CHECK(length(key) < 100))",
     };
