@@ -66,7 +66,12 @@ bool JsonFile::Exists(const std::string& pPath) {
 
 std::string JsonFile::Preview(const nlohmann::json& pValue) {
     switch (pValue.type()) {
-        case nlohmann::json::value_t::string: return "\"" + PrintableText(pValue.get_ref<const std::string&>()) + "\"";
+        case nlohmann::json::value_t::string: {
+            // Appended, not "\"" + text: GCC 12 at -O3 reports a false overlapping copy for that.
+            std::string quoted(1, '"');
+            quoted += PrintableText(pValue.get_ref<const std::string&>());
+            return quoted += '"';
+        }
         case nlohmann::json::value_t::array: return "a list of " + std::to_string(pValue.size());
         case nlohmann::json::value_t::object: return "an object";
         case nlohmann::json::value_t::binary: return "binary data";
