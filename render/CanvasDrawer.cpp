@@ -94,9 +94,9 @@ bool ParentPressed(eng::GameObject& pObject) {
 
 }  // namespace
 
-float CornerRadius(const glm::vec2& pSize, const glm::vec2& pReference) {
+float CornerRadius(const glm::vec2& pSize, const glm::vec2& pCanvas) {
     const float lo = std::min(pSize.x, pSize.y), hi = std::max(pSize.x, pSize.y);
-    if (pSize.x >= pReference.x * 0.98f && pSize.y >= pReference.y * 0.5f) return 0.0f;  // a backdrop
+    if (pSize.x >= pCanvas.x * 0.98f && pSize.y >= pCanvas.y * 0.5f) return 0.0f;  // a backdrop
     if (lo <= 64.0f) return lo * 0.5f;                           // bars: pills
     if (hi <= 170.0f && hi - lo <= hi * 0.15f) return lo * 0.5f;  // small squares: discs
     return std::min(lo * 0.28f, 48.0f);
@@ -131,12 +131,12 @@ void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextA
     if (focused) {
         const Box b = ToWindow(r, pLayout);
         pQuads.Rect(b.Centre, b.Size + glm::vec2(8.0f * scale + 2.0f), glm::vec4(1.0f, 0.8f, 0.2f, 0.95f),
-                    CornerRadius({r.Width, r.Height}, pLayout.Reference) * scale + 4.0f * scale);
+                    CornerRadius({r.Width, r.Height}, pLayout.Size()) * scale + 4.0f * scale);
     }
 
     if (auto* image = pObject.GetComponent<eng::Image>(); image && image->IsActiveAndEnabled()) {
         glm::vec4 color = ToVec(image->GetColor());
-        const float radius = CornerRadius({r.Width, r.Height}, pLayout.Reference);
+        const float radius = CornerRadius({r.Width, r.Height}, pLayout.Size());
         eng::Rect shown = r;
         if (image->mType == eng::ImageType::Filled) shown = FilledPart(r, image->mFillOrigin, image->GetFillAmount());
         if (color.a > 0.0f && shown.Width > 0.0f && shown.Height > 0.0f) {

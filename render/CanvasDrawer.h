@@ -16,7 +16,7 @@ class TextAtlas;
 
 // The corner rounding the canvas gives a plain rectangle by its size: nothing for a full-screen
 // backdrop, pills for bars, discs for small squares (level spots), soft corners otherwise.
-float CornerRadius(const glm::vec2& pSize, const glm::vec2& pReference);
+float CornerRadius(const glm::vec2& pSize, const glm::vec2& pCanvas);
 
 // Draws every live canvas from the UI toolkit's model, in the toolkit's own drawing order
 // (canvases by sorting order, then depth first), into the quad batch in window pixels.

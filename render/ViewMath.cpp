@@ -1,11 +1,14 @@
 #include "render/ViewMath.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace render {
 
@@ -33,10 +36,18 @@ View MakeView(const glm::vec3& pEye, const glm::quat& pRotation, float pFovYDegr
     return v;
 }
 
+float FittedFovY(float pFovYDegrees, float pAspect) {
+    const glm::vec2 reference = eng::Canvas::ReferenceResolution();
+    const float design = reference.x / reference.y;
+    if (!(pAspect > 0.0f) || pAspect >= design) return pFovYDegrees;
+    const float half = std::tan(glm::radians(pFovYDegrees) * 0.5f) * design / pAspect;
+    return glm::degrees(2.0f * std::atan(half));
+}
+
 View MakeView(const eng::Camera& pCamera, float pAspect, const glm::vec2& pShake) {
     const eng::Transform& t = pCamera.GetTransform();
-    return MakeView(t.GetPosition(), t.GetRotation(), pCamera.mFieldOfView, pAspect, pCamera.mNear, pCamera.mFar,
-                    pShake);
+    return MakeView(t.GetPosition(), t.GetRotation(), FittedFovY(pCamera.mFieldOfView, pAspect), pAspect,
+                    pCamera.mNear, pCamera.mFar, pShake);
 }
 
 View DefaultView(float pAspect) {

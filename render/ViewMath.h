@@ -23,7 +23,12 @@ struct View {
 // right and up axes.
 View MakeView(const glm::vec3& pEye, const glm::quat& pRotation, float pFovYDegrees, float pAspect, float pNear,
               float pFar, const glm::vec2& pShake = glm::vec2(0.0f));
+// The content's cameras are set up for the portrait reference screen (9:16). The camera's vertical
+// angle holds for every wider picture, which then shows more at the sides; a narrower one widens
+// the vertical angle until the reference's horizontal angle fits, so the same content shows whole
+// in every shape.
 View MakeView(const eng::Camera& pCamera, float pAspect, const glm::vec2& pShake = glm::vec2(0.0f));
+float FittedFovY(float pFovYDegrees, float pAspect);
 
 // A fallback view when the scene has no camera: looking down at the origin from behind.
 View DefaultView(float pAspect);

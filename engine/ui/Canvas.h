@@ -5,9 +5,12 @@
 
 namespace eng {
 
-// The root of an interface: its descendants with a UIRect are laid out against the reference
-// resolution, 1080 x 1920 (portrait), in canvas pixels with the origin at the bottom-left corner and
-// Y up. The renderer scales the canvas to the window. A canvas makes sure an EventSystem exists.
+// The root of an interface: its descendants with a UIRect are laid out in canvas pixels with the
+// origin at the bottom-left corner and Y up. The canvas is the reference resolution, 1080 x 1920
+// (portrait), widened or heightened to the screen's shape: the reference area always fits whole
+// and centred, and an element stretched over its parent reaches every edge of the screen, in
+// landscape too. The renderer scales the canvas to the window. A canvas makes sure an EventSystem
+// exists.
 class Canvas : public Component {
 public:
     static constexpr float REFERENCE_WIDTH = 1080.0f;
@@ -17,6 +20,11 @@ public:
     int mSortingOrder = 0;
 
     static glm::vec2 ReferenceResolution() { return {REFERENCE_WIDTH, REFERENCE_HEIGHT}; }
+    // The canvas for a screen of that size (any unit): the reference for a screen of its shape or
+    // an empty one.
+    static glm::vec2 SizeFor(const glm::vec2& pScreen);
+    // The canvas for the device's screen now.
+    static glm::vec2 Size();
 
     void Awake() override;
 };

@@ -39,7 +39,8 @@ void Resolve(const UIRect& pRect, Rect& pLayout, Affine& pToWorld) {
     const UIRect* parent = ParentRect(pRect);
     if (!parent) {
         pToWorld = Affine{};
-        pLayout = LayoutRect(pRect, Rect{0.0f, 0.0f, Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT});
+        const glm::vec2 canvas = Canvas::Size();
+        pLayout = LayoutRect(pRect, Rect{0.0f, 0.0f, canvas.x, canvas.y});
         return;
     }
     Rect parentLayout;

@@ -31,8 +31,9 @@ public:
     static float FieldHalfWidth(float pZ);
     // Whether a point's ground position lies on the field, at least pMargin inside its edges.
     static bool OnField(const glm::vec3& pPos, float pMargin = 0.0f);
-    // The grass around it, for the look only.
-    static constexpr glm::vec2 GROUND_SIZE{160.0f, 120.0f};
+    // The grass around it, for the look only: out to the horizon of every camera in any window
+    // shape, so no edge of it shows.
+    static constexpr glm::vec2 GROUND_SIZE{400.0f, 400.0f};
     // The invisible walls round the field: tall enough for the largest soldier pushed up a crowd.
     static constexpr float WALL_HEIGHT = 12.0f;
     static constexpr float WALL_THICKNESS = 2.0f;

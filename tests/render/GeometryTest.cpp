@@ -2,6 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "render/Meshes.h"
 #include "render/ViewMath.h"
@@ -81,6 +85,37 @@ TEST(ViewMathTest, ContentCameraLooksDownTowardMinusZWithItsRightOnTheRight) {
     // Behind the camera is outside the depth range.
     const glm::vec4 behind = v.ViewProjection() * glm::vec4(v.Eye - v.Forward, 1.0f);
     EXPECT_LT(behind.w, 0.0f);
+}
+
+// What the portrait reference picture shows stays in the picture at every window shape, and a
+// wide window keeps the reference's height (it only adds at the sides).
+TEST(ViewMathTest, EveryShapeShowsThePortraitPictureWhole) {
+    const glm::vec3 eye(0, 15, 15);
+    const glm::quat q = eng::EulerToQuat({70, 180, 0});
+    const float portrait = 9.0f / 16.0f;
+    const render::View reference = render::MakeView(eye, q, 60.0f, portrait, 0.1f, 200.0f);
+    const glm::mat4 back = glm::inverse(reference.ViewProjection());
+    std::vector<glm::vec3> corners;
+    for (float x : {-0.99f, 0.99f})
+        for (float y : {-0.99f, 0.99f}) {
+            const glm::vec4 w = back * glm::vec4(x, y, 0.5f, 1.0f);
+            corners.push_back(glm::vec3(w) / w.w);
+        }
+    for (float aspect : {portrait, 16.0f / 9.0f, 1.0f, 9.0f / 20.0f, 0.3f}) {
+        SCOPED_TRACE(aspect);
+        const render::View v =
+            render::MakeView(eye, q, render::FittedFovY(60.0f, aspect), aspect, 0.1f, 200.0f);
+        float top = 0.0f;
+        for (const glm::vec3& c : corners) {
+            const glm::vec3 n = render::ToNdc(v, c);
+            EXPECT_LE(std::fabs(n.x), 1.0f);
+            EXPECT_LE(std::fabs(n.y), 1.0f);
+            top = std::max(top, n.y);
+        }
+        if (aspect >= portrait) {
+            EXPECT_NEAR(top, 0.99f, 1e-3f);
+        }
+    }
 }
 
 TEST(ViewMathTest, ShakeMovesTheEyeAlongTheCameraAxes) {

@@ -6,22 +6,26 @@
 
 namespace {
 
-TEST(CanvasLayoutTest, FitsThePortraitCanvasAndMapsPointsBothWays) {
+// The canvas covers the whole window at every shape: the reference fits, the other axis grows.
+TEST(CanvasLayoutTest, CoversTheWindowAndMapsPointsBothWays) {
     struct Case {
         glm::vec2 Window;
         float Scale;
-        glm::vec2 Origin;
+        glm::vec2 Size;
     };
-    for (const Case& c : {Case{{540, 960}, 0.5f, {0, 0}}, Case{{1280, 720}, 0.375f, {437.5f, 0}},
-                          Case{{540, 1200}, 0.5f, {0, 120}}}) {
+    for (const Case& c : {Case{{540, 960}, 0.5f, {1080, 1920}}, Case{{1280, 720}, 0.375f, {1280 / 0.375f, 1920}},
+                          Case{{540, 1200}, 0.5f, {1080, 2400}}, Case{{360, 640}, 1.0f / 3.0f, {1080, 1920}}}) {
         render::CanvasLayout l{c.Window};
         EXPECT_FLOAT_EQ(l.Scale(), c.Scale);
-        EXPECT_FLOAT_EQ(l.Origin().x, c.Origin.x);
-        EXPECT_FLOAT_EQ(l.Origin().y, c.Origin.y);
-        // The canvas's bottom-left corner is the window's lower left of the fitted area.
+        EXPECT_NEAR(l.Size().x, c.Size.x, 1e-2);
+        EXPECT_NEAR(l.Size().y, c.Size.y, 1e-2);
+        // The canvas's corners are the window's: bottom left and top right.
         const glm::vec2 bl = l.ToWindow({0, 0});
-        EXPECT_FLOAT_EQ(bl.x, c.Origin.x);
-        EXPECT_FLOAT_EQ(bl.y, c.Origin.y + 1920 * c.Scale);
+        EXPECT_NEAR(bl.x, 0.0f, 1e-3);
+        EXPECT_NEAR(bl.y, c.Window.y, 1e-3);
+        const glm::vec2 tr = l.ToWindow(l.Size());
+        EXPECT_NEAR(tr.x, c.Window.x, 1e-3);
+        EXPECT_NEAR(tr.y, 0.0f, 1e-3);
         const glm::vec2 p = l.ToCanvas(l.ToWindow({300, 1500}));
         EXPECT_NEAR(p.x, 300, 1e-3);
         EXPECT_NEAR(p.y, 1500, 1e-3);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 
 namespace testsupport {
 
@@ -15,6 +16,8 @@ void EngineTest::SetUp() {
     eng::Log::StartCapture();
     eng::Random::Seed(1);
     eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
+    // The interface is laid out for the screen: every test starts on the portrait reference.
+    eng::Device::SetScreenSize(1080, 1920);
 }
 
 void EngineTest::TearDown() {

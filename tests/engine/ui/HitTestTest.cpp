@@ -3,6 +3,7 @@
 #include "UIFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/device/Device.h"
 
 using eng::GameObject;
 
@@ -88,4 +89,47 @@ TEST_F(UITest, PointerOverInterfaceNeedsAnEventSystemAndATopmostInterfaceHit) {
     EXPECT_TRUE(eng::EventSystem::IsPointerOverUI());
     eng::EventSystem::PointerMove({500, 1000});
     EXPECT_FALSE(eng::EventSystem::IsPointerOverUI());
+}
+
+// The canvas takes the screen's shape: stretched panels reach every edge, corner elements follow
+// their corner, and the reference area stays whole in the middle.
+TEST_F(UITest, TheCanvasTakesTheScreensShape) {
+    struct Case {
+        glm::ivec2 Screen;
+        glm::vec2 Canvas;
+    };
+    for (const Case& c : {Case{{1080, 1920}, {1080, 1920}}, Case{{540, 960}, {1080, 1920}},
+                          Case{{1280, 720}, {1280.0f * 1920.0f / 720.0f, 1920}}, Case{{720, 1600}, {1080, 2400}},
+                          Case{{0, 0}, {1080, 1920}}}) {
+        SCOPED_TRACE(std::to_string(c.Screen.x) + "x" + std::to_string(c.Screen.y));
+        eng::Device::SetScreenSize(c.Screen.x, c.Screen.y);
+        const glm::vec2 size = eng::Canvas::Size();
+        EXPECT_NEAR(size.x, c.Canvas.x, 0.01f);
+        EXPECT_NEAR(size.y, c.Canvas.y, 0.01f);
+
+        GameObject& canvas = MakeCanvas();
+        GameObject& panel = *GameObject::Create("Panel", &canvas.GetTransform());
+        panel.AddComponent<eng::UIRect>()->Stretch();
+        panel.AddComponent<eng::Image>();
+        const eng::Rect all = panel.GetComponent<eng::UIRect>()->GetWorldRect();
+        EXPECT_EQ(all, (eng::Rect{0, 0, size.x, size.y}));
+        EXPECT_EQ(Names(eng::EventSystem::RaycastAll(size - glm::vec2(2.0f))), std::vector<std::string>{"Panel"});
+
+        GameObject& corner = *GameObject::Create("Corner", &panel.GetTransform());
+        auto* rect = corner.AddComponent<eng::UIRect>();
+        rect->SetAnchors({1, 1}, {1, 1});
+        rect->mAnchoredPosition = {-100, -100};
+        EXPECT_EQ(rect->GetWorldRect().Center(), size - glm::vec2(100.0f));
+
+        GameObject& middle = *GameObject::Create("Middle", &panel.GetTransform());
+        auto* mid = middle.AddComponent<eng::UIRect>();
+        mid->mSizeDelta = eng::Canvas::ReferenceResolution();
+        const eng::Rect m = mid->GetWorldRect();
+        EXPECT_NEAR(m.Center().x, size.x * 0.5f, 0.01f);
+        EXPECT_NEAR(m.Center().y, size.y * 0.5f, 0.01f);
+        EXPECT_GE(m.X, -0.01f);
+        EXPECT_GE(m.Y, -0.01f);
+        eng::Destroy(&canvas);
+        RunFrames(1);
+    }
 }
