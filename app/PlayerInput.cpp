@@ -10,6 +10,7 @@
 #include "game/ui/PanelDebug.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelMain.h"
+#include "game/ui/PanelPause.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/UIManager.h"
 #include "platform/AdNetwork.h"
@@ -164,7 +165,16 @@ bool PlayerInput::CloseTopPanel() {
         game::BasePanel* p = *it;
         if (!p || !p->IsOpened()) continue;
         if (dynamic_cast<game::PanelMain*>(p)) return false;
-        // Only the panels that close themselves; the in-level and result panels belong to the level.
+        // During a level Escape pauses it, and on the pause panel resumes it.
+        if (dynamic_cast<game::PanelGame*>(p)) {
+            ui->OpenUI<game::PanelPause>();
+            return true;
+        }
+        if (dynamic_cast<game::PanelPause*>(p)) {
+            ui->CloseUI<game::PanelPause>();
+            return true;
+        }
+        // Only the panels that close themselves; the result panels belong to the level.
         if (dynamic_cast<game::PanelSettings*>(p) || dynamic_cast<game::PanelDebug*>(p)) p->Close();
         return true;
     }

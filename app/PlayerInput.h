@@ -23,7 +23,8 @@ public:
     void Swipe(eng::SwipeDirection pDirection);
     // Presses whichever fight button is shown.
     void Fight();
-    // Closes the top panel; false when that means quitting (from the main panel).
+    // Closes the top panel, or pauses the level (and resumes it on the pause panel); false when it
+    // means quitting (from the main panel).
     bool Escape();
     void Text(const std::string& pText);
     void Backspace();

@@ -144,12 +144,12 @@ void RunSession::Play(const Frame& pFrame) {
 
 bool RunSession::RunUntil(const std::function<bool()>& pDone, double pSeconds) {
     const double end = eng::Time::GameTime() + pSeconds - 1e-9;
-    // Game time stands still while the game is away; those frames count their real time, so that
-    // a wait of a script that left the game still ends.
+    // Game time stands still while the game is away or paused; those frames count their real
+    // time, so that a wait of a script that left or paused the game still ends.
     double away = 0.0;
     while (!pDone()) {
         if (eng::Time::GameTime() + away >= end || !mFrame()) return pDone();
-        if (!eng::Application::IsInFront()) away += eng::Time::UnscaledDeltaTime();
+        if (!eng::Application::IsInFront() || eng::Application::IsPaused()) away += eng::Time::UnscaledDeltaTime();
     }
     return true;
 }

@@ -13,8 +13,8 @@ class CanvasDrawer;
 
 // Turns SDL input into the player's actions: mouse drags and touches become pointer events (and
 // so taps, clicks and swipes), arrow keys and W/A/S/D swipes, Space presses whichever fight button
-// is shown, Escape closes the top panel (or quits from the main panel), typed text goes to the
-// focused input field. While an ad is on screen every input goes to the ad instead. Losing the
+// is shown, Escape closes the top panel, pauses a level (and resumes it) or quits from the main
+// panel, typed text goes to the focused input field. While an ad is on screen every input goes to the ad instead. Losing the
 // focus and minimising pause the game until the window is back; leaving drops a drag in progress.
 class WindowInput {
 public:

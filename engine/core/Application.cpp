@@ -15,7 +15,9 @@ struct ApplicationState {
     bool Focus = true;
     bool Minimized = false;
     bool InFront = true;
-    bool Resting = false;  // this class set the time scale to 0 and holds the audio
+    bool Paused = false;   // the game asked for its time to stand still
+    bool Holding = false;  // this class set the time scale to 0
+    bool AudioHeld = false;
     float SavedTimeScale = 1.0f;
 };
 
@@ -35,18 +37,25 @@ ApplicationState& State() {
     return sState;
 }
 
-void Rest(bool pRest) {
+// Time stands still while the game rests or is paused; the audio only while it rests.
+void Hold() {
     ApplicationState& s = State();
-    if (pRest == s.Resting) return;
-    s.Resting = pRest;
-    if (pRest) {
-        s.SavedTimeScale = Time::TimeScale();
-        Time::SetTimeScale(0.0f);
-    } else if (Time::TimeScale() == 0.0f) {
-        // A scale the game set meanwhile is its own; only our 0 is undone.
-        Time::SetTimeScale(s.SavedTimeScale);
+    const bool hold = !s.InFront || s.Paused;
+    if (hold != s.Holding) {
+        s.Holding = hold;
+        if (hold) {
+            s.SavedTimeScale = Time::TimeScale();
+            Time::SetTimeScale(0.0f);
+        } else if (Time::TimeScale() == 0.0f) {
+            // A scale the game set meanwhile is its own; only our 0 is undone.
+            Time::SetTimeScale(s.SavedTimeScale);
+        }
     }
-    AudioSystem::SetSuspended(pRest);
+    const bool audio = !s.InFront;
+    if (audio != s.AudioHeld) {
+        s.AudioHeld = audio;
+        AudioSystem::SetSuspended(audio);
+    }
 }
 
 void Deliver(bool pHasFocus) {
@@ -62,7 +71,7 @@ void Update() {
     const bool inFront = s.Focus && !s.Minimized;
     if (inFront == s.InFront) return;
     s.InFront = inFront;
-    Rest(!inFront);
+    Hold();
     Deliver(inFront);
 }
 
@@ -84,9 +93,19 @@ void Application::SetMinimized(bool pMinimized) {
 
 bool Application::IsInFront() { return State().InFront; }
 
+bool Application::IsPaused() { return State().Paused; }
+
+void Application::SetPaused(bool pPaused) {
+    State().Paused = pPaused;
+    Hold();
+}
+
 void Application::Reset() {
-    Rest(false);
-    State() = ApplicationState{};
+    ApplicationState& s = State();
+    s.InFront = true;
+    s.Paused = false;
+    Hold();
+    s = ApplicationState{};
 }
 
 }  // namespace eng

@@ -12,8 +12,15 @@ namespace eng {
 // switch, so it never undoes a pause the game asked for itself (the sound setting, an ad), and the
 // game's own time scale is given back. Time that ignores the scale (real-time waits, timers that
 // ignore it) goes on.
+//
+// The game pauses itself too (a pause panel): game time then stands still the same way while the
+// window stays in front and the audio plays on. Either reason holds the time; it runs again once
+// neither does.
 class Application {
 public:
+    static bool IsPaused();
+    static void SetPaused(bool pPaused);
+
     static bool HasFocus();
     static void SetFocus(bool pHasFocus);
     static bool IsMinimized();

@@ -17,10 +17,13 @@
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelMain.h"
+#include "game/ui/PanelPause.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/PanelWin.h"
+#include "game/ui/UIConfetti.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UILevelSpot.h"
+#include "game/ui/UIResultSummary.h"
 #include "game/ui/UISlicedBar.h"
 #include "game/ui/UIToggleSwap.h"
 
@@ -33,6 +36,9 @@ using eng::GameObject;
 using glm::vec2;
 
 constexpr vec2 CENTER{0.5f, 0.5f};
+// Height of the level progress over the canvas's bottom edge: in the grass between the board and
+// the friendly base.
+constexpr float SPOTS_Y = 600.0f;
 
 // An element anchored at one point of its parent, pos being its pivot's offset from that point.
 GameObject& Node(GameObject& pParent, const std::string& pName, vec2 pAnchor, vec2 pPos, vec2 pSize,
@@ -109,11 +115,14 @@ void BuildMain(GameObject& pCanvas) {
     Img(root, Color::Rgb(0, 0, 0, 0.15f));
     auto* panel = root.AddComponent<PanelMain>();
     panel->mBtnBG = eng::Ref<eng::Button>(root.AddComponent<eng::Button>());
-    Label(root, "Title", "GameTitle", vec2(0.5f, 1.0f), vec2(0.0f, -260.0f), vec2(1000.0f, 160.0f), 110);
+    // The picture behind shows the enemy's castle at the top, its army below it and the board in
+    // the middle: the title goes above the castle, the level progress between the board and the
+    // friendly base, the tap tip over the base's front wall.
+    Label(root, "Title", "GameTitle", vec2(0.5f, 1.0f), vec2(0.0f, -100.0f), vec2(600.0f, 130.0f), 96);
     panel->mBarLevel = eng::Ref<UISlicedBar>(
-        &Bar(root, "BarLevel", vec2(0.5f, 1.0f), vec2(0.0f, -520.0f), vec2(800.0f, 24.0f),
+        &Bar(root, "BarLevel", vec2(0.5f, 0.0f), vec2(0.0f, SPOTS_Y), vec2(800.0f, 24.0f),
              Color::Rgb(60, 60, 80, 0.8f), Color::Rgb(255, 200, 40)));
-    GameObject& spots = Node(root, "Spots", vec2(0.5f, 1.0f), vec2(0.0f, -520.0f), vec2(1000.0f, 160.0f));
+    GameObject& spots = Node(root, "Spots", vec2(0.5f, 0.0f), vec2(0.0f, SPOTS_Y), vec2(1000.0f, 160.0f));
     panel->mConSpots = eng::Ref<GameObject>(&spots);
     for (int i = 0; i < PanelMain::GROUP_SIZE; ++i) {
         GameObject& spotGo = Node(spots, "Spot" + std::to_string(i + 1), CENTER,
@@ -130,10 +139,20 @@ void BuildMain(GameObject& pCanvas) {
         spot->mGoCurrent = eng::Ref<GameObject>(&current);
     }
     panel->mBtnSettings = eng::Ref<eng::Button>(&Btn(root, "BtnSettings", "Settings", vec2(1.0f, 1.0f),
-                                                      vec2(-150.0f, -110.0f), vec2(240.0f, 120.0f),
+                                                      vec2(-125.0f, -100.0f), vec2(210.0f, 110.0f),
                                                       Color::Rgb(70, 80, 110)));
-    Label(root, "TapTip", "TapToStart", vec2(0.5f, 0.0f), vec2(0.0f, 360.0f), vec2(1000.0f, 120.0f), 72);
+    Label(root, "TapTip", "TapToStart", vec2(0.5f, 0.0f), vec2(0.0f, 110.0f), vec2(1000.0f, 120.0f), 72);
     root.SetActive(false);
+}
+
+// A small round button with the two bars of a pause sign.
+eng::Button& PauseButton(GameObject& pParent) {
+    GameObject& go = Node(pParent, "BtnPause", vec2(0.0f, 1.0f), vec2(70.0f, -62.0f), vec2(96.0f, 96.0f));
+    Img(go, Color::Rgb(70, 80, 110));
+    auto* button = go.AddComponent<eng::Button>();
+    for (float x : {-14.0f, 14.0f}) Img(Node(go, x < 0 ? "BarL" : "BarR", CENTER, vec2(x, 0.0f), vec2(14.0f, 44.0f)),
+                                        Color::Rgb(255, 255, 255), false);
+    return *button;
 }
 
 void BuildGame(GameObject& pCanvas) {
@@ -147,9 +166,10 @@ void BuildGame(GameObject& pCanvas) {
     ratioImage.mFillOrigin = eng::FillOrigin::Left;
     ratioImage.SetFillAmount(0.5f);
     panel->mImgArmyRatio = eng::Ref<eng::Image>(&ratioImage);
-    GameObject& friendText = Node(root, "TxtFriendArmy", vec2(0.0f, 1.0f), vec2(150.0f, -230.0f), vec2(260.0f, 80.0f));
+    // The numbers stay at the ends of the ratio bar, in a wide window too.
+    GameObject& friendText = Node(root, "TxtFriendArmy", vec2(0.5f, 1.0f), vec2(-390.0f, -230.0f), vec2(260.0f, 80.0f));
     panel->mTxtFriendArmy = eng::Ref<eng::Text>(&Txt(friendText, "0", 60, Color::Rgb(120, 180, 255)));
-    GameObject& enemyText = Node(root, "TxtEnemyArmy", vec2(1.0f, 1.0f), vec2(-150.0f, -230.0f), vec2(260.0f, 80.0f));
+    GameObject& enemyText = Node(root, "TxtEnemyArmy", vec2(0.5f, 1.0f), vec2(390.0f, -230.0f), vec2(260.0f, 80.0f));
     panel->mTxtEnemyArmy = eng::Ref<eng::Text>(&Txt(enemyText, "0", 60, Color::Rgb(255, 130, 120)));
     panel->mBarFriendBaseHp = eng::Ref<UISlicedBar>(&Bar(root, "BarFriendBaseHp", vec2(0.5f, 0.0f),
                                                          vec2(0.0f, 120.0f), vec2(600.0f, 30.0f),
@@ -159,27 +179,65 @@ void BuildGame(GameObject& pCanvas) {
                                                         Color::Rgb(40, 40, 40, 0.7f), Color::Rgb(220, 70, 60)));
     panel->mBtnFight = eng::Ref<eng::Button>(&Btn(root, "BtnFight", "Fight", vec2(0.5f, 0.0f), vec2(0.0f, 300.0f),
                                                   vec2(420.0f, 160.0f), Color::Rgb(230, 90, 40)));
-    GameObject& stuck = Node(root, "StuckTip", CENTER, vec2(0.0f, -300.0f), vec2(900.0f, 420.0f));
+    // Under the board (the merge camera shows it in the middle of the picture), clear of its
+    // bottom row.
+    GameObject& stuck = Node(root, "StuckTip", CENTER, vec2(0.0f, -560.0f), vec2(900.0f, 400.0f));
     Img(stuck, Color::Rgb(20, 20, 30, 0.8f));
     Label(stuck, "Tip", "NoMoreMoves", vec2(0.5f, 1.0f), vec2(0.0f, -90.0f), vec2(860.0f, 100.0f), 60);
     panel->mBtnFight2 = eng::Ref<eng::Button>(&Btn(stuck, "BtnFight2", "Fight", vec2(0.5f, 0.0f),
                                                    vec2(0.0f, 120.0f), vec2(420.0f, 150.0f),
                                                    Color::Rgb(230, 90, 40)));
     panel->mGobStuck = eng::Ref<GameObject>(&stuck);
+    panel->mBtnPause = eng::Ref<eng::Button>(&PauseButton(root));
     root.SetActive(false);
 }
 
 template <typename T>
-T& ResultPanel(GameObject& pCanvas, const std::string& pName, const std::string& pTitle, const std::string& pButtonName,
-               const std::string& pButtonKey, Color pColor, eng::Ref<eng::Button> T::*pButton) {
+T& ResultPanel(GameObject& pCanvas, const std::string& pName, const std::string& pTitle, const std::string& pLevelKey,
+               const std::string& pButtonName, const std::string& pButtonKey, Color pColor,
+               eng::Ref<eng::Button> T::*pButton) {
     GameObject& root = PanelRoot(pCanvas, pName);
     Img(root, Color::Rgb(0, 0, 0, 0.55f));
     auto* panel = root.AddComponent<T>();
-    Label(root, "Title", pTitle, CENTER, vec2(0.0f, 300.0f), vec2(1000.0f, 200.0f), 130, pColor);
-    panel->*pButton = eng::Ref<eng::Button>(&Btn(root, pButtonName, pButtonKey, CENTER, vec2(0.0f, -250.0f),
+    Label(root, "Title", pTitle, CENTER, vec2(0.0f, 330.0f), vec2(1000.0f, 200.0f), 130, pColor);
+    auto* summary = root.AddComponent<UIResultSummary>();
+    summary->mLevelKey = pLevelKey;
+    GameObject& level = Node(root, "TxtLevel", CENTER, vec2(0.0f, 170.0f), vec2(1000.0f, 110.0f));
+    summary->mTxtLevel = eng::Ref<eng::Text>(&Txt(level, "", 76));
+    GameObject& friendPoints = Node(root, "TxtFriendPoints", CENTER, vec2(0.0f, 40.0f), vec2(900.0f, 90.0f));
+    summary->mTxtFriendPoints = eng::Ref<eng::Text>(&Txt(friendPoints, "", 60, Color::Rgb(120, 180, 255)));
+    GameObject& enemyPoints = Node(root, "TxtEnemyPoints", CENTER, vec2(0.0f, -50.0f), vec2(900.0f, 90.0f));
+    summary->mTxtEnemyPoints = eng::Ref<eng::Text>(&Txt(enemyPoints, "", 60, Color::Rgb(255, 140, 130)));
+    panel->mSummary = eng::Ref<UIResultSummary>(summary);
+    panel->*pButton = eng::Ref<eng::Button>(&Btn(root, pButtonName, pButtonKey, CENTER, vec2(0.0f, -270.0f),
                                                  vec2(500.0f, 170.0f), Color::Rgb(70, 160, 80)));
     root.SetActive(false);
     return *panel;
+}
+
+void BuildWin(GameObject& pCanvas) {
+    PanelWin& panel = ResultPanel<PanelWin>(pCanvas, "PanelWin", "Victory", "LevelCleared", "BtnContinue", "Continue",
+                                            Color::Rgb(255, 210, 60), &PanelWin::mBtnContinue);
+    // Over the texts and the button: the paper flies out of the title.
+    GameObject& confetti = Full(panel.GetGameObject(), "Confetti");
+    auto* burst = confetti.AddComponent<UIConfetti>();
+    burst->mFrom = vec2(0.0f, 330.0f);
+    panel.mConfetti = eng::Ref<UIConfetti>(burst);
+}
+
+// The buttons sit on the panel itself (script paths PanelPause/BtnResume and PanelPause/BtnHome),
+// over a window drawn behind them.
+void BuildPause(GameObject& pCanvas) {
+    GameObject& root = PanelRoot(pCanvas, "PanelPause");
+    Img(root, Color::Rgb(0, 0, 0, 0.55f));
+    auto* panel = root.AddComponent<PanelPause>();
+    Img(Node(root, "Window", CENTER, vec2(0.0f), vec2(760.0f, 720.0f)), Color::Rgb(40, 50, 75));
+    Label(root, "Title", "Paused", CENTER, vec2(0.0f, 250.0f), vec2(700.0f, 130.0f), 90);
+    panel->mBtnResume = eng::Ref<eng::Button>(&Btn(root, "BtnResume", "Resume", CENTER, vec2(0.0f, 10.0f),
+                                                   vec2(500.0f, 150.0f), Color::Rgb(70, 160, 80)));
+    panel->mBtnHome = eng::Ref<eng::Button>(&Btn(root, "BtnHome", "Home", CENTER, vec2(0.0f, -205.0f),
+                                                 vec2(500.0f, 150.0f), Color::Rgb(70, 80, 110)));
+    root.SetActive(false);
 }
 
 UIToggleSwap& ToggleRow(GameObject& pWindow, const std::string& pName, const std::string& pKey, float pY) {
@@ -254,10 +312,10 @@ GameObject& BattleCanvas::Build() {
     canvas.AddComponent<UIManager>();
     BuildMain(canvas);
     BuildGame(canvas);
-    ResultPanel<PanelWin>(canvas, "PanelWin", "Victory", "BtnContinue", "Continue", Color::Rgb(255, 210, 60),
-                          &PanelWin::mBtnContinue);
-    ResultPanel<PanelLose>(canvas, "PanelLose", "Defeat", "BtnRetry", "Retry", Color::Rgb(230, 90, 80),
-                           &PanelLose::mBtnRetry);
+    BuildWin(canvas);
+    ResultPanel<PanelLose>(canvas, "PanelLose", "Defeat", "LevelFailed", "BtnRetry", "Retry",
+                           Color::Rgb(230, 90, 80), &PanelLose::mBtnRetry);
+    BuildPause(canvas);
     BuildSettings(canvas);
     BuildDebug(canvas);
     return canvas;

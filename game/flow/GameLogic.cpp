@@ -48,6 +48,7 @@ void GameLogic::Start() {
 
     GameManager* manager = GameManager::Instance();
     manager->CurGame = eng::Ref<GameLogic>(this);
+    mLevel = manager->CurLevel();  // a win moves the saved level on before its panel opens
     GameConfig* config = GameConfig::Instance();
     manager->CurLevelData = config ? config->GetLevelData(manager->CurLevel()) : LevelData::Default();
     mCurLevelData = manager->CurLevelData;
@@ -152,6 +153,8 @@ void GameLogic::TurnToBattle() {
 
 void GameLogic::StartFight() {
     mFightStarted = true;
+    mFriendPoints = ArmyManager::Service().GetArmyPoint();
+    mEnemyPoints = EnemyManager::Service().GetArmyPoint();
     PlaySound(SoundType::Fight);
     if (BlockSlider* slider = mSlider.Get()) slider->ReleaseAllSoldiers();
     GroupManager& army = ArmyManager::Service();
@@ -207,11 +210,11 @@ void GameLogic::WinGame() {
 }
 
 void GameLogic::DelayWin() {
-    UIManager::Open<PanelWin>();
+    if (PanelWin* panel = UIManager::Open<PanelWin>()) panel->ShowResult(mLevel, mFriendPoints, mEnemyPoints);
 }
 
 void GameLogic::DelayLose() {
-    UIManager::Open<PanelLose>();
+    if (PanelLose* panel = UIManager::Open<PanelLose>()) panel->ShowResult(mLevel, mFriendPoints, mEnemyPoints);
 }
 
 }  // namespace game

@@ -38,6 +38,10 @@ public:
 
     // The soldiers have been released into battle (tools and bots read it).
     bool FightStarted() const { return mFightStarted; }
+    // The level being played, and each army's points as the fight began (the result panels).
+    int Level() const { return mLevel; }
+    int FriendPoints() const { return mFriendPoints; }
+    int EnemyPoints() const { return mEnemyPoints; }
 
     bool IsEnd = false;
     bool IsWin = false;
@@ -64,6 +68,9 @@ private:
     // True from a fight request until the fight has started; a second press meanwhile does nothing.
     bool mFightRequested = false;
     bool mFightStarted = false;
+    int mLevel = 1;
+    int mFriendPoints = 0;
+    int mEnemyPoints = 0;
 };
 
 }  // namespace game

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/PanelPause.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UISlicedBar.h"
 
 namespace game {
@@ -22,6 +25,7 @@ void ShowObject(eng::Component* pComponent, bool pShow) {
 void PanelGame::Awake() {
     for (const eng::Ref<eng::Button>& button : {mBtnFight, mBtnFight2})
         if (eng::Button* b = button.Get()) b->AddListener(this, &PanelGame::OnClickFight);
+    if (eng::Button* b = mBtnPause.Get()) b->AddListener(this, &PanelGame::OnClickPause);
 }
 
 void PanelGame::OnOpen() {
@@ -68,7 +72,11 @@ void PanelGame::UpdateEnemyHpBar(float pVal) {
 }
 
 void PanelGame::OnClickFight() {
+    // The fight button stays on screen under the pause panel; a key press must not reach it.
+    if (eng::Application::IsPaused()) return;
     if (DelFight) DelFight();
 }
+
+void PanelGame::OnClickPause() { UIManager::Open<PanelPause>(); }
 
 }  // namespace game

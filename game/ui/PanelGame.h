@@ -15,8 +15,8 @@ namespace game {
 
 class UISlicedBar;
 
-// The in-level panel: army numbers and their ratio, both base bars, the fight button and the
-// stuck tip with its own fight button.
+// The in-level panel: army numbers and their ratio, both base bars, the fight button, the stuck
+// tip with its own fight button and the pause button.
 class PanelGame : public BasePanel {
 public:
     void Awake() override;
@@ -30,6 +30,7 @@ public:
     void UpdateFriendHpBar(float pVal);
     void UpdateEnemyHpBar(float pVal);
     void OnClickFight();
+    void OnClickPause();
 
     std::function<void()> DelFight;
     eng::Ref<eng::Image> mImgArmyRatio;
@@ -40,6 +41,7 @@ public:
     eng::Ref<eng::GameObject> mGobStuck;
     eng::Ref<eng::Button> mBtnFight;
     eng::Ref<eng::Button> mBtnFight2;
+    eng::Ref<eng::Button> mBtnPause;
 };
 
 }  // namespace game

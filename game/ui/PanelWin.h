@@ -8,13 +8,21 @@ class Button;
 
 namespace game {
 
-// Shown 0.5 s after a win; continue plays the next level.
+class UIConfetti;
+class UIResultSummary;
+
+// Shown 0.5 s after a win, with a burst of confetti; continue plays the next level.
 class PanelWin : public BasePanel {
 public:
     void Awake() override;
+    void OnOpen() override;
     void OnCLickContinue();
+    // The level just cleared and the points both armies fought with.
+    void ShowResult(int pLevel, int pFriendPoints, int pEnemyPoints);
 
     eng::Ref<eng::Button> mBtnContinue;
+    eng::Ref<UIResultSummary> mSummary;
+    eng::Ref<UIConfetti> mConfetti;
 };
 
 }  // namespace game

@@ -277,6 +277,49 @@ TEST_F(HeadlessRunTest, AFightStandsStillWhileTheGameIsAwayAndEndsAsIfNeverLeft)
     EXPECT_EQ(left.Lines[1], stayed.Lines[0]);
 }
 
+// The pause panel holds a fight as leaving does: a minute on it ends no level, fight and swipes
+// are refused meanwhile, and after resume the fight ends exactly as it does without a pause.
+TEST_F(HeadlessRunTest, APausedFightStandsStillAndEndsAsIfNeverPaused) {
+    const std::string start = "tap\nswipe left\nswipe up\nfight\nwait 2\n";
+    const std::string end = "until end 300\nquit\n";
+    auto run = [&](const std::string& pMiddle) {
+        const std::string dir = TempDir();
+        return RunGame("--seed 4 --script " + WriteScript(dir, start + pMiddle + end), dir);
+    };
+    const RunResult stayed = run("");
+    const RunResult paused = run("click PanelGame/BtnPause\nwait 60\nfight\ndump\nclick PanelPause/BtnResume\n");
+    ASSERT_EQ(stayed.Code, 0) << stayed.Errors;
+    ASSERT_EQ(paused.Code, 0) << paused.Errors;
+    ASSERT_EQ(stayed.Lines.size(), 1u);
+    ASSERT_EQ(paused.Lines.size(), 2u);
+    const nlohmann::json held = nlohmann::json::parse(paused.Lines[0]);
+    EXPECT_EQ(held.at("panels").back(), "PanelPause");
+    EXPECT_GT(held.at("friend_alive").get<int>(), 0);
+    EXPECT_GT(held.at("enemy_alive").get<int>(), 0);
+    EXPECT_EQ(paused.Lines[1], stayed.Lines[0]);
+}
+
+// Home from the pause panel leaves the level for the main panel of the same level, and the time
+// runs again there: the next level plays and its board takes swipes.
+TEST_F(HeadlessRunTest, HomeFromThePausePanelGoesBackToTheMainPanel) {
+    const std::string dir = TempDir();
+    const RunResult r = RunGame("--seed 5 --script " +
+                                    WriteScript(dir, "tap\nswipe left\nclick PanelGame/BtnPause\nswipe up\n"
+                                                     "dump\nclick PanelPause/BtnHome\nwait 1\ndump\n"
+                                                     "tap\nswipe up\nfight\nuntil end 300\nquit\n"),
+                                dir);
+    ASSERT_EQ(r.Code, 0) << r.Errors;
+    ASSERT_EQ(r.Lines.size(), 3u) << r.Errors;
+    const nlohmann::json paused = nlohmann::json::parse(r.Lines[0]);
+    EXPECT_EQ(paused.at("panels"), nlohmann::json::parse(R"(["PanelGame","PanelPause"])"));
+    EXPECT_NE(r.Errors.find("the board takes no swipe"), std::string::npos) << r.Errors;
+    const nlohmann::json home = nlohmann::json::parse(r.Lines[1]);
+    EXPECT_EQ(home.at("panels"), nlohmann::json::parse(R"(["PanelMain"])"));
+    const nlohmann::json result = nlohmann::json::parse(r.Lines[2]);
+    EXPECT_EQ(result.at("level"), 1);
+    EXPECT_EQ(result.at("swipes"), 1);
+}
+
 // Leaving and coming back is no move in the game: the blocks that spawn after it are the ones that
 // spawn without it.
 TEST_F(HeadlessRunTest, LeavingChangesNoDrawOfTheGame) {

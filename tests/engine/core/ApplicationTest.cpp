@@ -94,4 +94,34 @@ TEST_F(ApplicationTest, LeavingHoldsTimeAndAudioAndReturningGivesBackTheGamesOwn
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
 }
 
+// The game's own pause and resting in the background each hold time; it runs again only when
+// neither does, in whichever order they end. The pause leaves the audio playing.
+TEST_F(ApplicationTest, APauseAndLeavingHoldTimeTogetherUntilBothEnd) {
+    struct Step {
+        bool Paused;
+        bool InFront;
+    };
+    const std::vector<std::vector<Step>> orders = {
+        {{true, true}, {true, false}, {false, false}, {false, true}},  // paused, left, resumed, back
+        {{true, true}, {true, false}, {true, true}, {false, true}},    // paused, left, back, resumed
+        {{false, false}, {true, false}, {true, true}, {false, true}},  // left, paused, back, resumed
+    };
+    for (const std::vector<Step>& order : orders) {
+        eng::Runtime::Reset();
+        RunFrames(1);
+        for (size_t i = 0; i < order.size(); ++i) {
+            SCOPED_TRACE(i);
+            Application::SetPaused(order[i].Paused);
+            Application::SetFocus(order[i].InFront);
+            EXPECT_EQ(Application::IsPaused(), order[i].Paused);
+            EXPECT_EQ(eng::AudioSystem::IsSuspended(), !order[i].InFront);
+            const double before = eng::Time::GameTime();
+            RunFrames(6);
+            const bool held = order[i].Paused || !order[i].InFront;
+            EXPECT_EQ(eng::Time::GameTime() == before, held);
+        }
+        EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+    }
+}
+
 }  // namespace
