@@ -197,6 +197,25 @@ TEST_F(NetworkDeliveryTest, EveryEventInTheOutboxOfAKilledRunArrivesOnTheNextLau
     EXPECT_TRUE(Outbox().empty());
 }
 
+TEST_F(NetworkDeliveryTest, AnOfflineRunNeitherSendsNorFetchesAndItsEventsGoOnTheNextLaunch) {
+    Collector collector;
+    LoopbackHttpServer server(collector.Handler());
+    UseCollector(server.Url("/v1/events"), server.Url("/v1/config"));
+    ASSERT_EQ(Run({"--offline", "--bot", "greedy", "--levels", "2", "--max-sim-seconds", "600"}), 0);
+    EXPECT_EQ(server.Count(), 0u);
+    EXPECT_FALSE(fs::exists(mDir + "/data/remote_config.json"));
+    const auto written = Written();
+    ASSERT_GT(written.size(), 6u);
+    EXPECT_EQ(Outbox(), written);
+
+    ASSERT_EQ(Run({"--max-sim-seconds", "1"}), 0);
+    auto delivered = collector.Unique();
+    ASSERT_GE(delivered.size(), written.size());
+    delivered.resize(written.size());
+    EXPECT_EQ(delivered, written);
+    EXPECT_TRUE(Outbox().empty());
+}
+
 TEST_F(NetworkDeliveryTest, AReplayNeitherSendsNorFetches) {
     Collector collector;
     LoopbackHttpServer server(collector.Handler());
