@@ -56,9 +56,10 @@ int StartEngine(const AppOptions& pOptions) {
             std::cerr << "gridlegion: cannot use the data folder: " << eng::Preferences::OpenError() << "\n";
         return 1;
     }
-    // A replay is a rerun in a scratch folder: its events are no install's, and a configuration
-    // fetched at some frame would change the pacing it must reproduce.
-    if (pOptions.ReplayFile.empty()) platform::NetworkServices::Start(platform::NetworkServices::OptionsFromSettings());
+    // A replay and a balance sweep play in scratch folders: their events are no install's, and a
+    // configuration fetched at some frame would change the pacing they reproduce or compare.
+    if (pOptions.ReplayFile.empty() && pOptions.BalanceSeeds == 0)
+        platform::NetworkServices::Start(platform::NetworkServices::OptionsFromSettings());
     game::GameContent::RegisterAll();
     return 0;
 }

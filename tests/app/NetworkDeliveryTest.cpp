@@ -229,6 +229,17 @@ TEST_F(NetworkDeliveryTest, AReplayNeitherSendsNorFetches) {
     EXPECT_EQ(server.Count(), asked);
 }
 
+// A sweep's bots play in scratch folders: their events are no player's, and a configuration
+// fetched halfway would change the pacing of the levels it compares.
+TEST_F(NetworkDeliveryTest, ABalanceSweepNeitherSendsNorFetches) {
+    Collector collector;
+    LoopbackHttpServer server(collector.Handler());
+    UseCollector(server.Url("/v1/events"), server.Url("/v1/config"));
+    ASSERT_EQ(Run({"--balance", "1", "--jobs", "1"}), 0);
+    EXPECT_EQ(server.Count(), 0u);
+    EXPECT_FALSE(fs::exists(mDir + "/data/outbox.sqlite3"));
+}
+
 // Many launches against a collector that fails in every way it may, one launch killed mid-run:
 // nothing a run wrote to its outbox is lost, first arrivals keep the order of the log, and the
 // collector's duplicates are exactly what it took without the game hearing of it.
