@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/board/BlockSlider.h"
 #include "game/board/BlockUnit.h"
+#include "game/board/SwipeHint.h"
 
 namespace game {
 
@@ -170,6 +171,57 @@ std::string Padded(int pNumber, int pDigits) {
     return text;
 }
 
+// The first-run hint's hand: a pointing hand whose origin is the fingertip, the hand reaching back
+// toward the viewer (+Z, lower in the picture), laid flat for the camera looking down on the board.
+void BuildHand(GameObject& pHand) {
+    const Color skin = Color::Rgb(250, 212, 172);
+    const Color cuff = Color::Rgb(80, 150, 235);
+    GameObject& model = Child(pHand, "Model");
+    model.GetTransform().SetLocalScale(glm::vec3(1.5f));
+    Shape(model, Primitive::Capsule, skin, glm::vec3(0.26f, 0.8f, 0.26f), glm::vec3(0.0f, 0.1f, 0.4f),
+          glm::vec3(90.0f, 0.0f, 0.0f));
+    Shape(model, Primitive::Sphere, skin, glm::vec3(0.86f, 0.36f, 0.8f), glm::vec3(-0.16f, 0.14f, 1.0f));
+    // The curled fingers beside the pointing one (toward the picture's right, world -X) and the thumb.
+    for (int i = 0; i < 3; ++i)
+        Shape(model, Primitive::Sphere, skin, glm::vec3(0.27f), glm::vec3(-0.24f - 0.2f * i, 0.22f, 0.66f));
+    Shape(model, Primitive::Capsule, skin, glm::vec3(0.22f, 0.5f, 0.22f), glm::vec3(0.3f, 0.14f, 0.86f),
+          glm::vec3(90.0f, 40.0f, 0.0f));
+    Shape(model, Primitive::Box, cuff, glm::vec3(0.82f, 0.3f, 0.3f), glm::vec3(-0.16f, 0.2f, 1.48f));
+}
+
+// Over the board and its soldiers' heads, a swipe to the left across its middle.
+constexpr float HINT_HEIGHT = 2.3f;
+constexpr float HINT_REACH = 1.7f;
+
+void BuildSwipeHint(GameObject& pBoard, BlockSlider& pSlider) {
+    GameObject& root = Child(pBoard, "SwipeHint", glm::vec3(0.0f, TRAY_Y + PLATE_THICKNESS + HINT_HEIGHT, 0.0f));
+    auto* hint = root.AddComponent<SwipeHint>();
+    hint->mSlider = eng::Ref<BlockSlider>(&pSlider);
+    // Camera right is world -X: from the picture's right edge to its left.
+    hint->mFrom = glm::vec3(-HINT_REACH, 0.0f, 0.2f);
+    hint->mTo = glm::vec3(HINT_REACH, 0.0f, 0.2f);
+
+    GameObject& trail = Child(root, "Trail");
+    MeshRenderer& band = Shape(trail, Primitive::Box, Color::Rgb(255, 255, 255), glm::vec3(1.0f, 0.02f, 0.2f));
+    band.mColor.A = 0.6f;
+    band.mUnlit = true;
+    band.mCastShadow = false;
+    trail.SetActive(false);
+    hint->mTrail = eng::Ref<GameObject>(&trail);
+
+    GameObject& hand = Child(root, "Hand", hint->mFrom);
+    BuildHand(hand);
+    GameObject& touch = Child(hand, "Touch");
+    MeshRenderer& ring = Shape(touch, Primitive::Cylinder, Color::Rgb(255, 255, 255), glm::vec3(0.55f, 0.02f, 0.55f));
+    ring.mColor.A = 0.6f;
+    ring.mUnlit = true;
+    ring.mCastShadow = false;
+    touch.SetActive(false);
+    hand.SetActive(false);
+    hint->mHand = eng::Ref<GameObject>(&hand);
+    hint->mTouch = eng::Ref<GameObject>(&touch);
+}
+
 }  // namespace
 
 void BoardTemplates::Register() {
@@ -207,6 +259,7 @@ BlockSlider* BoardTemplates::CreateBoard(eng::Transform* pParent) {
     auto* slider = root.AddComponent<BlockSlider>();
     slider->mConBlock = eng::Ref<GameObject>(&container);
     slider->mTrans = eng::Ref<GameObject>(&tray);
+    BuildSwipeHint(root, *slider);
     eng::Runtime::EndConstruction();
     return slider;
 }

@@ -200,6 +200,8 @@ void GameLogic::WinGame() {
     IsWin = true;
     PlaySound(SoundType::Win);
     GameManager* manager = GameManager::Instance();
+    // Kept with the level, which is saved at once: a player who has won needs no first-run hint.
+    DataManager::Instance()->SetBool(DataKey::LevelWon, true);
     manager->SetCurLevel(eng::AddSaturated(manager->CurLevel(), 1));
     if (mEnemyTimer) mEnemyTimer->CancelTimer();
     ArmyManager::Service().Win();

@@ -3,13 +3,15 @@
 
 namespace game {
 
-// Settings keys; a member is stored under its own name.
-enum class DataKey { ToggleSound = 0, ToggleVibrate = 1 };
+// Settings and first-run keys; a member is stored under its own name. LevelWon: a level has been
+// won on this install, so the player knows how to play (the swipe hint stays away).
+enum class DataKey { ToggleSound = 0, ToggleVibrate = 1, LevelWon = 2 };
 
 inline std::string ToString(DataKey pKey) {
     switch (pKey) {
         case DataKey::ToggleSound: return "ToggleSound";
         case DataKey::ToggleVibrate: return "ToggleVibrate";
+        case DataKey::LevelWon: return "LevelWon";
     }
     return std::to_string(static_cast<int>(pKey));
 }

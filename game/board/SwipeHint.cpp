@@ -1,0 +1,77 @@
+#include "game/board/SwipeHint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/board/BlockSlider.h"
+#include "game/foundation/DataManager.h"
+#include "game/foundation/GameManager.h"
+
+namespace game {
+
+namespace {
+
+// One loop of the hand, in seconds from its start.
+constexpr float APPEAR_END = 0.25f;
+constexpr float PRESS_END = 0.4f;
+constexpr float SLIDE_END = 1.2f;
+constexpr float LEAVE_END = 1.45f;
+
+float Clamp01(float pValue) { return std::clamp(pValue, 0.0f, 1.0f); }
+float SmoothStep(float pValue) { return pValue * pValue * (3.0f - 2.0f * pValue); }
+
+void Show(eng::GameObject* pObject, bool pShow) {
+    if (pObject && pObject->IsActiveSelf() != pShow) pObject->SetActive(pShow);
+}
+
+}  // namespace
+
+bool SwipeHint::Wanted() {
+    return GameManager::Instance()->CurLevel() == 1 && !DataManager::Instance()->GetBool(DataKey::LevelWon);
+}
+
+void SwipeHint::Update() {
+    BlockSlider* slider = mSlider.Get();
+    // The board's gate closes only for a swipe it took, and stays closed longer than a frame.
+    if (slider && slider->mIsOperating) mSwiped = true;
+    const bool show = slider && slider->mIsActive && !mSwiped && !slider->IsReleased() && Wanted();
+    if (show != mShowing) {
+        mShowing = show;
+        mClock = 0.0f;
+        Show(mHand.Get(), show);
+        Show(mTrail.Get(), show);
+    }
+    if (!show) return;
+    mClock = std::fmod(mClock + eng::Time::DeltaTime(), LOOP_TIME);
+    Pose(mClock);
+}
+
+void SwipeHint::Pose(float pTime) {
+    const float appear = SmoothStep(Clamp01(pTime / APPEAR_END));
+    const float press = SmoothStep(Clamp01((pTime - APPEAR_END) / (PRESS_END - APPEAR_END)));
+    const float slide = SmoothStep(Clamp01((pTime - PRESS_END) / (SLIDE_END - PRESS_END)));
+    const float leave = SmoothStep(Clamp01((pTime - SLIDE_END) / (LEAVE_END - SLIDE_END)));
+    const glm::vec3 tip = mFrom + (mTo - mFrom) * slide;
+    const bool pressed = pTime >= PRESS_END - 0.05f && pTime < SLIDE_END;
+    if (eng::GameObject* hand = mHand.Get()) {
+        eng::Transform& t = hand->GetTransform();
+        t.SetLocalPosition(tip + glm::vec3(0.0f, LIFT * (1.0f - press + leave), 0.0f));
+        t.SetLocalScale(glm::vec3(std::max(appear * (1.0f - leave), 0.0f)));
+    }
+    Show(mTouch.Get(), pressed);
+    if (eng::GameObject* trail = mTrail.Get()) {
+        const float length = glm::length(tip - mFrom);
+        const bool drawn = pressed && length > 0.05f;
+        Show(trail, drawn);
+        if (drawn) {
+            eng::Transform& t = trail->GetTransform();
+            t.SetLocalPosition((mFrom + tip) * 0.5f);
+            const glm::vec3 d = tip - mFrom;
+            t.SetLocalEulerAngles(glm::vec3(0.0f, -glm::degrees(std::atan2(d.z, d.x)), 0.0f));
+            t.SetLocalScale(glm::vec3(length, 1.0f, 1.0f));
+        }
+    }
+}
+
+}  // namespace game
