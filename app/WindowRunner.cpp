@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "game/ui/LanguageConfig.h"
 #include "platform/AdNetwork.h"
 #include "platform/NativePlugin.h"
 #include "render/AdOverlay.h"
@@ -32,6 +33,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration pDuration) { return std::chrono::duration<double>(pDuration).count(); }
+
+std::string Words(const char* pKey) {
+    const game::LanguageConfig* config = game::LanguageConfig::Instance();
+    return config ? config->GetLang(pKey) : pKey;
+}
 
 }  // namespace
 
@@ -196,6 +202,11 @@ void WindowRunner::Draw(bool pAutoplay) {
         view.Elapsed = ad->Elapsed;
         view.WatchSeconds = ad->WatchSeconds;
         view.RewardGranted = ad->RewardGranted;
+        view.Title = Words(view.Rewarded ? "RewardedAdTitle" : "AdTitle");
+        view.Close = Words("Close");
+        view.WatchForReward = Words("AdWatchForReward");
+        view.RewardEarned = Words("AdRewardEarned");
+        view.ClosedEarly = Words("AdClosedEarly");
         render::AdOverlay::Draw(d.Renderer.Quads(), d.Renderer.Atlas(), glm::vec2(d.Size), view, now);
         if (pAutoplay && ad->Displayed && render::AdOverlay::CanClose(view)) d.Input->Player().CloseAd();
     }

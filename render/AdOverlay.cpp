@@ -22,8 +22,8 @@ void Label(QuadBatch& q, TextAtlas& a, const std::string& pText, int pPx, const 
 
 void AdOverlay::CloseButton(const glm::vec2& pWindow, glm::vec2& pCentre, glm::vec2& pSize) {
     const float unit = std::min(pWindow.x / 1080.0f, pWindow.y / 1920.0f);
-    pSize = glm::vec2(120.0f * unit);
-    pCentre = glm::vec2(pWindow.x - 100.0f * unit, 110.0f * unit);
+    pSize = glm::vec2(260.0f, 120.0f) * unit;
+    pCentre = glm::vec2(pWindow.x - 170.0f * unit, 110.0f * unit);
 }
 
 bool AdOverlay::HitsClose(const glm::vec2& pWindow, const glm::vec2& pPoint) {
@@ -48,7 +48,7 @@ void AdOverlay::Draw(QuadBatch& q, TextAtlas& a, const glm::vec2& w, const AdVie
         const float s = (110.0f + 30.0f * std::sin(phase * 2.0f)) * unit;
         q.Rect(p, glm::vec2(s), colours[i], s * (i % 2 ? 0.5f : 0.2f), 1.0f, phase * 0.5f);
     }
-    Label(q, a, pAd.Rewarded ? "Rewarded video" : "Advertisement", static_cast<int>(64 * unit),
+    Label(q, a, pAd.Title, static_cast<int>(64 * unit),
           centre - glm::vec2(0, card.y * 0.5f + 90 * unit), glm::vec4(1.0f));
     // Progress of the countdown along the card's lower edge.
     const float share = pAd.WatchSeconds > 0 ? static_cast<float>(std::clamp(pAd.Elapsed / pAd.WatchSeconds, 0.0, 1.0)) : 1.0f;
@@ -62,20 +62,18 @@ void AdOverlay::Draw(QuadBatch& q, TextAtlas& a, const glm::vec2& w, const AdVie
     glm::vec2 cc, cs;
     CloseButton(w, cc, cs);
     if (CanClose(pAd)) {
-        q.Rect(cc + glm::vec2(0, 4 * unit), cs, glm::vec4(0, 0, 0, 0.4f), cs.x * 0.5f, 10.0f * unit);
-        q.Rect(cc, cs, glm::vec4(0.95f, 0.95f, 0.97f, 1.0f), cs.x * 0.5f);
-        const glm::vec2 stroke(cs.x * 0.55f, cs.x * 0.11f);
-        q.Rect(cc, stroke, glm::vec4(0.15f, 0.15f, 0.2f, 1.0f), stroke.y * 0.5f, 1.0f, 0.785398f);
-        q.Rect(cc, stroke, glm::vec4(0.15f, 0.15f, 0.2f, 1.0f), stroke.y * 0.5f, 1.0f, -0.785398f);
+        q.Rect(cc + glm::vec2(0, 4 * unit), cs, glm::vec4(0, 0, 0, 0.4f), cs.y * 0.5f, 10.0f * unit);
+        q.Rect(cc, cs, glm::vec4(0.95f, 0.95f, 0.97f, 1.0f), cs.y * 0.5f);
+        Label(q, a, pAd.Close, static_cast<int>(50 * unit), cc, glm::vec4(0.15f, 0.15f, 0.2f, 1.0f));
         if (pAd.Rewarded)
-            Label(q, a, pAd.RewardGranted ? "Reward earned!" : "Closed early: no reward", static_cast<int>(56 * unit),
+            Label(q, a, pAd.RewardGranted ? pAd.RewardEarned : pAd.ClosedEarly, static_cast<int>(56 * unit),
                   barCentre + glm::vec2(0, 90 * unit), glm::vec4(1.0f, 0.85f, 0.3f, 1.0f));
     } else {
         const int left = static_cast<int>(std::ceil(pAd.WatchSeconds - pAd.Elapsed));
-        q.Rect(cc, cs, glm::vec4(1, 1, 1, 0.18f), cs.x * 0.5f);
+        q.Rect(cc, cs, glm::vec4(1, 1, 1, 0.18f), cs.y * 0.5f);
         Label(q, a, std::to_string(std::max(left, 1)), static_cast<int>(60 * unit), cc, glm::vec4(1.0f));
         if (pAd.Rewarded)
-            Label(q, a, "Watch to the end for your reward", static_cast<int>(46 * unit), barCentre + glm::vec2(0, 90 * unit),
+            Label(q, a, pAd.WatchForReward, static_cast<int>(46 * unit), barCentre + glm::vec2(0, 90 * unit),
                   glm::vec4(0.85f, 0.88f, 1.0f, 1.0f));
     }
 }

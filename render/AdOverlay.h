@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <glm/glm.hpp>
 
 namespace render {
@@ -12,10 +14,16 @@ struct AdView {
     double Elapsed = 0.0;       // seconds shown so far
     double WatchSeconds = 3.0;  // the countdown
     bool RewardGranted = false;
+    // The words, in the player's language (the window fills them from the language table).
+    std::string Title = "Advertisement";
+    std::string Close = "Close";
+    std::string WatchForReward = "Watch to the end for your reward";
+    std::string RewardEarned = "Reward earned!";
+    std::string ClosedEarly = "Closed early: no reward";
 };
 
 // A shown ad as a full-screen overlay: an animated stand-in for the video, the countdown, then a
-// close button. While it shows it takes every input.
+// close button with its word on it. While it shows it takes every input.
 class AdOverlay {
 public:
     static bool CanClose(const AdView& pAd) { return pAd.Elapsed >= pAd.WatchSeconds; }

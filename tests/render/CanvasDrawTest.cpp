@@ -115,13 +115,16 @@ TEST_F(AdOverlayTest, CountdownThenACloseButton) {
         mWindow->Swap();
         return img;
     };
-    EXPECT_FALSE(render::AdOverlay::CanClose({true, 1.0, 3.0, false}));
-    EXPECT_TRUE(render::AdOverlay::CanClose({true, 3.0, 3.0, true}));
+    render::AdView early;
+    early.Elapsed = 1.0;
+    EXPECT_FALSE(render::AdOverlay::CanClose(early));
+    early.Elapsed = 3.0;
+    EXPECT_TRUE(render::AdOverlay::CanClose(early));
     const render::Image counting = draw(1.0);
     const render::Image closable = draw(3.2);
     const float x0 = (centre.x - size.x * 0.3f) / window.x, x1 = (centre.x + size.x * 0.3f) / window.x;
     const float y0 = (centre.y - size.y * 0.3f) / window.y, y1 = (centre.y + size.y * 0.3f) / window.y;
-    // The close button is a light disc; during the countdown the same place is dim.
+    // The close button is a light pill; during the countdown the same place is dim.
     EXPECT_GT(ColourShare(closable, 242, 242, 247, x0, x1, y0, y1), 0.3);
     EXPECT_LT(ColourShare(counting, 242, 242, 247, x0, x1, y0, y1), 0.3);
     const std::string dir = TempDir();
