@@ -160,10 +160,11 @@ void BuildDeathFx(eng::GameObject& pRoot, eng::Color pColor) {
     auto* burst = pRoot.AddComponent<eng::ParticleBurst>();
     burst->mOffset = chest;
     burst->mColor = pColor;
-    burst->mCount = 28;
-    burst->mSpeed = 3.2f;
-    burst->mSize = 0.17f;
-    burst->mLifetime = 0.8f;
+    // Fast and large enough to fly clear of the bodies around it.
+    burst->mCount = 32;
+    burst->mSpeed = 4.2f;
+    burst->mSize = 0.22f;
+    burst->mLifetime = 0.85f;
     // A few bright flecks among them, so it reads as a blow and not only as paint.
     auto* white = pRoot.AddComponent<eng::ParticleBurst>();
     white->mOffset = chest;
