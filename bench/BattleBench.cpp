@@ -309,6 +309,9 @@ void BM_BattleStep(benchmark::State& pState) {
     // The whole frame: fixed step, Update (arrows flying), routines, LateUpdate, freeing.
     pState.counters["frame_allocs"] = Median(frameAllocs);
     pState.counters["frame_allocs_mean"] = Mean(frameAllocs);
+    // The second half of the run: pools and lists have grown to the battle's size by then.
+    pState.counters["steady_allocs_mean"] =
+        Mean(std::vector<long>(frameAllocs.begin() + static_cast<long>(frameAllocs.size() / 2), frameAllocs.end()));
     pState.counters["contacts"] = eng::PhysicsWorld::Instance().ContactCount();
     const double battleMedian = Median(battleTimes);
     const double plainMedian = Median(plainTimes);

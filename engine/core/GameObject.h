@@ -81,11 +81,19 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool pIncludeInactive = false) {
         std::vector<T*> out;
+        AppendComponentsInChildren(out, pIncludeInactive);
+        return out;
+    }
+
+    // The same, added to pOut: a caller that keeps its list allocates nothing once it has grown.
+    template <typename T>
+    void AppendComponentsInChildren(std::vector<T*>& pOut, bool pIncludeInactive = false) {
         Visit(pIncludeInactive, [&](GameObject& pObject) {
-            for (T* t : pObject.GetComponents<T>()) out.push_back(t);
+            for (const auto& c : pObject.mComponents)
+                if (!c->IsDestroyed())
+                    if (T* t = dynamic_cast<T*>(c.get())) pOut.push_back(t);
             return true;
         });
-        return out;
     }
 
     template <typename T>
@@ -103,8 +111,11 @@ public:
         if (IsDestroyed()) return true;
         if (!pIncludeInactive && !IsActiveInHierarchy()) return true;
         if (!pVisit(*this)) return false;
-        for (Transform* c : std::vector<Transform*>(mTransform.Children()))
-            if (!c->GetGameObject().Visit(pIncludeInactive, pVisit)) return false;
+        // By index, not over a copy: a visit allocates nothing, and a visitor that re-parents
+        // children still walks a valid list.
+        const auto& children = mTransform.Children();
+        for (size_t i = 0; i < children.size(); ++i)
+            if (!children[i]->GetGameObject().Visit(pIncludeInactive, pVisit)) return false;
         return true;
     }
 

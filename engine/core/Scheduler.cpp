@@ -17,6 +17,7 @@ struct SchedulerData {
     std::vector<std::unique_ptr<Scheduler::RoutineEntry>> Routines;
     std::vector<std::unique_ptr<Scheduler::CallEntry>> Calls;
     std::vector<Scheduler::DestroyEntry> Destroys;
+    std::vector<Scheduler::DestroyEntry> Due;  // kept between frames: a frame allocates nothing
     bool Running = false;
 };
 
@@ -131,7 +132,10 @@ void Scheduler::RunFrame() {
     }
     std::erase_if(d.Calls, [](const std::unique_ptr<CallEntry>& c) { return c->Dead; });
 
+    // Swapped out while it is walked: a destruction may schedule more.
     std::vector<DestroyEntry> due;
+    due.swap(d.Due);
+    due.clear();
     std::erase_if(d.Destroys, [&](const DestroyEntry& e) {
         if (!e.Target || !e.Target->Alive) return true;
         if (Time::GameTime() + DUE_EPSILON < e.Due) return false;
@@ -140,6 +144,8 @@ void Scheduler::RunFrame() {
     });
     for (const DestroyEntry& e : due)
         if (e.Target->Alive) Runtime::Destroy(e.Target->Target);
+    due.clear();
+    if (d.Due.capacity() < due.capacity()) d.Due.swap(due);
 }
 
 void Scheduler::Reset() {

@@ -84,6 +84,10 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     std::vector<Rigidbody*> DirtyBodies;
     std::vector<Collider*> Resized;
     std::vector<Collider*> Standalone;  // colliders with their own Bullet object
+    // Lists a step works through, kept between steps so that a battle's steady state allocates
+    // nothing. The dirty lists swap with these, so marks made meanwhile go to a fresh list.
+    std::vector<Collider*> CollidersWork, ResizedWork, PartsWork, Below;
+    std::vector<Rigidbody*> BodiesWork;
     std::vector<Rigidbody*> Simulated;  // bodies with a Bullet body
     ContactTracker Pairs{*this};
     std::uint64_t SyncedScaleEpoch = ~std::uint64_t{0};
@@ -269,9 +273,10 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     void BuildBody(Rigidbody& pBody) {
         DetachBody(pBody);
         if (!pBody.mRegistered || !pBody.mEnabledInWorld || !pBody.IsActiveAndEnabled()) return;
-        std::vector<Collider*> parts;
-        for (Collider* c : pBody.GetGameObject().GetComponentsInChildren<Collider>())
-            if (Live(*c) && !c->IsTrigger() && c->GetAttachedRigidbody() == &pBody) parts.push_back(c);
+        std::vector<Collider*>& parts = PartsWork;
+        parts.clear();
+        pBody.GetGameObject().AppendComponentsInChildren(parts);
+        std::erase_if(parts, [&](Collider* c) { return !Live(*c) || c->IsTrigger() || c->GetAttachedRigidbody() != &pBody; });
         if (parts.empty()) return;
         for (Collider* c : parts) DetachStandalone(*c);
 
@@ -399,16 +404,17 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
 
     void ProcessDirty() {
         if (!DirtyColliders.empty()) {
-            std::vector<Collider*> list;
+            std::vector<Collider*>& list = CollidersWork;
             list.swap(DirtyColliders);
             std::sort(list.begin(), list.end(), [](Collider* a, Collider* b) { return a->PhysicsId() < b->PhysicsId(); });
             for (Collider* c : list) {
                 c->mDirty = false;
                 BuildStandalone(*c);
             }
+            list.clear();
         }
         if (!DirtyBodies.empty()) {
-            std::vector<Rigidbody*> list;
+            std::vector<Rigidbody*>& list = BodiesWork;
             list.swap(DirtyBodies);
             std::sort(list.begin(), list.end(),
                       [](Rigidbody* a, Rigidbody* b) { return a->GetInstanceId() < b->GetInstanceId(); });
@@ -416,11 +422,13 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
                 b->mDirty = false;
                 BuildBody(*b);
             }
+            list.clear();
         }
         if (!Resized.empty()) {
-            std::vector<Collider*> list;
+            std::vector<Collider*>& list = ResizedWork;
             list.swap(Resized);
             for (Collider* c : list) Resize(*c);
+            list.clear();
             if (!DirtyColliders.empty() || !DirtyBodies.empty()) ProcessDirty();
         }
     }
@@ -786,7 +794,9 @@ void PhysicsWorld::Register(Rigidbody& pBody) {
     pBody.mEnabledInWorld = true;
     w.MarkBody(pBody);
     // Colliders below it stop being static (or become moving triggers).
-    for (Collider* c : pBody.GetGameObject().GetComponentsInChildren<Collider>()) w.MarkCollider(*c);
+    w.Below.clear();
+    pBody.GetGameObject().AppendComponentsInChildren(w.Below);
+    for (Collider* c : w.Below) w.MarkCollider(*c);
 }
 
 void PhysicsWorld::Remove(Rigidbody& pBody) {
@@ -794,7 +804,9 @@ void PhysicsWorld::Remove(Rigidbody& pBody) {
     if (!pBody.mRegistered) return;
     pBody.mEnabledInWorld = false;
     w.DetachBody(pBody);
-    for (Collider* c : pBody.GetGameObject().GetComponentsInChildren<Collider>()) w.MarkCollider(*c);
+    w.Below.clear();
+    pBody.GetGameObject().AppendComponentsInChildren(w.Below);
+    for (Collider* c : w.Below) w.MarkCollider(*c);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& pBody) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Resources.h"
 #include "game/battle/WarUnit.h"
 #include "game/foundation/ResourceManager.h"
@@ -18,12 +19,15 @@ constexpr float FAR_AWAY = 50.0f;
 }  // namespace
 
 void HitEffects::Spark(const glm::vec3& pAt) {
-    std::shared_ptr<const eng::Template> spark = ResourceManager::Instance()->LoadRes(PATH_SPARK);
+    // A battle strikes sparks many times a second: the path is built once and the sparks come
+    // from the pool, so a hit allocates nothing.
+    static const std::string sPath(PATH_SPARK);
+    std::shared_ptr<const eng::Template> spark = ResourceManager::Instance()->LoadRes(sPath);
     if (!spark) return;
-    eng::Ref<eng::GameObject> fx = eng::Instantiate(*spark);
+    eng::Ref<eng::GameObject> fx = eng::ObjectPool::Take(*spark);
     if (!fx) return;
     fx->GetTransform().SetPosition(pAt);
-    eng::Destroy(fx, SPARK_SECONDS);
+    eng::ObjectPool::Release(*fx, SPARK_SECONDS);
 }
 
 void HitEffects::MeleeSpark(const glm::vec3& pFrom, WarUnit& pTarget) {
