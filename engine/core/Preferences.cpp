@@ -42,6 +42,8 @@ struct PrefState {
     std::string OpenError;
     std::set<std::string> WarnedKeys;  // keys whose stored value could not be read
     bool SaveFailureReported = false;
+    int BatchDepth = 0;
+    bool BatchSaveAsked = false;
 };
 
 PrefState& State() {
@@ -531,8 +533,22 @@ void Preferences::DeleteAll() {
     s.DeletedAll = true;
 }
 
+void Preferences::BeginBatch() { ++State().BatchDepth; }
+
+bool Preferences::EndBatch() {
+    PrefState& s = State();
+    if (s.BatchDepth == 0) return true;
+    if (--s.BatchDepth > 0 || !s.BatchSaveAsked) return true;
+    s.BatchSaveAsked = false;
+    return Save();
+}
+
 bool Preferences::Save() {
     PrefState& s = State();
+    if (s.BatchDepth > 0) {
+        s.BatchSaveAsked = true;
+        return true;
+    }
     if (!s.Db) {
         ForgetPendingChanges(s);
         return true;
@@ -593,6 +609,8 @@ void Preferences::ResetMemory() {
     s.Path.clear();
     s.WarnedKeys.clear();
     s.SaveFailureReported = false;
+    s.BatchDepth = 0;
+    s.BatchSaveAsked = false;
 }
 
 }  // namespace eng

@@ -49,7 +49,16 @@ public:
     static void DeleteKey(const std::string& pKey);
     static void DeleteAll();
     // Commits the changes made since the last Save; false (with an error line) when it failed.
+    // Inside a batch it only asks for the commit, which the batch's end makes.
     static bool Save();
+
+    // Saves asked for between BeginBatch and the matching EndBatch (batches nest) become one
+    // commit at the outermost EndBatch: code that saves several times in a row, each step on its
+    // own, costs one write. EndBatch answers as Save does (true when nothing was asked for). A
+    // batch lasts one call of the code it wraps, so every Save has reached the disk before that
+    // code returns to the frame.
+    static void BeginBatch();
+    static bool EndBatch();
 
     // Drops everything in memory without touching the file (tests).
     static void ResetMemory();

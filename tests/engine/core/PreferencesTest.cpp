@@ -285,6 +285,54 @@ TEST_F(PreferencesTest, KillingTheProcessAfterSaveLosesNothing) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Preferences::GetInt(std::string("k") + std::to_string(i), -1), i);
 }
 
+// Saves inside a batch reach the file together when the outermost batch ends, and not before;
+// a process killed right after that finds them all.
+TEST_F(PreferencesTest, SavesInABatchAreOneCommitAtItsEnd) {
+    const std::string dir = TempDir();
+    const std::string file = dir + "/prefs.sqlite3";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        Preferences::ResetMemory();
+        bool ok = Preferences::Open(dir);
+        auto stored = [&](const char* pKey) {
+            return Query(file, std::string("SELECT value FROM prefs WHERE key = '") + pKey + "'").size();
+        };
+        Preferences::BeginBatch();
+        Preferences::SetInt("a", 1);
+        ok = ok && Preferences::Save();
+        Preferences::BeginBatch();
+        Preferences::SetInt("b", 2);
+        ok = ok && Preferences::Save();
+        ok = ok && Preferences::EndBatch();
+        ok = ok && stored("a") == 0 && stored("b") == 0;  // the inner end commits nothing yet
+        ok = ok && Preferences::EndBatch();
+        ok = ok && stored("a") == 1 && stored("b") == 1;
+        ok = ok && Preferences::EndBatch();  // an end without a batch is harmless
+        Preferences::SetInt("c", 3);
+        ok = ok && Preferences::Save();  // outside a batch a Save commits at once again
+        const char answer = ok ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(answer, 'y');
+
+    Reopen(dir);
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+    EXPECT_EQ(Preferences::GetInt("b"), 2);
+    EXPECT_EQ(Preferences::GetInt("c"), 3);
+}
+
 // A store that another copy of the program holds, or that another program keeps locked, is busy,
 // never damaged: the file stays where it is, with every row, and nothing is read from it.
 TEST_F(PreferencesTest, ABusyOrLockedStoreIsRefusedAndNeverMovedAside) {
