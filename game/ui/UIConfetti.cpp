@@ -43,7 +43,8 @@ void UIConfetti::Burst() {
         p.Velocity = glm::vec2(std::cos(angle), std::sin(angle)) * speed;
         p.Size = glm::vec2(22.0f + 16.0f * Share(), 12.0f + 10.0f * Share());
         p.Spin = 6.0f + 10.0f * Share();
-        p.Age = -0.12f * Share();  // not all in one instant
+        p.Delay = 0.12f * Share();  // not all in one instant
+        p.Age = -p.Delay;
         r->mSizeDelta = p.Size;
         r->mAnchoredPosition = p.Position;
         mPieces.push_back(p);
@@ -60,7 +61,7 @@ void UIConfetti::Update() {
         eng::GameObject* go = p.Object.Get();
         if (!go) continue;
         p.Age += dt;
-        if (p.Age >= LIFETIME) {
+        if (p.Age + p.Delay >= LIFETIME) {
             eng::Destroy(go);
             p.Object = eng::Ref<eng::GameObject>();
             continue;
@@ -80,7 +81,7 @@ void UIConfetti::Update() {
         // Tumbling: the piece shows its edge and then its face.
         r->mSizeDelta = glm::vec2(p.Size.x * std::max(0.15f, std::fabs(std::cos(p.Age * p.Spin))), p.Size.y);
         eng::Color c = image->GetColor();
-        c.A = std::clamp((LIFETIME - p.Age) / 0.5f, 0.0f, 1.0f);
+        c.A = std::clamp((LIFETIME - p.Delay - p.Age) / 0.5f, 0.0f, 1.0f);
         image->SetColor(c);
     }
     std::erase_if(mPieces, [](const Piece& p) { return !p.Object; });

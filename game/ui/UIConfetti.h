@@ -14,9 +14,9 @@ class UIRect;
 
 namespace game {
 
-// A short burst of coloured paper from a point of its own rectangle (its pieces are children): the pieces fly out, tumble,
-// fall and fade, and are gone after LIFETIME seconds. Only the look: its draws come from the
-// presentation stream, so a burst changes nothing the game draws.
+// A short burst of coloured paper from a point of its own rectangle, the pieces its children: they
+// fly out, tumble, fall and fade, and are gone LIFETIME seconds after the burst. Only the look:
+// its draws come from the presentation stream, so a burst changes nothing the game draws.
 class UIConfetti : public eng::Component {
 public:
     static constexpr int PIECES = 48;
@@ -40,7 +40,8 @@ private:
         glm::vec2 Velocity{0.0f};
         glm::vec2 Size{0.0f};
         float Spin = 0.0f;
-        float Age = 0.0f;
+        float Age = 0.0f;    // seconds in flight; below 0 while it waits to start
+        float Delay = 0.0f;  // its wait after the burst
     };
     void Clear();
 

@@ -110,6 +110,38 @@ TEST_F(ReplayTest, FocusChangesPlayBackAsThePauseTheyWere) {
     EXPECT_EQ(left.Lines[1], stayed.Lines[0]);
 }
 
+// A pause in the middle of a fight plays back as it was made, by Escape or by the pause button
+// and the panel's resume button under the pointer: a minute of frames on the pause panel ends no
+// level, and the fight then ends as it does without a pause.
+TEST_F(ReplayTest, APausePlaysBackByKeyOrByPointer) {
+    const std::string dir = TempDir();
+    auto play = [&](const std::string& pPause, const std::string& pResume) {
+        const std::string file =
+            Write(dir + "/r.txt", std::string(HEADER) + START + "swipe up\nframes 60 0.0166666675\nfight\n" +
+                                      "frames 120 0.0166666675\n" + pPause + "frames 3600 0.0166666675\ndump\n" +
+                                      "frame 0.0166666675\n" + pResume + "frames 3000 0.0166666675\n");
+        RunResult r = RunGame("--replay " + file, dir);
+        EXPECT_EQ(r.Code, 0) << r.Errors;
+        return r;
+    };
+    // The pause button in the top left corner, the resume button in the middle (canvas units).
+    auto tap = [](int pX, int pY) {
+        const std::string at = std::to_string(pX) + " " + std::to_string(pY) + "\n";
+        return "press " + at + "frame 0.0166666675\nrelease " + at;
+    };
+    const RunResult stayed = play("", "");
+    const RunResult byKey = play("escape\n", "escape\n");
+    const RunResult byPointer = play(tap(70, 1858), tap(540, 970));
+    ASSERT_EQ(stayed.Lines.size(), 2u);
+    EXPECT_TRUE(nlohmann::json::parse(stayed.Lines[0]).contains("result"));  // ended before the dump
+    for (const RunResult* paused : {&byKey, &byPointer}) {
+        ASSERT_EQ(paused->Lines.size(), 2u);
+        EXPECT_EQ(nlohmann::json::parse(paused->Lines[0]).at("panels"),
+                  nlohmann::json::array({"PanelGame", "PanelPause"}));
+        EXPECT_EQ(paused->Lines[1], stayed.Lines[0]);
+    }
+}
+
 std::string LineWith(const std::string& pText, const std::string& pPart) {
     std::istringstream in(pText);
     for (std::string line; std::getline(in, line);)

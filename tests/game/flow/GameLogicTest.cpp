@@ -35,6 +35,8 @@
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelMain.h"
 #include "game/ui/PanelWin.h"
+#include "game/ui/UIConfetti.h"
+#include "game/ui/UIResultSummary.h"
 #include "game/ui/UIManager.h"
 #include "support/EngineTest.h"
 
@@ -341,6 +343,13 @@ TEST_F(GameLogicTest, LossAtLevelSevenReportsItAndOffersRetry) {
     RunSeconds(0.15);
     ASSERT_TRUE(Opened(UI().GetUI<PanelLose>()));
     EXPECT_EQ(GameManager::Instance()->CurLevel(), 7);
+    // The panel names the level and both armies' points as the fight began.
+    const UIResultSummary& lost = *UI().GetUI<PanelLose>()->mSummary;
+    EXPECT_EQ(lost.mTxtLevel->GetText(), "Level 7 failed");
+    EXPECT_GT(game->FriendPoints(), 0);
+    EXPECT_GT(game->EnemyPoints(), 0);
+    EXPECT_EQ(lost.mTxtFriendPoints->GetText(), "Your army " + std::to_string(game->FriendPoints()));
+    EXPECT_EQ(lost.mTxtEnemyPoints->GetText(), "Enemy army " + std::to_string(game->EnemyPoints()));
     UI().GetUI<PanelLose>()->mBtnRetry->Click();
     RunFrames(2);
     ASSERT_NE(Game(), nullptr);
@@ -374,6 +383,9 @@ TEST_F(GameLogicTest, WinAtLevelSevenSavesLevelEightOnlyOnceTheArmyIsThroughTheD
     EXPECT_FALSE(Opened(UI().GetUI<PanelWin>()));
     RunSeconds(0.15);
     ASSERT_TRUE(Opened(UI().GetUI<PanelWin>()));
+    // The level cleared, not the one saved for next time.
+    EXPECT_EQ(UI().GetUI<PanelWin>()->mSummary->mTxtLevel->GetText(), "Level 7 cleared");
+    EXPECT_GT(UI().GetUI<PanelWin>()->mConfetti->Live(), 0);
     UI().GetUI<PanelWin>()->mBtnContinue->Click();
     RunFrames(2);
     EXPECT_EQ(Game()->mCurLevelData, GameConfig::Instance()->GetLevelData(8));

@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -15,8 +18,13 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelDebug.h"
 #include "game/ui/PanelGame.h"
+#include "game/ui/PanelLose.h"
 #include "game/ui/PanelMain.h"
+#include "game/ui/PanelPause.h"
 #include "game/ui/PanelSettings.h"
+#include "game/ui/PanelWin.h"
+#include "game/ui/UIConfetti.h"
+#include "game/ui/UIResultSummary.h"
 #include "game/ui/UILevelSpot.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISlicedBar.h"
@@ -51,7 +59,8 @@ protected:
 };
 
 TEST_F(PanelsTest, EveryPanelStartsHidden) {
-    for (const char* name : {"PanelMain", "PanelGame", "PanelWin", "PanelLose", "PanelSettings", "PanelDebug"}) {
+    for (const char* name :
+         {"PanelMain", "PanelGame", "PanelWin", "PanelLose", "PanelPause", "PanelSettings", "PanelDebug"}) {
         eng::Transform* panel = mCanvas->GetTransform().Find(name);
         ASSERT_NE(panel, nullptr) << name;
         EXPECT_FALSE(panel->GetGameObject().IsActiveSelf()) << name;
@@ -116,6 +125,67 @@ TEST_F(PanelsTest, InLevelPanelOpensBareAndBothFightButtonsFight) {
     EXPECT_TRUE(panel->mBtnFight2->GetGameObject().IsActiveInHierarchy());
     panel->UpdateEnemyHpBar(0.75f);
     EXPECT_FLOAT_EQ(panel->mBarEnemyBaseHp->Val(), 0.75f);
+}
+
+// The pause button opens the pause panel over the level; while it is open game time stands still
+// and the fight buttons do nothing; resume closes it and gives both back.
+TEST_F(PanelsTest, PauseHoldsTimeAndTheFightUntilResume) {
+    PanelGame* game = mUI->OpenUI<PanelGame>();
+    int fights = 0;
+    game->DelFight = [&] { ++fights; };
+    game->ShowFightBtn(true);
+    ButtonAt("PanelGame/BtnPause").Click();
+    ASSERT_TRUE(mUI->GetUI<PanelPause>()->IsOpened());
+    EXPECT_EQ(mUI->OpenedPanels().back(), mUI->GetUI<PanelPause>());
+    EXPECT_TRUE(eng::Application::IsPaused());
+    const double before = eng::Time::GameTime();
+    RunFrames(30);
+    EXPECT_EQ(eng::Time::GameTime(), before);
+    ButtonAt("PanelGame/BtnFight").Click();
+    EXPECT_EQ(fights, 0);
+    ButtonAt("PanelPause/BtnResume").Click();
+    EXPECT_FALSE(mUI->GetUI<PanelPause>()->IsOpened());
+    EXPECT_FALSE(eng::Application::IsPaused());
+    RunFrames(30);
+    EXPECT_GT(eng::Time::GameTime(), before);
+    ButtonAt("PanelGame/BtnFight").Click();
+    EXPECT_EQ(fights, 1);
+    // A scene left with the panel open leaves no pause behind.
+    ButtonAt("PanelGame/BtnPause").Click();
+    eng::Destroy(mCanvas);
+    RunFrames(1);
+    EXPECT_FALSE(eng::Application::IsPaused());
+}
+
+// The result panels name the level and both armies' points in each of the three languages; a
+// win bursts confetti that is gone after its lifetime.
+TEST_F(PanelsTest, ResultPanelsNameTheLevelAndPointsInEveryLanguage) {
+    struct Case {
+        const char* Lang;
+        const char* Cleared;
+        const char* Failed;
+        const char* Friend;
+    };
+    for (const Case& c : {Case{"en", "Level 7 cleared", "Level 7 failed", "Your army 120"},
+                          Case{"zh-Hans", "第7关 通关！", "第7关 失败", "我方兵力 120"},
+                          Case{"ja", "レベル7 クリア！", "レベル7 失敗", "味方の戦力 120"}}) {
+        SCOPED_TRACE(c.Lang);
+        eng::Device::SetLanguageCode(c.Lang);
+        PanelWin* win = mUI->OpenUI<PanelWin>();
+        win->ShowResult(7, 120, 95);
+        EXPECT_EQ(win->mSummary->mTxtLevel->GetText(), c.Cleared);
+        EXPECT_EQ(win->mSummary->mTxtFriendPoints->GetText(), c.Friend);
+        EXPECT_NE(win->mSummary->mTxtEnemyPoints->GetText().find("95"), std::string::npos);
+        EXPECT_EQ(win->mConfetti->Live(), UIConfetti::PIECES);
+        RunSeconds(UIConfetti::LIFETIME + 0.1);
+        EXPECT_EQ(win->mConfetti->Live(), 0);
+        mUI->CloseUI<PanelWin>();
+        PanelLose* lose = mUI->OpenUI<PanelLose>();
+        lose->ShowResult(7, 120, 95);
+        EXPECT_EQ(lose->mSummary->mTxtLevel->GetText(), c.Failed);
+        mUI->CloseUI<PanelLose>();
+    }
+    eng::Device::SetLanguageCode("");
 }
 
 TEST_F(PanelsTest, ArmyRatioTweensToTheFriendlyShare) {
