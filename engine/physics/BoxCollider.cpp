@@ -1,13 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
-// Bullet's inline box code, emitted here for our resizable box, trips GCC's flow analysis.
-// clang has no such warning and would warn about the unknown name instead.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 #include "engine/core/GameObject.h"
-#include "engine/physics/BulletShapes.h"
 
 namespace eng {
 
@@ -18,15 +11,11 @@ void BoxCollider::SetSize(const glm::vec3& pSize) {
     ShapeChanged();
 }
 
-float BoxCollider::HalfHeight(const glm::vec3& pScale) const { return mSize.y * pScale.y * 0.5f; }
-
-btCollisionShape* BoxCollider::CreateShape(const glm::vec3& pScale) const {
-    return new ResizableBox(ToBt(mSize * pScale * 0.5f));
-}
-
-bool BoxCollider::ResizeShape(btCollisionShape* pShape, const glm::vec3& pScale) const {
-    static_cast<ResizableBox*>(pShape)->Resize(ToBt(mSize * pScale * 0.5f));
-    return true;
+ColliderShape BoxCollider::ShapeAt(const glm::vec3& pScale) const {
+    ColliderShape shape;
+    shape.What = ColliderShape::Kind::Box;
+    shape.HalfExtents = mSize * pScale * 0.5f;
+    return shape;
 }
 
 glm::vec3 BoxCollider::ClosestPoint(const glm::vec3& pWorldPoint) const {

@@ -12,9 +12,7 @@ public:
     glm::vec3 ClosestPoint(const glm::vec3& pWorldPoint) const override;
 
 private:
-    btCollisionShape* CreateShape(const glm::vec3& pScale) const override;
-    bool ResizeShape(btCollisionShape* pShape, const glm::vec3& pScale) const override;
-    float HalfHeight(const glm::vec3& pScale) const override;
+    ColliderShape ShapeAt(const glm::vec3& pScale) const override;
 
     glm::vec3 mSize{1.0f};
 };

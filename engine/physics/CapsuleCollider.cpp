@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/BulletShapes.h"
 
 namespace eng {
 
@@ -27,23 +26,11 @@ void CapsuleCollider::Dimensions(const glm::vec3& pScale, float& pRadius, float&
     pHalfLine = halfTotal - pRadius;
 }
 
-float CapsuleCollider::HalfHeight(const glm::vec3& pScale) const {
-    float r, line;
-    Dimensions(pScale, r, line);
-    return r + line;
-}
-
-btCollisionShape* CapsuleCollider::CreateShape(const glm::vec3& pScale) const {
-    float r, line;
-    Dimensions(pScale, r, line);
-    return new ResizableCapsule(r, line);
-}
-
-bool CapsuleCollider::ResizeShape(btCollisionShape* pShape, const glm::vec3& pScale) const {
-    float r, line;
-    Dimensions(pScale, r, line);
-    static_cast<ResizableCapsule*>(pShape)->Resize(r, line);
-    return true;
+ColliderShape CapsuleCollider::ShapeAt(const glm::vec3& pScale) const {
+    ColliderShape shape;
+    shape.What = ColliderShape::Kind::Capsule;
+    Dimensions(pScale, shape.Radius, shape.HalfLine);
+    return shape;
 }
 
 glm::vec3 CapsuleCollider::ClosestPoint(const glm::vec3& pWorldPoint) const {

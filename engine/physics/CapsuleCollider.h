@@ -15,9 +15,7 @@ public:
     glm::vec3 ClosestPoint(const glm::vec3& pWorldPoint) const override;
 
 private:
-    btCollisionShape* CreateShape(const glm::vec3& pScale) const override;
-    bool ResizeShape(btCollisionShape* pShape, const glm::vec3& pScale) const override;
-    float HalfHeight(const glm::vec3& pScale) const override;
+    ColliderShape ShapeAt(const glm::vec3& pScale) const override;
     // Radius and half length of the straight part at the given world scale.
     void Dimensions(const glm::vec3& pScale, float& pRadius, float& pHalfLine) const;
 

@@ -1,32 +1,26 @@
 #include "engine/physics/Collider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
 
-Collider::Collider() : mPhysicsId(PhysicsWorld::Instance().NextColliderId()) {}
+Collider::Collider() : mPhysicsId(PhysicsSlots::NextColliderId()) {}
 
-Collider::~Collider() {
-    if (mRegistered) PhysicsWorld::Instance().Unregister(*this);
-    delete mObject;
-    if (!mPartOf) delete mShape;
-}
+Collider::~Collider() { PhysicsSlots::Unregister(*this); }
 
 void Collider::SetIsTrigger(bool pIsTrigger) {
     if (mIsTrigger == pIsTrigger) return;
     mIsTrigger = pIsTrigger;
-    PhysicsWorld::Instance().MarkDirty(*this);
+    PhysicsSlots::MarkDirty(*this);
 }
 
 void Collider::SetCenter(const glm::vec3& pCenter) {
     if (mCenter == pCenter) return;
     mCenter = pCenter;
     // The centre moves the shape inside its body: rebuild.
-    PhysicsWorld::Instance().MarkDirty(*this);
+    PhysicsSlots::MarkDirty(*this);
 }
 
 Rigidbody* Collider::GetAttachedRigidbody() const {
@@ -35,11 +29,11 @@ Rigidbody* Collider::GetAttachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Instance().Register(*this); }
-void Collider::OnDisable() { PhysicsWorld::Instance().Remove(*this); }
-void Collider::OnDestroy() { PhysicsWorld::Instance().Unregister(*this); }
+void Collider::OnEnable() { PhysicsSlots::Register(*this); }
+void Collider::OnDisable() { PhysicsSlots::Remove(*this); }
+void Collider::OnDestroy() { PhysicsSlots::Unregister(*this); }
 
-void Collider::ShapeChanged() { PhysicsWorld::Instance().MarkResized(*this); }
+void Collider::ShapeChanged() { PhysicsSlots::MarkResized(*this); }
 
 glm::vec3 Collider::ToShapeSpace(const glm::vec3& pWorld) const {
     const Transform& t = GetTransform();

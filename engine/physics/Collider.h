@@ -3,9 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
-
-class btCollisionObject;
-class btCollisionShape;
+#include "engine/physics/ColliderShape.h"
 
 namespace eng {
 
@@ -53,30 +51,14 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    // A new Bullet shape for this collider at the object's world scale.
-    virtual btCollisionShape* CreateShape(const glm::vec3& pScale) const = 0;
-    // Resizes a shape made by CreateShape in place (so contacts carry on); false to rebuild it.
-    virtual bool ResizeShape(btCollisionShape* pShape, const glm::vec3& pScale) const = 0;
-    // Half of the shape's height along Y at pScale, to keep a growing body's feet on the ground.
-    virtual float HalfHeight(const glm::vec3& pScale) const = 0;
+    friend class PhysicsSlots;
+    // The shape at pScale (the object's world scale), for the world to build.
+    virtual ColliderShape ShapeAt(const glm::vec3& pScale) const = 0;
 
     glm::vec3 mCenter{0.0f};
     bool mIsTrigger = false;
     int mPhysicsId;
-
-    // Kept by the physics world.
-    btCollisionObject* mObject = nullptr;  // own object when static or a trigger
-    btCollisionShape* mShape = nullptr;    // owned; shared with the body when part of one
-    Rigidbody* mPartOf = nullptr;          // the body whose shape holds this collider
-    int mChildIndex = -1;                  // in the body's compound shape
-    glm::vec3 mShapeScale{1.0f};
-    float mShapeHalfHeight = 0.0f;  // of the shape as built
-    glm::vec3 mLastPosition{0.0f};
-    glm::quat mLastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    int mLayer = 0;
-    bool mDirty = false;
-    bool mRegistered = false;
-    bool mEnabledInWorld = false;
+    int mSlot = -1;  // in the physics world's table while registered
 };
 
 }  // namespace eng

@@ -1,10 +1,18 @@
 #include "engine/physics/PhysicsWorld.h"
 
+// Bullet's inline box code, emitted here for the resizable box, trips GCC's flow analysis.
+// clang has no such warning and would warn about the unknown name instead.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Contract.h"
@@ -13,6 +21,7 @@
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -29,6 +38,34 @@ using EventKind = ContactTracker::Kind;
 constexpr int SOLVER_ITERATIONS = 6;
 
 int LayerGroup(int pLayer) { return static_cast<int>(1u << static_cast<unsigned>(pLayer & 31)); }
+
+btCollisionShape* MakeBulletShape(const ColliderShape& pShape) {
+    switch (pShape.What) {
+        case ColliderShape::Kind::Box: return new ResizableBox(ToBt(pShape.HalfExtents));
+        case ColliderShape::Kind::Sphere: return new btSphereShape(pShape.Radius);
+        case ColliderShape::Kind::Capsule: return new ResizableCapsule(pShape.Radius, pShape.HalfLine);
+    }
+    return new btSphereShape(pShape.Radius);
+}
+
+// In place, so contacts carry on; false when the shape must be built again.
+bool ResizeBulletShape(btCollisionShape* pBullet, const ColliderShape& pShape) {
+    switch (pShape.What) {
+        case ColliderShape::Kind::Box:
+            if (pBullet->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+            static_cast<ResizableBox*>(pBullet)->Resize(ToBt(pShape.HalfExtents));
+            return true;
+        case ColliderShape::Kind::Sphere:
+            if (pBullet->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+            static_cast<btSphereShape*>(pBullet)->setUnscaledRadius(pShape.Radius);
+            return true;
+        case ColliderShape::Kind::Capsule:
+            if (pBullet->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+            static_cast<ResizableCapsule*>(pBullet)->Resize(pShape.Radius, pShape.HalfLine);
+            return true;
+    }
+    return false;
+}
 
 bool IsTriggerObject(const btCollisionObject* pObject) {
     return (pObject->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -78,8 +115,12 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     std::uint32_t Masks[LAYER_COUNT];
     glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
 
-    std::vector<Collider*> ById;  // registered colliders by id
-    std::vector<Rigidbody*> Bodies;  // registered bodies
+    // The world's record of each registered collider and body; a freed slot is the next one's.
+    // A deque, so a slot stays where it is while others are added.
+    mutable std::deque<ColliderSlot> ColliderSlots;
+    mutable std::deque<BodySlot> BodySlots;
+    std::vector<int> FreeColliderSlots, FreeBodySlots;
+    std::unordered_map<int, Collider*> ById;  // registered colliders by id, for the events
     std::vector<Collider*> DirtyColliders;
     std::vector<Rigidbody*> DirtyBodies;
     std::vector<Collider*> Resized;
@@ -116,27 +157,72 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     int Mask(int pLayer) const { return static_cast<int>(Masks[pLayer & 31]); }
 
     Collider* Lookup(int pId) const {
-        return (pId >= 0 && pId < static_cast<int>(ById.size())) ? ById[static_cast<size_t>(pId)] : nullptr;
+        const auto found = ById.find(pId);
+        return found == ById.end() ? nullptr : found->second;
+    }
+
+    ColliderSlot& At(const Collider& pCollider) const { return ColliderSlots[static_cast<size_t>(pCollider.mSlot)]; }
+    BodySlot& At(const Rigidbody& pBody) const { return BodySlots[static_cast<size_t>(pBody.mSlot)]; }
+
+    template <typename Slot>
+    static int Take(std::deque<Slot>& pSlots, std::vector<int>& pFree) {
+        if (pFree.empty()) {
+            pSlots.emplace_back();
+            return static_cast<int>(pSlots.size()) - 1;
+        }
+        const int slot = pFree.back();
+        pFree.pop_back();
+        return slot;
+    }
+    void TakeSlot(Collider& pCollider) {
+        pCollider.mSlot = Take(ColliderSlots, FreeColliderSlots);
+        At(pCollider) = ColliderSlot{};
+        At(pCollider).Owner = &pCollider;
+    }
+    void TakeSlot(Rigidbody& pBody) {
+        pBody.mSlot = Take(BodySlots, FreeBodySlots);
+        BodySlot& slot = At(pBody);
+        std::vector<Collider*> parts = std::move(slot.Parts);  // keeps its room for the next body
+        slot = BodySlot{};
+        slot.Parts = std::move(parts);
+        slot.Parts.clear();
+        slot.Owner = &pBody;
+    }
+    void FreeSlot(Collider& pCollider) {
+        At(pCollider).Owner = nullptr;
+        FreeColliderSlots.push_back(pCollider.mSlot);
+        pCollider.mSlot = -1;
+    }
+    void FreeSlot(Rigidbody& pBody) {
+        At(pBody).Owner = nullptr;
+        FreeBodySlots.push_back(pBody.mSlot);
+        pBody.mSlot = -1;
+    }
+
+    void MarkCollidersBelow(Rigidbody& pBody) {
+        Below.clear();
+        pBody.GetGameObject().AppendComponentsInChildren(Below);
+        for (Collider* c : Below) MarkCollider(*c);
     }
 
     // ---- building ----
 
     void DetachStandalone(Collider& pCollider) {
-        if (pCollider.mObject) {
-            World->removeCollisionObject(pCollider.mObject);
-            delete pCollider.mObject;
-            pCollider.mObject = nullptr;
+        if (At(pCollider).Object) {
+            World->removeCollisionObject(At(pCollider).Object);
+            delete At(pCollider).Object;
+            At(pCollider).Object = nullptr;
             std::erase(Standalone, &pCollider);
         }
-        if (!pCollider.mPartOf) {
-            delete pCollider.mShape;
-            pCollider.mShape = nullptr;
+        if (!At(pCollider).PartOf) {
+            delete At(pCollider).Shape;
+            At(pCollider).Shape = nullptr;
         }
     }
 
     // Takes the body out of Bullet, keeping what it was doing for the next build.
     void DetachBody(Rigidbody& pBody) {
-        if (btRigidBody* body = pBody.mBody) {
+        if (btRigidBody* body = At(pBody).Body) {
             // Judged by the Bullet body: the component may have been switched to kinematic or back
             // already, and a body leaving kinematic keeps nothing of its last move.
             if (!body->isKinematicObject()) {
@@ -146,31 +232,33 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             }
             World->removeRigidBody(body);
             delete body;
-            delete pBody.mMotion;
-            pBody.mBody = nullptr;
-            pBody.mMotion = nullptr;
+            delete At(pBody).Motion;
+            At(pBody).Body = nullptr;
+            At(pBody).Motion = nullptr;
             std::erase(Simulated, &pBody);
         }
-        delete pBody.mCompound;
-        pBody.mCompound = nullptr;
-        for (Collider* c : pBody.mParts) {
-            delete c->mShape;
-            c->mShape = nullptr;
-            c->mPartOf = nullptr;
-            c->mChildIndex = -1;
+        delete At(pBody).Compound;
+        At(pBody).Compound = nullptr;
+        for (Collider* c : At(pBody).Parts) {
+            delete At(*c).Shape;
+            At(*c).Shape = nullptr;
+            At(*c).PartOf = nullptr;
+            At(*c).ChildIndex = -1;
         }
-        pBody.mParts.clear();
+        At(pBody).Parts.clear();
     }
 
-    static bool Live(const Collider& pCollider) {
-        return pCollider.mRegistered && pCollider.mEnabledInWorld && pCollider.IsActiveAndEnabled();
+    bool Live(const Collider& pCollider) {
+        return pCollider.mSlot >= 0 && At(pCollider).EnabledInWorld && pCollider.IsActiveAndEnabled();
     }
 
     // The collider's shape at its present scale, with the size it was built at.
-    static void MakeShape(Collider& pCollider) {
-        pCollider.mShapeScale = AbsScale(pCollider.GetTransform());
-        pCollider.mShape = pCollider.CreateShape(pCollider.mShapeScale);
-        pCollider.mShapeHalfHeight = pCollider.HalfHeight(pCollider.mShapeScale);
+    void MakeShape(Collider& pCollider) {
+        ColliderSlot& slot = At(pCollider);
+        slot.ShapeScale = AbsScale(pCollider.GetTransform());
+        const ColliderShape shape = pCollider.ShapeAt(slot.ShapeScale);
+        slot.Shape = MakeBulletShape(shape);
+        slot.ShapeHalfHeight = shape.HalfHeight();
     }
 
     void BuildStandalone(Collider& pCollider) {
@@ -181,14 +269,14 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             MarkBody(*rb);
             return;
         }
-        if (pCollider.mPartOf) return;  // still inside a body until that body is rebuilt
+        if (At(pCollider).PartOf) return;  // still inside a body until that body is rebuilt
         Transform& t = pCollider.GetTransform();
         MakeShape(pCollider);
         std::erase(Resized, &pCollider);
         auto* object = new btCollisionObject();
-        object->setCollisionShape(pCollider.mShape);
-        pCollider.mLastPosition = t.GetPosition();
-        pCollider.mLastRotation = t.GetRotation();
+        object->setCollisionShape(At(pCollider).Shape);
+        At(pCollider).LastPosition = t.GetPosition();
+        At(pCollider).LastRotation = t.GetRotation();
         object->setWorldTransform(StandalonePose(pCollider));
         int flags = object->getCollisionFlags();
         if (pCollider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -203,9 +291,9 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         object->setUserPointer(&pCollider);
         object->setUserIndex2(KIND_COLLIDER);
         object->setUserIndex3(rb ? 1 : 0);
-        pCollider.mLayer = pCollider.GetGameObject().GetLayer();
-        World->addCollisionObject(object, LayerGroup(pCollider.mLayer), Mask(pCollider.mLayer));
-        pCollider.mObject = object;
+        At(pCollider).Layer = pCollider.GetGameObject().GetLayer();
+        World->addCollisionObject(object, LayerGroup(At(pCollider).Layer), Mask(At(pCollider).Layer));
+        At(pCollider).Object = object;
         Standalone.push_back(&pCollider);
     }
 
@@ -216,7 +304,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     }
 
     // Placement of a part in its body's object frame.
-    static void PartPose(const Rigidbody& pBody, const Collider& pPart, glm::vec3& pOffset, glm::quat& pRotation) {
+    void PartPose(const Rigidbody& pBody, const Collider& pPart, glm::vec3& pOffset, glm::quat& pRotation) {
         const Transform& bt = pBody.GetTransform();
         const Transform& ct = pPart.GetTransform();
         const glm::quat inv = glm::conjugate(bt.GetRotation());
@@ -228,7 +316,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     btTransform BodyPose(const Rigidbody& pBody) const {
         const Transform& t = pBody.GetTransform();
         const glm::quat rot = t.GetRotation();
-        return Pose(t.GetPosition() + rot * pBody.mPartOffset, rot * pBody.mPartRotation);
+        return Pose(t.GetPosition() + rot * At(pBody).PartOffset, rot * At(pBody).PartRotation);
     }
 
     float BodyMass(const Rigidbody& pBody) const {
@@ -236,7 +324,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     }
 
     void UpdateMassProps(Rigidbody& pBody) {
-        btRigidBody* body = pBody.mBody;
+        btRigidBody* body = At(pBody).Body;
         if (!body || pBody.mKinematic) return;
         const float mass = BodyMass(pBody);
         btVector3 inertia(0, 0, 0);
@@ -247,7 +335,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     }
 
     void ApplyFactors(Rigidbody& pBody) {
-        btRigidBody* body = pBody.mBody;
+        btRigidBody* body = At(pBody).Body;
         if (!body) return;
         body->setAngularFactor(pBody.mFreezeRotation ? 0.0f : 1.0f);
         // A body that never turns has no spin to keep: the solver's gyroscopic term is zero for it.
@@ -272,7 +360,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
 
     void BuildBody(Rigidbody& pBody) {
         DetachBody(pBody);
-        if (!pBody.mRegistered || !pBody.mEnabledInWorld || !pBody.IsActiveAndEnabled()) return;
+        if (pBody.mSlot < 0 || !At(pBody).EnabledInWorld || !pBody.IsActiveAndEnabled()) return;
         std::vector<Collider*>& parts = PartsWork;
         parts.clear();
         pBody.GetGameObject().AppendComponentsInChildren(parts);
@@ -284,41 +372,41 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         if (parts.size() == 1) {
             Collider& c = *parts.front();
             MakeShape(c);
-            c.mChildIndex = 0;
-            PartPose(pBody, c, pBody.mPartOffset, pBody.mPartRotation);
-            shape = c.mShape;
+            At(c).ChildIndex = 0;
+            PartPose(pBody, c, At(pBody).PartOffset, At(pBody).PartRotation);
+            shape = At(c).Shape;
         } else {
             auto* compound = new btCompoundShape(true, static_cast<int>(parts.size()));
-            pBody.mPartOffset = glm::vec3(0.0f);
-            pBody.mPartRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            At(pBody).PartOffset = glm::vec3(0.0f);
+            At(pBody).PartRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
             for (size_t i = 0; i < parts.size(); ++i) {
                 Collider& c = *parts[i];
                 MakeShape(c);
-                c.mChildIndex = static_cast<int>(i);
+                At(c).ChildIndex = static_cast<int>(i);
                 glm::vec3 offset;
                 glm::quat rotation;
                 PartPose(pBody, c, offset, rotation);
-                compound->addChildShape(Pose(offset, rotation), c.mShape);
+                compound->addChildShape(Pose(offset, rotation), At(c).Shape);
             }
-            pBody.mCompound = compound;
+            At(pBody).Compound = compound;
             shape = compound;
         }
         for (Collider* c : parts) {
-            c->mPartOf = &pBody;
+            At(*c).PartOf = &pBody;
             std::erase(Resized, c);  // the new shape already has its size
         }
-        pBody.mParts = parts;
+        At(pBody).Parts = parts;
 
         const float mass = BodyMass(pBody);
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
         const Transform& t = pBody.GetTransform();
-        pBody.mLastPosition = t.GetPosition();
-        pBody.mLastRotation = t.GetRotation();
-        pBody.mMotion = new btDefaultMotionState(BodyPose(pBody));
-        btRigidBody::btRigidBodyConstructionInfo info(mass, pBody.mMotion, shape, inertia);
+        At(pBody).LastPosition = t.GetPosition();
+        At(pBody).LastRotation = t.GetRotation();
+        At(pBody).Motion = new btDefaultMotionState(BodyPose(pBody));
+        btRigidBody::btRigidBodyConstructionInfo info(mass, At(pBody).Motion, shape, inertia);
         auto* body = new btRigidBody(info);
-        pBody.mBody = body;
+        At(pBody).Body = body;
         body->setUserPointer(&pBody);
         body->setUserIndex2(KIND_BODY);
         body->setUserIndex3(1);
@@ -328,8 +416,8 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             body->forceActivationState(DISABLE_DEACTIVATION);
         }
         ApplyFactors(pBody);
-        pBody.mLayer = pBody.GetGameObject().GetLayer();
-        World->addRigidBody(body, LayerGroup(pBody.mLayer), Mask(pBody.mLayer));
+        At(pBody).Layer = pBody.GetGameObject().GetLayer();
+        World->addRigidBody(body, LayerGroup(At(pBody).Layer), Mask(At(pBody).Layer));
         if (!pBody.mKinematic) {
             body->setLinearVelocity(ToBt(pBody.mPendingVelocity));
             body->setAngularVelocity(ToBt(pBody.mFreezeRotation ? glm::vec3(0.0f) : pBody.mPendingAngularVelocity));
@@ -348,56 +436,57 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     }
 
     void MarkBody(Rigidbody& pBody) {
-        if (!pBody.mRegistered || pBody.mDirty) return;
-        pBody.mDirty = true;
+        if (pBody.mSlot < 0 || At(pBody).Dirty) return;
+        At(pBody).Dirty = true;
         DirtyBodies.push_back(&pBody);
     }
 
     void MarkCollider(Collider& pCollider) {
-        if (!pCollider.mRegistered || pCollider.mDirty) return;
-        pCollider.mDirty = true;
+        if (pCollider.mSlot < 0 || At(pCollider).Dirty) return;
+        At(pCollider).Dirty = true;
         DirtyColliders.push_back(&pCollider);
     }
 
     // In place when the shape allows it; a rebuild otherwise.
     void Resize(Collider& pCollider) {
-        if (!pCollider.mShape) return;
+        if (!At(pCollider).Shape) return;
         const glm::vec3 scale = AbsScale(pCollider.GetTransform());
-        Rigidbody* body = pCollider.mPartOf;
-        const float oldHalf = pCollider.mShapeHalfHeight;
-        if (!pCollider.ResizeShape(pCollider.mShape, scale)) {
+        Rigidbody* body = At(pCollider).PartOf;
+        const float oldHalf = At(pCollider).ShapeHalfHeight;
+        const ColliderShape shape = pCollider.ShapeAt(scale);
+        if (!ResizeBulletShape(At(pCollider).Shape, shape)) {
             if (body)
                 MarkBody(*body);
             else
                 MarkCollider(pCollider);
             return;
         }
-        pCollider.mShapeScale = scale;
-        pCollider.mShapeHalfHeight = pCollider.HalfHeight(scale);
+        At(pCollider).ShapeScale = scale;
+        At(pCollider).ShapeHalfHeight = shape.HalfHeight();
         if (!body) {
-            if (pCollider.mObject) World->updateSingleAabb(pCollider.mObject);
+            if (At(pCollider).Object) World->updateSingleAabb(At(pCollider).Object);
             return;
         }
-        btRigidBody* rb = body->mBody;
+        btRigidBody* rb = At(*body).Body;
         if (!rb) return;
-        if (body->mCompound) {
+        if (At(*body).Compound) {
             glm::vec3 offset;
             glm::quat rotation;
             PartPose(*body, pCollider, offset, rotation);
-            static_cast<btCompoundShape*>(body->mCompound)->updateChildTransform(pCollider.mChildIndex, Pose(offset, rotation), true);
+            static_cast<btCompoundShape*>(At(*body).Compound)->updateChildTransform(At(pCollider).ChildIndex, Pose(offset, rotation), true);
         } else {
-            PartPose(*body, pCollider, body->mPartOffset, body->mPartRotation);
+            PartPose(*body, pCollider, At(*body).PartOffset, At(*body).PartRotation);
         }
         UpdateMassProps(*body);
         // The transform is current here (synced after the last step), so the body is placed from it
         // with the part's new offset. A shape that grew taller would sink into the ground: lift the
         // body by the growth.
-        btTransform pose = body->mCompound ? rb->getWorldTransform() : BodyPose(*body);
-        const float grow = pCollider.HalfHeight(scale) - oldHalf;
+        btTransform pose = At(*body).Compound ? rb->getWorldTransform() : BodyPose(*body);
+        const float grow = shape.HalfHeight() - oldHalf;
         if (!body->mKinematic && grow > 0.0f) pose.getOrigin() += btVector3(0, grow, 0);
         rb->setWorldTransform(pose);
         rb->setInterpolationWorldTransform(pose);
-        if (body->mMotion) body->mMotion->setWorldTransform(pose);
+        if (At(*body).Motion) At(*body).Motion->setWorldTransform(pose);
         World->updateSingleAabb(rb);
         if (!body->mKinematic) rb->activate(true);
     }
@@ -408,7 +497,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             list.swap(DirtyColliders);
             std::sort(list.begin(), list.end(), [](Collider* a, Collider* b) { return a->PhysicsId() < b->PhysicsId(); });
             for (Collider* c : list) {
-                c->mDirty = false;
+                At(*c).Dirty = false;
                 BuildStandalone(*c);
             }
             list.clear();
@@ -419,7 +508,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             std::sort(list.begin(), list.end(),
                       [](Rigidbody* a, Rigidbody* b) { return a->GetInstanceId() < b->GetInstanceId(); });
             for (Rigidbody* b : list) {
-                b->mDirty = false;
+                At(*b).Dirty = false;
                 BuildBody(*b);
             }
             list.clear();
@@ -451,27 +540,27 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         const bool scalesMayDiffer = Transform::ScaleEpoch() != SyncedScaleEpoch;
         SyncedScaleEpoch = Transform::ScaleEpoch();
         for (Rigidbody* b : Simulated) {
-            btRigidBody* body = b->mBody;
+            btRigidBody* body = At(*b).Body;
             const int layer = b->GetGameObject().GetLayer();
-            if (layer != b->mLayer) {
-                b->mLayer = layer;
+            if (layer != At(*b).Layer) {
+                At(*b).Layer = layer;
                 Refilter(body, layer);
             }
             if (scalesMayDiffer)
-                for (Collider* c : b->mParts)
-                    if (Moved(AbsScale(c->GetTransform()), c->mShapeScale)) Resized.push_back(c);
+                for (Collider* c : At(*b).Parts)
+                    if (Moved(AbsScale(c->GetTransform()), At(*c).ShapeScale)) Resized.push_back(c);
             const Transform& t = b->GetTransform();
             const glm::vec3 pos = t.GetPosition();
             const glm::quat rot = t.GetRotation();
             if (b->mKinematic) {
-                if (pos == b->mLastPosition && rot == b->mLastRotation) continue;
-                b->mMotion->setWorldTransform(BodyPose(*b));
-                b->mLastPosition = pos;
-                b->mLastRotation = rot;
+                if (pos == At(*b).LastPosition && rot == At(*b).LastRotation) continue;
+                At(*b).Motion->setWorldTransform(BodyPose(*b));
+                At(*b).LastPosition = pos;
+                At(*b).LastRotation = rot;
                 continue;
             }
-            const bool moved = Moved(pos, b->mLastPosition);
-            const bool turned = Turned(rot, b->mLastRotation);
+            const bool moved = Moved(pos, At(*b).LastPosition);
+            const bool turned = Turned(rot, At(*b).LastRotation);
             if (!moved && !turned) continue;
             btTransform pose = body->getWorldTransform();
             const btTransform wanted = BodyPose(*b);
@@ -479,27 +568,27 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             pose.setRotation(wanted.getRotation());
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
-            b->mMotion->setWorldTransform(pose);
+            At(*b).Motion->setWorldTransform(pose);
             if (moved) body->activate(true);
-            b->mLastPosition = pos;
-            b->mLastRotation = rot;
+            At(*b).LastPosition = pos;
+            At(*b).LastRotation = rot;
         }
         for (Collider* c : Standalone) {
-            btCollisionObject* object = c->mObject;
+            btCollisionObject* object = At(*c).Object;
             const int layer = c->GetGameObject().GetLayer();
-            if (layer != c->mLayer) {
-                c->mLayer = layer;
+            if (layer != At(*c).Layer) {
+                At(*c).Layer = layer;
                 Refilter(object, layer);
             }
             const Transform& t = c->GetTransform();
-            if (scalesMayDiffer && Moved(AbsScale(t), c->mShapeScale)) Resized.push_back(c);
+            if (scalesMayDiffer && Moved(AbsScale(t), At(*c).ShapeScale)) Resized.push_back(c);
             const glm::vec3 pos = t.GetPosition();
             const glm::quat rot = t.GetRotation();
-            if (!Moved(pos, c->mLastPosition) && !Turned(rot, c->mLastRotation)) continue;
+            if (!Moved(pos, At(*c).LastPosition) && !Turned(rot, At(*c).LastRotation)) continue;
             object->setWorldTransform(StandalonePose(*c));
             World->updateSingleAabb(object);
-            c->mLastPosition = pos;
-            c->mLastRotation = rot;
+            At(*c).LastPosition = pos;
+            At(*c).LastRotation = rot;
         }
         if (!Resized.empty()) ProcessDirty();
     }
@@ -507,31 +596,31 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     void SyncOut() {
         for (Rigidbody* b : Simulated) {
             if (b->mKinematic) continue;
-            btRigidBody* body = b->mBody;
+            btRigidBody* body = At(*b).Body;
             if (!body->isActive()) continue;
             const btTransform& pose = body->getWorldTransform();
             Transform& t = b->GetTransform();
             // A body kept upright never turns: its rotation is not read back.
             const glm::quat rot =
-                b->mFreezeRotation ? t.GetRotation() : ToGlm(pose.getRotation()) * glm::conjugate(b->mPartRotation);
-            const glm::vec3 pos = ToGlm(pose.getOrigin()) - rot * b->mPartOffset;
+                b->mFreezeRotation ? t.GetRotation() : ToGlm(pose.getRotation()) * glm::conjugate(At(*b).PartRotation);
+            const glm::vec3 pos = ToGlm(pose.getOrigin()) - rot * At(*b).PartOffset;
             t.SetPosition(pos);
             if (!b->mFreezeRotation) t.SetRotation(rot);
-            b->mLastPosition = t.GetPosition();
-            b->mLastRotation = t.GetRotation();
+            At(*b).LastPosition = t.GetPosition();
+            At(*b).LastRotation = t.GetRotation();
         }
     }
 
     // ---- events ----
 
-    static Collider* ColliderOf(const btCollisionObject* pObject, int pIndex) {
+    Collider* ColliderOf(const btCollisionObject* pObject, int pIndex) {
         if (pObject->getUserIndex2() == KIND_COLLIDER) return static_cast<Collider*>(pObject->getUserPointer());
         if (pObject->getUserIndex2() != KIND_BODY) return nullptr;
         const auto* body = static_cast<const Rigidbody*>(pObject->getUserPointer());
-        if (body->mParts.empty()) return nullptr;
-        if (body->mParts.size() == 1 || pIndex < 0 || pIndex >= static_cast<int>(body->mParts.size()))
-            return body->mParts.front();
-        return body->mParts[static_cast<size_t>(pIndex)];
+        if (At(*body).Parts.empty()) return nullptr;
+        if (At(*body).Parts.size() == 1 || pIndex < 0 || pIndex >= static_cast<int>(At(*body).Parts.size()))
+            return At(*body).Parts.front();
+        return At(*body).Parts[static_cast<size_t>(pIndex)];
     }
 
     void AddPair(const btCollisionObject* pA, const btCollisionObject* pB, Collider* pCa, Collider* pCb) {
@@ -647,18 +736,18 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     }
 
     void Clear() {
-        for (Rigidbody* b : Bodies) {
-            DetachBody(*b);
-            b->mRegistered = false;
-            b->mDirty = false;
-        }
-        for (Collider* c : ById)
-            if (c) {
-                DetachStandalone(*c);
-                c->mRegistered = false;
-                c->mDirty = false;
-            }
-        Bodies.clear();
+        for (BodySlot& slot : BodySlots)
+            if (slot.Owner) DetachBody(*slot.Owner);
+        for (ColliderSlot& slot : ColliderSlots)
+            if (slot.Owner) DetachStandalone(*slot.Owner);
+        for (BodySlot& slot : BodySlots)
+            if (slot.Owner) slot.Owner->mSlot = -1;
+        for (ColliderSlot& slot : ColliderSlots)
+            if (slot.Owner) slot.Owner->mSlot = -1;
+        BodySlots.clear();
+        ColliderSlots.clear();
+        FreeBodySlots.clear();
+        FreeColliderSlots.clear();
         ById.clear();
         DirtyColliders.clear();
         DirtyBodies.clear();
@@ -699,8 +788,8 @@ void PhysicsWorld::SetLayerCollision(int pLayerA, int pLayerB, bool pCollide) {
     };
     set(pLayerA, pLayerB);
     set(pLayerB, pLayerA);
-    for (Rigidbody* b : mImpl->Simulated) mImpl->Refilter(b->mBody, b->mLayer);
-    for (Collider* c : mImpl->Standalone) mImpl->Refilter(c->mObject, c->mLayer);
+    for (Rigidbody* b : mImpl->Simulated) mImpl->Refilter(mImpl->At(*b).Body, mImpl->At(*b).Layer);
+    for (Collider* c : mImpl->Standalone) mImpl->Refilter(mImpl->At(*c).Object, mImpl->At(*c).Layer);
 }
 
 bool PhysicsWorld::GetLayerCollision(int pLayerA, int pLayerB) const {
@@ -718,6 +807,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& pGravity) {
 
 int PhysicsWorld::BodyCount() const { return mImpl->World->getNumCollisionObjects(); }
 int PhysicsWorld::ContactCount() const { return mImpl->Pairs.ContactCount(); }
+int PhysicsWorld::ColliderSlotCount() const { return static_cast<int>(mImpl->ColliderSlots.size()); }
 
 void PhysicsWorld::FixedStep(float pFixedDelta) {
     Impl& w = *mImpl;
@@ -733,24 +823,26 @@ void PhysicsWorld::OnReset() { mImpl->Clear(); }
 
 void PhysicsWorld::ComponentSwitchedOn(Component& pComponent) { mImpl->CatchUp(pComponent); }
 
-int PhysicsWorld::NextColliderId() { return mImpl->NextId++; }
+// ---- the world's side of colliders and bodies ----
 
-void PhysicsWorld::Register(Collider& pCollider) {
-    Impl& w = *mImpl;
-    const auto id = static_cast<size_t>(pCollider.PhysicsId());
-    if (id >= w.ById.size()) w.ById.resize(id + 1, nullptr);
-    w.ById[id] = &pCollider;
-    pCollider.mRegistered = true;
-    pCollider.mEnabledInWorld = true;
+int PhysicsSlots::NextColliderId() { return PhysicsWorld::Instance().mImpl->NextId++; }
+
+void PhysicsSlots::Register(Collider& pCollider) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pCollider.mSlot < 0) {
+        w.TakeSlot(pCollider);
+        w.ById[pCollider.PhysicsId()] = &pCollider;
+    }
+    w.At(pCollider).EnabledInWorld = true;
     w.MarkCollider(pCollider);
 }
 
-void PhysicsWorld::Remove(Collider& pCollider) {
-    Impl& w = *mImpl;
-    if (!pCollider.mRegistered) return;
-    pCollider.mEnabledInWorld = false;
+void PhysicsSlots::Remove(Collider& pCollider) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pCollider.mSlot < 0) return;
+    w.At(pCollider).EnabledInWorld = false;
     w.Pairs.EndPairsOf(pCollider.PhysicsId());
-    if (Rigidbody* body = pCollider.mPartOf) {
+    if (Rigidbody* body = w.At(pCollider).PartOf) {
         w.DetachBody(*body);
         w.MarkBody(*body);
     }
@@ -758,71 +850,78 @@ void PhysicsWorld::Remove(Collider& pCollider) {
     std::erase(w.Resized, &pCollider);
 }
 
-void PhysicsWorld::Unregister(Collider& pCollider) {
-    Impl& w = *mImpl;
-    if (!pCollider.mRegistered) return;
+void PhysicsSlots::Unregister(Collider& pCollider) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pCollider.mSlot < 0) return;
     Remove(pCollider);
-    FlushEventsOf(pCollider);
+    // The collider is about to be freed: the events that name it go out now.
+    w.Pairs.FlushEventsOf(pCollider.PhysicsId());
     std::erase(w.DirtyColliders, &pCollider);
     std::erase(w.Resized, &pCollider);
-    pCollider.mDirty = false;
-    pCollider.mRegistered = false;
-    const auto id = static_cast<size_t>(pCollider.PhysicsId());
-    if (id < w.ById.size() && w.ById[id] == &pCollider) w.ById[id] = nullptr;
+    w.ById.erase(pCollider.PhysicsId());
+    w.FreeSlot(pCollider);
 }
 
-void PhysicsWorld::MarkDirty(Collider& pCollider) {
-    if (!pCollider.mRegistered || !pCollider.mEnabledInWorld) return;
+void PhysicsSlots::MarkDirty(Collider& pCollider) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pCollider.mSlot < 0 || !w.At(pCollider).EnabledInWorld) return;
     // A part changes its body: take the body apart now, both are built again before the next step.
-    if (Rigidbody* body = pCollider.mPartOf) {
-        mImpl->DetachBody(*body);
-        mImpl->MarkBody(*body);
+    if (Rigidbody* body = w.At(pCollider).PartOf) {
+        w.DetachBody(*body);
+        w.MarkBody(*body);
     }
-    mImpl->MarkCollider(pCollider);
+    w.MarkCollider(pCollider);
 }
 
-void PhysicsWorld::MarkResized(Collider& pCollider) {
-    if (!pCollider.mRegistered || !pCollider.mEnabledInWorld) return;
-    auto& list = mImpl->Resized;
+void PhysicsSlots::MarkResized(Collider& pCollider) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pCollider.mSlot < 0 || !w.At(pCollider).EnabledInWorld) return;
+    auto& list = w.Resized;
     if (std::find(list.begin(), list.end(), &pCollider) == list.end()) list.push_back(&pCollider);
 }
 
-void PhysicsWorld::Register(Rigidbody& pBody) {
-    Impl& w = *mImpl;
-    if (std::find(w.Bodies.begin(), w.Bodies.end(), &pBody) == w.Bodies.end()) w.Bodies.push_back(&pBody);
-    pBody.mRegistered = true;
-    pBody.mEnabledInWorld = true;
+void PhysicsSlots::Register(Rigidbody& pBody) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pBody.mSlot < 0) w.TakeSlot(pBody);
+    w.At(pBody).EnabledInWorld = true;
     w.MarkBody(pBody);
     // Colliders below it stop being static (or become moving triggers).
-    w.Below.clear();
-    pBody.GetGameObject().AppendComponentsInChildren(w.Below);
-    for (Collider* c : w.Below) w.MarkCollider(*c);
+    w.MarkCollidersBelow(pBody);
 }
 
-void PhysicsWorld::Remove(Rigidbody& pBody) {
-    Impl& w = *mImpl;
-    if (!pBody.mRegistered) return;
-    pBody.mEnabledInWorld = false;
+void PhysicsSlots::Remove(Rigidbody& pBody) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pBody.mSlot < 0) return;
+    w.At(pBody).EnabledInWorld = false;
     w.DetachBody(pBody);
-    w.Below.clear();
-    pBody.GetGameObject().AppendComponentsInChildren(w.Below);
-    for (Collider* c : w.Below) w.MarkCollider(*c);
+    w.MarkCollidersBelow(pBody);
 }
 
-void PhysicsWorld::Unregister(Rigidbody& pBody) {
-    Impl& w = *mImpl;
-    if (!pBody.mRegistered) return;
+void PhysicsSlots::Unregister(Rigidbody& pBody) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pBody.mSlot < 0) return;
     Remove(pBody);
     std::erase(w.DirtyBodies, &pBody);
-    std::erase(w.Bodies, &pBody);
-    pBody.mDirty = false;
-    pBody.mRegistered = false;
+    w.FreeSlot(pBody);
 }
 
-void PhysicsWorld::MarkDirty(Rigidbody& pBody) {
-    if (pBody.mRegistered && pBody.mEnabledInWorld) mImpl->MarkBody(pBody);
+void PhysicsSlots::MarkDirty(Rigidbody& pBody) {
+    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
+    if (pBody.mSlot >= 0 && w.At(pBody).EnabledInWorld) w.MarkBody(pBody);
 }
 
-void PhysicsWorld::FlushEventsOf(Collider& pCollider) { mImpl->Pairs.FlushEventsOf(pCollider.PhysicsId()); }
+btRigidBody* PhysicsSlots::BodyOf(const Rigidbody& pBody) {
+    if (pBody.mSlot < 0) return nullptr;
+    return PhysicsWorld::Instance().mImpl->At(pBody).Body;
+}
+
+void PhysicsSlots::PartPlacement(const Rigidbody& pBody, glm::vec3& pOffset, glm::quat& pRotation) {
+    pOffset = glm::vec3(0.0f);
+    pRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (pBody.mSlot < 0) return;
+    const BodySlot& slot = PhysicsWorld::Instance().mImpl->At(pBody);
+    pOffset = slot.PartOffset;
+    pRotation = slot.PartRotation;
+}
 
 }  // namespace eng

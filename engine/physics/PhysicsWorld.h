@@ -38,31 +38,18 @@ public:
     int BodyCount() const;
     // Pairs of colliders touching after the last step (contacts, not triggers).
     int ContactCount() const;
+    // Rows of the world's collider table, in use or freed; a freed row is the next collider's.
+    int ColliderSlotCount() const;
 
     void FixedStep(float pFixedDelta) override;
     void OnReset() override;
     // A component switched on hears OnTriggerEnter for every trigger pair its object is in.
     void ComponentSwitchedOn(Component& pComponent) override;
 
-    // Used by colliders and rigid bodies.
-    void Register(Collider& pCollider);
-    void Unregister(Collider& pCollider);
-    void Register(Rigidbody& pBody);
-    void Unregister(Rigidbody& pBody);
-    void MarkDirty(Collider& pCollider);
-    void MarkDirty(Rigidbody& pBody);
-    // The collider's size changed: resized in place before the next step.
-    void MarkResized(Collider& pCollider);
-    // The collider or body leaves the world now; its open contacts end with the next delivery.
-    void Remove(Collider& pCollider);
-    void Remove(Rigidbody& pBody);
-    // Delivers, at once, the pending events that involve this collider (it is about to be freed).
-    void FlushEventsOf(Collider& pCollider);
-    int NextColliderId();
-
     struct Impl;
 
 private:
+    friend class PhysicsSlots;
     PhysicsWorld();
     ~PhysicsWorld() override;
     static bool LayersInRange(int pLayerA, int pLayerB, const char* pCaller);

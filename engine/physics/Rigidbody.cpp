@@ -7,54 +7,59 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletShapes.h"
+#include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
 Rigidbody::Rigidbody() { PhysicsWorld::Instance(); }
 
-Rigidbody::~Rigidbody() {
-    if (mRegistered) PhysicsWorld::Instance().Unregister(*this);
-}
+Rigidbody::~Rigidbody() { PhysicsSlots::Unregister(*this); }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Instance().Register(*this); }
-void Rigidbody::OnDisable() { PhysicsWorld::Instance().Remove(*this); }
-void Rigidbody::OnDestroy() { PhysicsWorld::Instance().Unregister(*this); }
+bool Rigidbody::IsInWorld() const { return PhysicsSlots::BodyOf(*this) != nullptr; }
+
+void Rigidbody::OnEnable() { PhysicsSlots::Register(*this); }
+void Rigidbody::OnDisable() { PhysicsSlots::Remove(*this); }
+void Rigidbody::OnDestroy() { PhysicsSlots::Unregister(*this); }
 
 void Rigidbody::SetMass(float pMass) {
     pMass = std::max(pMass, 1e-4f);
     if (pMass == mMass) return;
     mMass = pMass;
-    PhysicsWorld::Instance().MarkDirty(*this);
+    PhysicsSlots::MarkDirty(*this);
 }
 
 glm::vec3 Rigidbody::GetVelocity() const {
-    return mBody ? ToGlm(mBody->getLinearVelocity()) : mPendingVelocity;
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
+    return body ? ToGlm(body->getLinearVelocity()) : mPendingVelocity;
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& pVelocity) {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     if (mKinematic) return;
-    if (!mBody) {
+    if (!body) {
         mPendingVelocity = pVelocity;
         if (pVelocity != glm::vec3(0.0f)) mWantsSleep = false;
         return;
     }
-    mBody->setLinearVelocity(ToBt(pVelocity));
-    if (pVelocity != glm::vec3(0.0f)) mBody->activate(true);
+    body->setLinearVelocity(ToBt(pVelocity));
+    if (pVelocity != glm::vec3(0.0f)) body->activate(true);
 }
 
 glm::vec3 Rigidbody::GetAngularVelocity() const {
-    return mBody ? ToGlm(mBody->getAngularVelocity()) : mPendingAngularVelocity;
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
+    return body ? ToGlm(body->getAngularVelocity()) : mPendingAngularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& pVelocity) {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     if (mKinematic) return;
-    if (!mBody) {
+    if (!body) {
         mPendingAngularVelocity = pVelocity;
         return;
     }
-    mBody->setAngularVelocity(ToBt(pVelocity));
-    if (pVelocity != glm::vec3(0.0f)) mBody->activate(true);
+    body->setAngularVelocity(ToBt(pVelocity));
+    if (pVelocity != glm::vec3(0.0f)) body->activate(true);
 }
 
 void Rigidbody::SetKinematic(bool pKinematic) {
@@ -62,39 +67,43 @@ void Rigidbody::SetKinematic(bool pKinematic) {
     mKinematic = pKinematic;
     // A body made dynamic again starts at rest: Bullet would keep the speed of the last kinematic move.
     mPendingVelocity = mPendingAngularVelocity = glm::vec3(0.0f);
-    PhysicsWorld::Instance().MarkDirty(*this);
+    PhysicsSlots::MarkDirty(*this);
 }
 
 void Rigidbody::SetUseGravity(bool pUseGravity) {
     if (mUseGravity == pUseGravity) return;
     mUseGravity = pUseGravity;
-    PhysicsWorld::Instance().MarkDirty(*this);
+    PhysicsSlots::MarkDirty(*this);
 }
 
 void Rigidbody::SetFreezeRotation(bool pFreeze) {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     if (mFreezeRotation == pFreeze) return;
     mFreezeRotation = pFreeze;
-    if (mBody && pFreeze) mBody->setAngularVelocity(btVector3(0, 0, 0));
-    PhysicsWorld::Instance().MarkDirty(*this);
+    if (body && pFreeze) body->setAngularVelocity(btVector3(0, 0, 0));
+    PhysicsSlots::MarkDirty(*this);
 }
 
 void Rigidbody::SetDrag(float pDrag) {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     mDrag = std::max(pDrag, 0.0f);
-    if (mBody) mBody->setDamping(std::min(mDrag, 1.0f), std::min(mAngularDrag, 1.0f));
+    if (body) body->setDamping(std::min(mDrag, 1.0f), std::min(mAngularDrag, 1.0f));
 }
 
 void Rigidbody::SetAngularDrag(float pDrag) {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     mAngularDrag = std::max(pDrag, 0.0f);
-    if (mBody) mBody->setDamping(std::min(mDrag, 1.0f), std::min(mAngularDrag, 1.0f));
+    if (body) body->setDamping(std::min(mDrag, 1.0f), std::min(mAngularDrag, 1.0f));
 }
 
 void Rigidbody::SetNeverSleep(bool pNeverSleep) {
     if (mNeverSleep == pNeverSleep) return;
     mNeverSleep = pNeverSleep;
-    PhysicsWorld::Instance().MarkDirty(*this);
+    PhysicsSlots::MarkDirty(*this);
 }
 
 void Rigidbody::AddForce(const glm::vec3& pForce, ForceMode pMode) {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     if (mKinematic) return;
     glm::vec3 impulse{0.0f};
     glm::vec3 force{0.0f};
@@ -104,15 +113,15 @@ void Rigidbody::AddForce(const glm::vec3& pForce, ForceMode pMode) {
         case ForceMode::Impulse: impulse = pForce; break;
         case ForceMode::VelocityChange: impulse = pForce * mMass; break;
     }
-    if (!mBody) {
+    if (!body) {
         mPendingForce += force;
         mPendingImpulse += impulse;
         mWantsSleep = false;
         return;
     }
-    mBody->activate(true);
-    if (force != glm::vec3(0.0f)) mBody->applyCentralForce(ToBt(force));
-    if (impulse != glm::vec3(0.0f)) mBody->applyCentralImpulse(ToBt(impulse));
+    body->activate(true);
+    if (force != glm::vec3(0.0f)) body->applyCentralForce(ToBt(force));
+    if (impulse != glm::vec3(0.0f)) body->applyCentralImpulse(ToBt(impulse));
 }
 
 void Rigidbody::AddExplosionForce(float pForce, const glm::vec3& pCentre, float pRadius, float pUpwardsModifier,
@@ -128,31 +137,38 @@ void Rigidbody::AddExplosionForce(float pForce, const glm::vec3& pCentre, float 
 }
 
 void Rigidbody::WakeUp() {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     mWantsSleep = false;
-    if (mBody && !mKinematic) mBody->activate(true);
+    if (body && !mKinematic) body->activate(true);
 }
 
 void Rigidbody::Sleep() {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     if (mKinematic || mNeverSleep) return;
-    if (!mBody) {
+    if (!body) {
         mWantsSleep = true;
         return;
     }
-    mBody->setLinearVelocity(btVector3(0, 0, 0));
-    mBody->setAngularVelocity(btVector3(0, 0, 0));
-    mBody->forceActivationState(ISLAND_SLEEPING);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->forceActivationState(ISLAND_SLEEPING);
 }
 
 bool Rigidbody::IsSleeping() const {
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
     if (mKinematic) return false;
-    return mBody ? !mBody->isActive() : mWantsSleep;
+    return body ? !body->isActive() : mWantsSleep;
 }
 
 glm::vec3 Rigidbody::GetPosition() const {
-    if (!mBody) return GetTransform().GetPosition();
-    const btTransform& pose = mBody->getWorldTransform();
-    const glm::quat rot = ToGlm(pose.getRotation()) * glm::conjugate(mPartRotation);
-    return ToGlm(pose.getOrigin()) - rot * mPartOffset;
+    btRigidBody* body = PhysicsSlots::BodyOf(*this);
+    if (!body) return GetTransform().GetPosition();
+    const btTransform& pose = body->getWorldTransform();
+    glm::vec3 offset;
+    glm::quat rotation;
+    PhysicsSlots::PartPlacement(*this, offset, rotation);
+    const glm::quat rot = ToGlm(pose.getRotation()) * glm::conjugate(rotation);
+    return ToGlm(pose.getOrigin()) - rot * offset;
 }
 
 }  // namespace eng

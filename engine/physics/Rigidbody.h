@@ -1,15 +1,9 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/physics/ForceMode.h"
-
-class btCollisionShape;
-class btMotionState;
-class btRigidBody;
 
 namespace eng {
 
@@ -71,7 +65,7 @@ public:
     glm::vec3 GetPosition() const;
 
     // True while the body takes part in the simulation.
-    bool IsInWorld() const { return mBody != nullptr; }
+    bool IsInWorld() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -79,19 +73,8 @@ public:
 
 private:
     friend class PhysicsWorld;
-    // Kept by the physics world.
-    btRigidBody* mBody = nullptr;
-    btMotionState* mMotion = nullptr;
-    btCollisionShape* mCompound = nullptr;  // when more than one collider makes the shape
-    std::vector<Collider*> mParts;
-    glm::vec3 mPartOffset{0.0f};  // the single part's placement in the object's frame
-    glm::quat mPartRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 mLastPosition{0.0f};
-    glm::quat mLastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    int mLayer = 0;
-    bool mDirty = false;
-    bool mRegistered = false;
-    bool mEnabledInWorld = false;
+    friend class PhysicsSlots;
+    int mSlot = -1;  // in the physics world's table while registered
     float mMass = 1.0f;
     bool mKinematic = false;
     bool mUseGravity = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/BulletShapes.h"
 
 namespace eng {
 
@@ -18,15 +17,11 @@ float SphereCollider::WorldRadius(const glm::vec3& pScale) const {
     return mRadius * std::max({pScale.x, pScale.y, pScale.z});
 }
 
-float SphereCollider::HalfHeight(const glm::vec3& pScale) const { return WorldRadius(pScale); }
-
-btCollisionShape* SphereCollider::CreateShape(const glm::vec3& pScale) const {
-    return new btSphereShape(WorldRadius(pScale));
-}
-
-bool SphereCollider::ResizeShape(btCollisionShape* pShape, const glm::vec3& pScale) const {
-    static_cast<btSphereShape*>(pShape)->setUnscaledRadius(WorldRadius(pScale));
-    return true;
+ColliderShape SphereCollider::ShapeAt(const glm::vec3& pScale) const {
+    ColliderShape shape;
+    shape.What = ColliderShape::Kind::Sphere;
+    shape.Radius = WorldRadius(pScale);
+    return shape;
 }
 
 glm::vec3 SphereCollider::ClosestPoint(const glm::vec3& pWorldPoint) const {

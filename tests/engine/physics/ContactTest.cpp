@@ -39,6 +39,26 @@ TEST_F(PhysicsTest, DisablingOrDestroyingAColliderEndsItsContacts) {
     EXPECT_EQ(Events(soldier), (Strings{"enter A", "enter B", "exit A", "exit B"}));
 }
 
+// Soldiers destroyed give their rows of the collider table to the next ones, which start clean:
+// the table does not grow, and the newcomers hear only their own contacts.
+TEST_F(PhysicsTest, FreedColliderRowsAreReusedByNewColliders) {
+    GameObject& stayer = Capsule("Stayer", {0, 0, 0}, FRIEND, false);
+    std::vector<GameObject*> first;
+    for (int i = 0; i < 8; ++i) first.push_back(&Capsule("Old", {0.9f, 0, 3.0f * i}, ENEMY, true));
+    Steps(2);
+    const int rows = eng::PhysicsWorld::Instance().ColliderSlotCount();
+    for (GameObject* o : first) eng::Destroy(o);
+    Steps(2);
+    std::vector<GameObject*> second;
+    for (int i = 0; i < 8; ++i) second.push_back(&Capsule("New", {-0.9f, 0, 3.0f * i}, ENEMY, true));
+    Steps(2);
+    EXPECT_EQ(eng::PhysicsWorld::Instance().ColliderSlotCount(), rows);
+    EXPECT_EQ(Events(stayer), (Strings{"enter Old", "exit Old", "enter New"}));
+    EXPECT_EQ(Events(*second[0]), (Strings{"enter Stayer"}));
+    for (size_t i = 1; i < second.size(); ++i) EXPECT_EQ(Events(*second[i]), Strings{});
+    EXPECT_EQ(eng::PhysicsWorld::Instance().ContactCount(), 1);
+}
+
 TEST_F(PhysicsTest, SameLayerSoldiersPassThroughWithoutEvents) {
     GameObject& a = Capsule("A", {0, 0, 0}, FRIEND, false);
     GameObject& b = Capsule("B", {0.5f, 0, 0}, FRIEND, false);
