@@ -41,7 +41,7 @@ void UIConfetti::Burst() {
         const float angle = glm::radians(20.0f + 140.0f * Share());
         const float speed = 700.0f + 900.0f * Share();
         p.Velocity = glm::vec2(std::cos(angle), std::sin(angle)) * speed;
-        p.Size = glm::vec2(22.0f + 16.0f * Share(), 12.0f + 10.0f * Share());
+        p.Size = glm::vec2(34.0f + 24.0f * Share(), 18.0f + 14.0f * Share());
         p.Spin = 6.0f + 10.0f * Share();
         p.Delay = 0.12f * Share();  // not all in one instant
         p.Age = -p.Delay;

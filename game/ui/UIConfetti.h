@@ -19,7 +19,7 @@ namespace game {
 // its draws come from the presentation stream, so a burst changes nothing the game draws.
 class UIConfetti : public eng::Component {
 public:
-    static constexpr int PIECES = 48;
+    static constexpr int PIECES = 64;
     static constexpr float LIFETIME = 2.2f;
     static constexpr float GRAVITY = 1800.0f;  // canvas pixels a second, squared
 
