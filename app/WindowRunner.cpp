@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "game/content/SoundSet.h"
 #include "game/ui/LanguageConfig.h"
 #include "platform/AdNetwork.h"
 #include "platform/NativePlugin.h"
@@ -33,6 +34,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration pDuration) { return std::chrono::duration<double>(pDuration).count(); }
+
+// Set while the program's statics are made, just after it is loaded: the start of the start-up.
+const Clock::time_point PROGRAM_START = Clock::now();
 
 std::string Words(const char* pKey) {
     const game::LanguageConfig* config = game::LanguageConfig::Instance();
@@ -54,6 +58,7 @@ struct WindowRunner::Devices {
     Clock::time_point FrameStart;
     glm::ivec2 Size{0, 0};
     glm::ivec2 ScreenSize{0, 0};  // as the game was last told
+    double FirstFrameMs = -1.0;   // from the program's start to the first frame shown
 };
 
 std::string WindowRunner::ProbeDisplay() { return render::GameWindow::ProbeDisplay(); }
@@ -63,6 +68,8 @@ WindowRunner::WindowRunner(const AppOptions& pOptions) : mOptions(pOptions) {}
 WindowRunner::~WindowRunner() = default;
 
 int WindowRunner::Run() {
+    // Made meanwhile on another core: the window and the renderer take longer to start.
+    game::SoundSet::Prepare();
     RunSession session(mOptions);
     std::string error;
     if (!session.Prepare(error)) {
@@ -103,7 +110,9 @@ bool WindowRunner::Frame(RunSession& pSession) {
         going = false;
     }
     if (shown) d.Window.Swap();
-    d.Stats.Add(Seconds(Clock::now() - d.FrameStart) * 1000.0);
+    const Clock::time_point end = Clock::now();
+    d.Stats.Add(Seconds(end - d.FrameStart) * 1000.0);
+    if (shown && d.FirstFrameMs < 0.0) d.FirstFrameMs = Seconds(end - PROGRAM_START) * 1000.0;
     Pace();
     return going;
 }
@@ -248,8 +257,8 @@ void WindowRunner::Report() const {
     // The last 600 frames leave out the start-up (shaders, fonts, the first scene load).
     std::fprintf(stderr,
                  "frames: %d at %dx%d on %s, frame ms median %.2f, p99 %.2f; last %zu frames: median %.2f, p99 "
-                 "%.2f\n",
+                 "%.2f; first frame %.0f ms after start\n",
                  mFrames, d.Window.DrawableSize().x, d.Window.DrawableSize().y, d.Window.RendererName().c_str(),
                  d.Stats.Median(), d.Stats.Percentile(0.99), std::min<size_t>(d.Stats.Count(), STATS_WINDOW),
-                 d.Stats.Median(STATS_WINDOW), d.Stats.Percentile(0.99, STATS_WINDOW));
+                 d.Stats.Median(STATS_WINDOW), d.Stats.Percentile(0.99, STATS_WINDOW), d.FirstFrameMs);
 }

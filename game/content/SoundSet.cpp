@@ -1,6 +1,8 @@
 #include "game/content/SoundSet.h"
 
 #include <array>
+#include <future>
+#include <mutex>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -263,11 +265,30 @@ std::vector<SoundPack> MakePacks() {
     return packs;
 }
 
+// The sounds once made; Prepare or the first Packs starts them, exactly once.
+std::shared_future<std::vector<SoundPack>>& Making() {
+    static std::shared_future<std::vector<SoundPack>> sMaking;
+    return sMaking;
+}
+
+std::once_flag& Started() {
+    static std::once_flag sStarted;
+    return sStarted;
+}
+
 }  // namespace
 
+void SoundSet::Prepare() {
+    std::call_once(Started(), [] { Making() = std::async(std::launch::async, MakePacks).share(); });
+}
+
 const std::vector<SoundPack>& SoundSet::Packs() {
-    static const std::vector<SoundPack> sPacks = MakePacks();
-    return sPacks;
+    std::call_once(Started(), [] {
+        std::promise<std::vector<SoundPack>> made;
+        made.set_value(MakePacks());
+        Making() = made.get_future().share();
+    });
+    return Making().get();
 }
 
 const std::vector<Clip>& SoundSet::Clips(SoundType pType) {

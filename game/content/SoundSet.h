@@ -10,6 +10,10 @@ namespace game {
 // them. Clips carry their type's name.
 class SoundSet {
 public:
+    // Starts making the sounds on a thread of their own (they depend on nothing else), so a
+    // start-up with other work meanwhile, such as opening the window, does not wait for them.
+    static void Prepare();
+    // Waits for what Prepare began, or makes the sounds now.
     static const std::vector<SoundPack>& Packs();
     // The clips of one type (empty for None).
     static const std::vector<std::shared_ptr<eng::AudioClip>>& Clips(SoundType pType);
