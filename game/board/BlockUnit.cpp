@@ -83,7 +83,11 @@ void BlockUnit::ShowGrade(int pGrade) {
     Grade = pGrade;
     for (size_t i = 0; i < mGoGrades.size(); ++i)
         if (eng::GameObject* look = mGoGrades[i].Get()) look->SetActive(i == 0);
-    if (eng::TextMesh* text = mTxmGrade.Get()) text->mText = std::to_string(Grade);
+    if (eng::TextMesh* text = mTxmGrade.Get()) {
+        text->mText = std::to_string(Grade);
+        // A weapon block has no grade: a "0" badge would only puzzle the player.
+        text->SetEnabled(Grade > 0 && !mReleased);
+    }
     ShowSoldier();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/SwipeGesture.h"
 #include "game/board/BlockSlider.h"
+#include "game/board/BlockUnit.h"
 #include "game/content/GameContent.h"
 #include "game/foundation/GameConfig.h"
 #include "game/foundation/GameManager.h"
@@ -77,9 +78,10 @@ bool Near(const std::uint8_t* pPixel, const glm::vec4& pColour) {
     return true;
 }
 
-// From the merge camera, at the narrowest phone window, a tall one and a landscape one: every block
-// has its grade badge, whole inside the picture, with its disc in sight above and below the number,
-// so neither the soldier in the row in front, nor the interface, nor another badge covers it.
+// From the merge camera, at the narrowest phone window, a tall one and a landscape one: every
+// soldier block has its grade badge, whole inside the picture, with its disc in sight above and
+// below the number, so neither the soldier in the row in front, nor the interface, nor another
+// badge covers it.
 TEST_F(GradeBadgeTest, EveryGradeBadgeIsInThePictureAndInSight) {
     struct Size {
         int W, H;
@@ -95,7 +97,9 @@ TEST_F(GradeBadgeTest, EveryGradeBadgeIsInThePictureAndInSight) {
         const render::Image img = DrawWithCanvas();
         EXPECT_TRUE(render::WritePng(TempDir() + "/board-" + name + ".png", img));
         const render::DrawList& list = mRenderer->LastDrawList();
-        ASSERT_EQ(list.Badges.size(), board->mBlockDic.size());
+        size_t graded = 0;  // a weapon block has no grade to show
+        for (const auto& [coord, block] : board->mBlockDic) graded += block && block->Grade > 0;
+        ASSERT_EQ(list.Badges.size(), graded);
         ASSERT_GE(list.Badges.size(), 5u) << "ten swipes leave more than the first blocks";
 
         const glm::vec2 picture(img.Width, img.Height);

@@ -91,6 +91,8 @@ TEST_F(BlockSliderTest, SoldierAndWeaponBlocksShowWhatTheyHold) {
     BlockUnit* weaponBlock = Place(BlockCoord(1, 1), Weapon(3));
     EXPECT_EQ(soldierBlock->mTxmGrade->mText, "5");
     EXPECT_EQ(weaponBlock->mTxmGrade->mText, "0");
+    EXPECT_TRUE(soldierBlock->mTxmGrade->IsActiveAndEnabled());
+    EXPECT_FALSE(weaponBlock->mTxmGrade->IsActiveAndEnabled()) << "no grade badge on a weapon";
     ASSERT_GE(soldierBlock->mGoGrades.size(), 2u);
     for (size_t i = 0; i < soldierBlock->mGoGrades.size(); ++i)
         EXPECT_EQ(soldierBlock->mGoGrades[i]->IsActiveSelf(), i == 0) << "grade look " << i;
@@ -382,6 +384,7 @@ TEST_F(BlockSliderTest, WeaponBlockTakenUpBecomesAnArmedSoldier) {
     EXPECT_EQ(weapon->mSoldier->UnitType, 10102);
     EXPECT_EQ(weapon->mSoldier->Grade, 3);
     EXPECT_EQ(weapon->mTxmGrade->mText, "3");
+    EXPECT_TRUE(weapon->mTxmGrade->IsActiveAndEnabled()) << "the armed soldier shows its grade";
     EXPECT_EQ(mArmy->SoldierCount(), 1);
 }
 
