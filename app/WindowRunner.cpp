@@ -52,7 +52,6 @@ struct WindowRunner::Devices {
     render::CameraShake Shake;
     render::FrameStats Stats;
     std::unique_ptr<WindowInput> Input;
-    size_t ShakesSeen = 0;
     bool WasAway = false;
     Clock::time_point Last;
     Clock::time_point FrameStart;
@@ -153,7 +152,8 @@ bool WindowRunner::Open() {
     platform::AdNetwork::Get().SetClosedByPlayer(true);
 
     d.Input = std::make_unique<WindowInput>(d.Renderer.Canvas());
-    d.ShakesSeen = platform::NativePlugin::GetInstance().ShakeRequests().size();
+    // Vibrations asked before the window opened are over.
+    d.Shake.Follow(platform::NativePlugin::GetInstance().ShakeRequests(), -1e9);
     d.Last = Clock::now();
     return true;
 }
@@ -198,10 +198,8 @@ float WindowRunner::NextDelta() {
 void WindowRunner::Draw(bool pAutoplay) {
     Devices& d = *mDevices;
     // Vibration requests since the last frame shake the camera.
-    const auto& shakes = platform::NativePlugin::GetInstance().ShakeRequests();
-    if (shakes.size() < d.ShakesSeen) d.ShakesSeen = 0;
     const double now = eng::Time::UnscaledTime();
-    for (; d.ShakesSeen < shakes.size(); ++d.ShakesSeen) d.Shake.Kick(now, static_cast<double>(shakes[d.ShakesSeen]));
+    d.Shake.Follow(platform::NativePlugin::GetInstance().ShakeRequests(), now);
 
     d.Renderer.DrawScene(d.Size, d.Shake.Offset(now), eng::Time::GameTime());
     d.Renderer.DrawCanvas(render::CanvasLayout{glm::vec2(d.Size)}, now);

@@ -22,6 +22,11 @@ void CameraShake::Kick(double pNow, double pDurationMs) {
     mAmplitude = amp;
 }
 
+void CameraShake::Follow(const std::vector<std::int64_t>& pAsked, double pNow) {
+    if (pAsked.size() < mFollowed) mFollowed = 0;
+    for (; mFollowed < pAsked.size(); ++mFollowed) Kick(pNow, static_cast<double>(pAsked[mFollowed]));
+}
+
 glm::vec2 CameraShake::Offset(double pNow) const {
     if (pNow >= mEnd || pNow < mStart) return glm::vec2(0.0f);
     const double t = pNow - mStart;

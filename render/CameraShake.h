@@ -1,4 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 namespace render {
@@ -8,6 +12,9 @@ class CameraShake {
 public:
     // A vibration of pDurationMs milliseconds asked at pNow (seconds, any clock that goes on).
     void Kick(double pNow, double pDurationMs);
+    // Kicks for the vibrations of pAsked (every duration asked so far, oldest first) that are new
+    // since the last call; a list that became shorter was cleared and is read from its start.
+    void Follow(const std::vector<std::int64_t>& pAsked, double pNow);
     // The eye's offset along the camera's right and up at pNow; zero once the shake has died out.
     glm::vec2 Offset(double pNow) const;
     bool Active(double pNow) const { return pNow < mEnd; }
@@ -18,6 +25,7 @@ public:
 private:
     double mStart = 0.0, mEnd = 0.0;
     float mAmplitude = 0.0f;
+    std::size_t mFollowed = 0;
 };
 
 }  // namespace render

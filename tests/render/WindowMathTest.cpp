@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/CameraShake.h"
 #include "render/CanvasLayout.h"
 #include "render/FrameStats.h"
@@ -46,6 +48,24 @@ TEST(CameraShakeTest, LongerVibrationsShakeHarderAndLonger) {
     EXPECT_TRUE(s.Active(2.0 + render::CameraShake::SecondsFor(10) + 0.05));
     s.Kick(3.0, 0);  // nothing to feel
     EXPECT_FALSE(s.Active(3.0));
+}
+
+// The camera shakes once for each vibration asked (and none is asked while vibration is off);
+// a list cleared by a new scene is followed from its start.
+TEST(CameraShakeTest, FollowsEachVibrationAskedOnce) {
+    render::CameraShake s;
+    std::vector<std::int64_t> asked{40};
+    s.Follow(asked, 1.0);
+    EXPECT_TRUE(s.Active(1.01));
+    const double over = 1.0 + render::CameraShake::SecondsFor(40) + 0.01;
+    s.Follow(asked, over);
+    EXPECT_FALSE(s.Active(over)) << "an old vibration shook again";
+    asked.push_back(110);
+    s.Follow(asked, 5.0);
+    EXPECT_TRUE(s.Active(5.0 + render::CameraShake::SecondsFor(40) + 0.01)) << "the new, longer one";
+    asked = {10};
+    s.Follow(asked, 9.0);
+    EXPECT_TRUE(s.Active(9.01));
 }
 
 TEST(FrameStatsTest, MedianAndNinetyNinthPercentileByNearestRank) {
