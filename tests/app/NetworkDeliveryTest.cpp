@@ -45,7 +45,7 @@ protected:
         settings["RemoteConfigUrl"] = pConfigUrl;
         std::ofstream(mDir + "/assets/settings.json") << settings.dump(2);
     }
-    pid_t Launch(const std::vector<std::string>& pArgs) {
+    pid_t Launch(const std::vector<std::string>& pArgs, const std::string& pStdout = "/dev/null") {
         std::vector<std::string> args = {GL_APP_BINARY, "--headless", "--assets", mDir + "/assets", "--data-dir",
                                          mDir + "/data"};
         if (std::find(pArgs.begin(), pArgs.end(), "--seed") == pArgs.end()) args.insert(args.end(), {"--seed", "3"});
@@ -55,7 +55,7 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, pStdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
         if (posix_spawn(&pid, GL_APP_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -230,12 +230,28 @@ TEST_F(NetworkDeliveryTest, AReplayNeitherSendsNorFetches) {
 }
 
 // A sweep's bots play in scratch folders: their events are no player's, and a configuration
-// fetched halfway would change the pacing of the levels it compares.
+// fetched halfway would change the pacing of the levels it compares. Its first levels are enough
+// (a whole sweep takes minutes in an instrumented build): a worker fetches at once at start-up and
+// sends each level's events as they come.
 TEST_F(NetworkDeliveryTest, ABalanceSweepNeitherSendsNorFetches) {
     Collector collector;
     LoopbackHttpServer server(collector.Handler());
     UseCollector(server.Url("/v1/events"), server.Url("/v1/config"));
-    ASSERT_EQ(Run({"--balance", "1", "--jobs", "1"}), 0);
+    const std::string table = mDir + "/table.txt";
+    const pid_t pid = Launch({"--balance", "1", "--jobs", "1"}, table);
+    ASSERT_GT(pid, 0);
+    auto rows = [&] {
+        std::ifstream in(table);
+        int n = 0;
+        for (std::string l; std::getline(in, l);) n += !in.eof();
+        return n;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (rows() < 4 && std::chrono::steady_clock::now() < deadline)  // the header and three levels
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, SIGKILL);
+    Wait(pid);
+    ASSERT_GE(rows(), 4);
     EXPECT_EQ(server.Count(), 0u);
     EXPECT_FALSE(fs::exists(mDir + "/data/outbox.sqlite3"));
 }
