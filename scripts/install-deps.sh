@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests, the window and the package checks need, when
-# any is missing.
+# Installs the Debian packages the build, the tests and the window need, when any is missing.
+# Usage: scripts/install-deps.sh [clang] [package]: also the compiler of the sanitizer build, or the
+# tools that build and check the Debian package.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,9 +13,15 @@ PACKAGES=(
   libfontconfig-dev libunibreak-dev
   fonts-dejavu-core fonts-droid-fallback
   xvfb xauth libgl1-mesa-dri
-  clang dpkg-dev lintian desktop-file-utils appstream
   parallel sqlite3
 )
+for group in "$@"; do
+  case "$group" in
+    clang) PACKAGES+=(clang) ;;
+    package) PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream) ;;
+    *) echo "install-deps: unknown group $group (clang or package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,7 +7,7 @@
 # The .deb is left in OUT_DIR (default build-package/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh package
 
 BUILD=build-package
 OUT=${1:-$BUILD}

@@ -4,7 +4,7 @@
 # every file with every warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+if [ "${1:-}" = "--sanitize" ]; then bash scripts/install-deps.sh clang; else bash scripts/install-deps.sh; fi
 
 BUILD=build
 # Warnings are errors here and in CI; a plain cmake build leaves that choice to whoever builds.
