@@ -9,7 +9,6 @@
 
 class btCollisionObject;
 class btCollisionShape;
-class btMotionState;
 class btRigidBody;
 
 namespace eng {
@@ -35,7 +34,6 @@ struct ColliderSlot {
 struct BodySlot {
     Rigidbody* Owner = nullptr;
     btRigidBody* Body = nullptr;
-    btMotionState* Motion = nullptr;
     btCollisionShape* Compound = nullptr;  // when more than one collider makes the shape
     std::vector<Collider*> Parts;
     glm::vec3 PartOffset{0.0f};  // the single part's placement in the object's frame

@@ -232,9 +232,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             }
             World->removeRigidBody(body);
             delete body;
-            delete At(pBody).Motion;
             At(pBody).Body = nullptr;
-            At(pBody).Motion = nullptr;
             std::erase(Simulated, &pBody);
         }
         delete At(pBody).Compound;
@@ -403,8 +401,11 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         const Transform& t = pBody.GetTransform();
         At(pBody).LastPosition = t.GetPosition();
         At(pBody).LastRotation = t.GetRotation();
-        At(pBody).Motion = new btDefaultMotionState(BodyPose(pBody));
-        btRigidBody::btRigidBodyConstructionInfo info(mass, At(pBody).Motion, shape, inertia);
+        // No motion state: the sync reads and writes the body's pose itself, and Bullet then skips
+        // copying every pose into one after each step. A kinematic body's move is set on the
+        // body, from which Bullet takes its velocity as it would from a motion state.
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = BodyPose(pBody);
         auto* body = new btRigidBody(info);
         At(pBody).Body = body;
         body->setUserPointer(&pBody);
@@ -486,7 +487,6 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         if (!body->mKinematic && grow > 0.0f) pose.getOrigin() += btVector3(0, grow, 0);
         rb->setWorldTransform(pose);
         rb->setInterpolationWorldTransform(pose);
-        if (At(*body).Motion) At(*body).Motion->setWorldTransform(pose);
         World->updateSingleAabb(rb);
         if (!body->mKinematic) rb->activate(true);
     }
@@ -554,7 +554,7 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             const glm::quat rot = t.GetRotation();
             if (b->mKinematic) {
                 if (pos == At(*b).LastPosition && rot == At(*b).LastRotation) continue;
-                At(*b).Motion->setWorldTransform(BodyPose(*b));
+                body->setWorldTransform(BodyPose(*b));
                 At(*b).LastPosition = pos;
                 At(*b).LastRotation = rot;
                 continue;
@@ -568,7 +568,6 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             pose.setRotation(wanted.getRotation());
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
-            At(*b).Motion->setWorldTransform(pose);
             if (moved) body->activate(true);
             At(*b).LastPosition = pos;
             At(*b).LastRotation = rot;

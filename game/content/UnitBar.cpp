@@ -10,8 +10,14 @@
 namespace game {
 
 void UnitBar::LateUpdate() {
-    auto* unit = GetGameObject().GetComponent<SoldierUnit>();
-    auto* bar = GetGameObject().GetComponent<eng::HealthBar>();
+    SoldierUnit* unit = mUnit.Get();
+    eng::HealthBar* bar = mBar.Get();
+    if (!unit || !bar) {
+        unit = GetGameObject().GetComponent<SoldierUnit>();
+        bar = GetGameObject().GetComponent<eng::HealthBar>();
+        mUnit = eng::Ref<SoldierUnit>(unit);
+        mBar = eng::Ref<eng::HealthBar>(bar);
+    }
     if (!unit || !bar || unit->mCurHp == mShownHp) return;
     // Before its attributes a unit has no hit points at all; that is no hit.
     if (mShownHp < 0 && unit->mCurHp <= 0) return;
