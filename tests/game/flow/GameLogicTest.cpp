@@ -350,10 +350,12 @@ TEST_F(GameLogicTest, LossAtLevelSevenReportsItAndOffersRetry) {
     EXPECT_GT(game->EnemyPoints(), 0);
     EXPECT_EQ(lost.mTxtFriendPoints->GetText(), "Your army " + std::to_string(game->FriendPoints()));
     EXPECT_EQ(lost.mTxtEnemyPoints->GetText(), "Enemy army " + std::to_string(game->EnemyPoints()));
+    // Held by a handle: the new game may well be built where the old one was freed.
+    const eng::Ref<GameLogic> old(game);
     UI().GetUI<PanelLose>()->mBtnRetry->Click();
     RunFrames(2);
     ASSERT_NE(Game(), nullptr);
-    EXPECT_NE(Game(), game);
+    EXPECT_FALSE(old) << "the retry builds the level afresh";
     EXPECT_EQ(Game()->mCurLevelData, GameConfig::Instance()->GetLevelData(7));
 }
 
