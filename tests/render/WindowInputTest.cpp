@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Resources.h"
+#include "engine/device/Device.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/SwipeRecognizer.h"
@@ -13,6 +14,7 @@
 #include "game/ui/PanelDebug.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelMain.h"
+#include "game/ui/PanelPause.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/UIManager.h"
 #include "platform/AdNetwork.h"
@@ -50,7 +52,7 @@ protected:
         e.window.event = pEvent;
         EXPECT_TRUE(mInput.Handle(e, WINDOW));
     }
-    void Mouse(Uint32 pType, glm::vec2 pAt) {
+    void Mouse(Uint32 pType, glm::vec2 pAt, glm::vec2 pWindow = WINDOW) {
         SDL_Event e{};
         e.type = pType;
         if (pType == SDL_MOUSEMOTION) {
@@ -61,7 +63,7 @@ protected:
             e.button.x = static_cast<int>(pAt.x);
             e.button.y = static_cast<int>(pAt.y);
         }
-        mInput.Handle(e, WINDOW);
+        mInput.Handle(e, pWindow);
     }
 
     render::CanvasDrawer mCanvas;
@@ -101,10 +103,16 @@ TEST_F(WindowInputTest, EscapeClosesTheTopPanelAndQuitsFromTheMainPanel) {
     EXPECT_TRUE(Key(SDLK_ESCAPE));
     EXPECT_FALSE(settings->IsOpened());
     EXPECT_FALSE(Key(SDLK_ESCAPE));  // the main panel is on top: quit
-    // The in-level panel belongs to the level: Escape leaves it open.
+    // During a level Escape pauses it, and again resumes it; the in-level panel stays open.
     mUi->GetUI<game::PanelMain>()->Close();
     game::PanelGame* inLevel = mUi->OpenUI<game::PanelGame>();
     EXPECT_TRUE(Key(SDLK_ESCAPE));
+    EXPECT_TRUE(inLevel->IsOpened());
+    EXPECT_TRUE(mUi->GetUI<game::PanelPause>()->IsOpened());
+    EXPECT_TRUE(eng::Application::IsPaused());
+    EXPECT_TRUE(Key(SDLK_ESCAPE));
+    EXPECT_FALSE(mUi->GetUI<game::PanelPause>()->IsOpened());
+    EXPECT_FALSE(eng::Application::IsPaused());
     EXPECT_TRUE(inLevel->IsOpened());
 }
 
@@ -112,8 +120,8 @@ TEST_F(WindowInputTest, EscapeClosesTheTopPanelAndQuitsFromTheMainPanel) {
 // y down, on a 540 x 960 window: half the canvas's scale).
 TEST_F(WindowInputTest, MouseDragsSwipeAndClicksPressButtons) {
     mUi->OpenUI<game::PanelMain>();
-    // BtnSettings: anchored top right at (-150, -110) in canvas pixels.
-    const glm::vec2 settings((1080 - 150) / 2.0f, 110 / 2.0f);
+    // BtnSettings: anchored top right at (-125, -100) in canvas pixels.
+    const glm::vec2 settings((1080 - 125) / 2.0f, 100 / 2.0f);
     Mouse(SDL_MOUSEBUTTONDOWN, settings);
     Mouse(SDL_MOUSEBUTTONUP, settings);
     EXPECT_TRUE(mUi->GetUI<game::PanelSettings>()->IsOpened());
@@ -124,6 +132,16 @@ TEST_F(WindowInputTest, MouseDragsSwipeAndClicksPressButtons) {
     Mouse(SDL_MOUSEBUTTONUP, {270, 560});
     ASSERT_EQ(mSwipes.size(), 1u);
     EXPECT_EQ(mSwipes[0], eng::SwipeDirection::Up);
+
+    // In a landscape window the canvas is as wide as the window: the button is in its corner.
+    mUi->OpenUI<game::PanelMain>();
+    const glm::vec2 wide(1280, 720);
+    eng::Device::SetScreenSize(1280, 720);
+    const float scale = 720.0f / 1920.0f;
+    const glm::vec2 corner(wide.x - 125 * scale, 100 * scale);
+    Mouse(SDL_MOUSEBUTTONDOWN, corner, wide);
+    Mouse(SDL_MOUSEBUTTONUP, corner, wide);
+    EXPECT_TRUE(mUi->GetUI<game::PanelSettings>()->IsOpened());
 }
 
 // The window's focus and minimise events reach the engine, which rests the game while the window is
