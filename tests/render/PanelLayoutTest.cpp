@@ -39,8 +39,9 @@ struct Shape {
     std::string Name() const { return std::to_string(W) + "x" + std::to_string(H); }
     float Aspect() const { return static_cast<float>(W) / static_cast<float>(H); }
 };
-// Two phone sizes and a desktop window.
+// Two phone sizes and a desktop window; the layout rules also hold on a tall phone and a square.
 const Shape SHAPES[] = {{540, 960}, {360, 640}, {1280, 720}};
+const Shape LAYOUT_SHAPES[] = {{540, 960}, {360, 640}, {1280, 720}, {720, 1600}, {960, 960}};
 
 eng::Rect Union(const eng::Rect& a, const eng::Rect& b) {
     if (a.Width <= 0.0f) return b;
@@ -121,7 +122,7 @@ TEST_F(PanelLayoutTest, TheTitleScreenCoversNeitherCastleNorArmyNorBoard) {
     eng::GameObject* castle = Castle();
     eng::GameObject* board = Board();
     ASSERT_TRUE(castle && board);
-    for (const Shape& s : SHAPES) {
+    for (const Shape& s : LAYOUT_SHAPES) {
         SCOPED_TRACE(s.Name());
         eng::Device::SetScreenSize(s.W, s.H);
         const render::View view = render::MakeView(*eng::Camera::Main(), s.Aspect());
@@ -155,7 +156,7 @@ TEST_F(PanelLayoutTest, TheStuckTipAndThePauseButtonLeaveTheBoardClear) {
     panel->ShowStuckTip(true);
     eng::GameObject* board = Board();
     ASSERT_NE(board, nullptr);
-    for (const Shape& s : SHAPES) {
+    for (const Shape& s : LAYOUT_SHAPES) {
         SCOPED_TRACE(s.Name());
         eng::Device::SetScreenSize(s.W, s.H);
         const eng::Rect onBoard = OnCanvas(render::MakeView(*eng::Camera::Main(), s.Aspect()), *board);
