@@ -71,6 +71,9 @@ Basement& PlaceBase(const char* pPath, const std::string& pName, const vec3& pPo
 // A plane of size one is this many units on a side.
 constexpr float PLANE_SIDE = 10.0f;
 constexpr float GRASS_TILE = 20.0f;
+constexpr float FAR_GRASS_TILE = 80.0f;
+// Half the side of the square of small tiles round the field's centre (a whole number of large ones).
+constexpr float NEAR_GRASS = 80.0f;
 
 // Invisible walls just outside the field's edges: a soldier shoved by a crowd stays on the field
 // (and in the picture) instead of sliding off it. Each wall's inner face lies on an edge.
@@ -150,15 +153,23 @@ void BattleScene::Build() {
     auto* floor = ground.AddComponent<eng::BoxCollider>();
     floor->SetSize(vec3(GROUND_SIZE.x, 1.0f, GROUND_SIZE.y));
     floor->SetCenter(vec3(0.0f, -0.5f, 0.0f));
-    // In tiles: the renderer fogs by corner, and one plane's far corners would tint it all.
-    for (float x = -GROUND_SIZE.x * 0.5f; x < GROUND_SIZE.x * 0.5f - 0.1f; x += GRASS_TILE)
-        for (float z = -GROUND_SIZE.y * 0.5f; z < GROUND_SIZE.y * 0.5f - 0.1f; z += GRASS_TILE) {
-            auto* grass = ground.AddComponent<eng::MeshRenderer>();
-            grass->mShape = eng::Primitive::Plane;
-            grass->mColor = eng::Color::Rgb(110, 170, 90);
-            grass->mOffset = vec3(x + GRASS_TILE * 0.5f, 0.0f, z + GRASS_TILE * 0.5f);
-            grass->mSize = vec3(GRASS_TILE / PLANE_SIDE, 1.0f, GRASS_TILE / PLANE_SIDE);
-            grass->mCastShadow = false;
+    // In tiles: the renderer fogs by corner, and one plane's far corners would tint it all. Near
+    // the field the tiles are small; out where the fog has them all they are four times larger.
+    auto tile = [&](float pX, float pZ, float pSide) {
+        auto* grass = ground.AddComponent<eng::MeshRenderer>();
+        grass->mShape = eng::Primitive::Plane;
+        grass->mColor = eng::Color::Rgb(110, 170, 90);
+        grass->mOffset = vec3(pX + pSide * 0.5f, 0.0f, pZ + pSide * 0.5f);
+        grass->mSize = vec3(pSide / PLANE_SIDE, 1.0f, pSide / PLANE_SIDE);
+        grass->mCastShadow = false;
+    };
+    for (float x = -NEAR_GRASS; x < NEAR_GRASS - 0.1f; x += GRASS_TILE)
+        for (float z = -NEAR_GRASS; z < NEAR_GRASS - 0.1f; z += GRASS_TILE) tile(x, z, GRASS_TILE);
+    for (float x = -GROUND_SIZE.x * 0.5f; x < GROUND_SIZE.x * 0.5f - 0.1f; x += FAR_GRASS_TILE)
+        for (float z = -GROUND_SIZE.y * 0.5f; z < GROUND_SIZE.y * 0.5f - 0.1f; z += FAR_GRASS_TILE) {
+            const bool inside = x >= -NEAR_GRASS - 0.1f && x + FAR_GRASS_TILE <= NEAR_GRASS + 0.1f &&
+                                z >= -NEAR_GRASS - 0.1f && z + FAR_GRASS_TILE <= NEAR_GRASS + 0.1f;
+            if (!inside) tile(x, z, FAR_GRASS_TILE);
         }
     BuildWalls(ground);
     BuildKerb(ground);

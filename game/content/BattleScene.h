@@ -33,7 +33,7 @@ public:
     static bool OnField(const glm::vec3& pPos, float pMargin = 0.0f);
     // The grass around it, for the look only: out to the horizon of every camera in any window
     // shape, so no edge of it shows.
-    static constexpr glm::vec2 GROUND_SIZE{400.0f, 400.0f};
+    static constexpr glm::vec2 GROUND_SIZE{480.0f, 480.0f};
     // The invisible walls round the field: tall enough for the largest soldier pushed up a crowd.
     static constexpr float WALL_HEIGHT = 12.0f;
     static constexpr float WALL_THICKNESS = 2.0f;
