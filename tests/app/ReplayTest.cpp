@@ -27,12 +27,14 @@ std::vector<std::string> ReplaysIn(const std::string& pDataDir) {
 }
 
 // A session in a real window at the display's own pace (so every frame's step differs), played
-// by a script, then its replay headless: the same level results and the same state at the end.
+// by a script with a pause in it, then its replay headless: the same level results and the same
+// state in the pause and at the end.
 TEST_F(ReplayTest, WindowSessionReplaysHeadlessToTheSameResultsAndState) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     const std::string dir = TempDir();
     const std::string script = Write(dir + "/script.txt",
-                                     "tap\nswipe left\nswipe up\nswipe right\nfight\nwait 3\ndump\nquit\n");
+                                     "tap\nswipe left\nclick PanelGame/BtnPause\nwait 1\ndump\n"
+                                     "click PanelPause/BtnResume\nswipe up\nswipe right\nfight\nwait 3\ndump\nquit\n");
     const RunResult window = RunCommand("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x1000x24' " +
                                             std::string(GL_APP_BINARY) + " --assets " + GL_SOURCE_ASSETS +
                                             " --data-dir " + dir + "/data --seed 6 --script " + script,
@@ -41,6 +43,7 @@ TEST_F(ReplayTest, WindowSessionReplaysHeadlessToTheSameResultsAndState) {
         GTEST_SKIP() << "no window here: " << window.Errors;
     ASSERT_EQ(window.Code, 0) << window.Errors;
     ASSERT_FALSE(window.Lines.empty());
+    EXPECT_NE(window.Lines[0].find("PanelPause"), std::string::npos) << window.Lines[0];
     const std::vector<std::string> replays = ReplaysIn(dir + "/data");
     ASSERT_EQ(replays.size(), 1u);
 
