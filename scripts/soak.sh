@@ -27,7 +27,8 @@ run_one() {
   sqlite3 "$dir/prefs.sqlite3" \
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), value NOT NULL);
      INSERT INTO prefs VALUES('CurLevel', 'int', $level);"
-  local args=(--headless --data-dir "$dir" --seed "$seed")
+  # The checkout's assets: a --bin outside the build tree would look for installed ones.
+  local args=(--headless --assets "$PWD/assets" --data-dir "$dir" --seed "$seed")
   local want=$k
   case $kind in
     greedy | random) args+=(--bot "$kind" --levels "$k" --max-sim-seconds $((k * LIMIT_PER_LEVEL))) ;;
