@@ -540,27 +540,28 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         const bool scalesMayDiffer = Transform::ScaleEpoch() != SyncedScaleEpoch;
         SyncedScaleEpoch = Transform::ScaleEpoch();
         for (Rigidbody* b : Simulated) {
-            btRigidBody* body = At(*b).Body;
+            BodySlot& slot = At(*b);
+            btRigidBody* body = slot.Body;
             const int layer = b->GetGameObject().GetLayer();
-            if (layer != At(*b).Layer) {
-                At(*b).Layer = layer;
+            if (layer != slot.Layer) {
+                slot.Layer = layer;
                 Refilter(body, layer);
             }
             if (scalesMayDiffer)
-                for (Collider* c : At(*b).Parts)
+                for (Collider* c : slot.Parts)
                     if (Moved(AbsScale(c->GetTransform()), At(*c).ShapeScale)) Resized.push_back(c);
             const Transform& t = b->GetTransform();
             const glm::vec3 pos = t.GetPosition();
             const glm::quat rot = t.GetRotation();
             if (b->mKinematic) {
-                if (pos == At(*b).LastPosition && rot == At(*b).LastRotation) continue;
+                if (pos == slot.LastPosition && rot == slot.LastRotation) continue;
                 body->setWorldTransform(BodyPose(*b));
-                At(*b).LastPosition = pos;
-                At(*b).LastRotation = rot;
+                slot.LastPosition = pos;
+                slot.LastRotation = rot;
                 continue;
             }
-            const bool moved = Moved(pos, At(*b).LastPosition);
-            const bool turned = Turned(rot, At(*b).LastRotation);
+            const bool moved = Moved(pos, slot.LastPosition);
+            const bool turned = Turned(rot, slot.LastRotation);
             if (!moved && !turned) continue;
             btTransform pose = body->getWorldTransform();
             const btTransform wanted = BodyPose(*b);
@@ -569,25 +570,26 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
             if (moved) body->activate(true);
-            At(*b).LastPosition = pos;
-            At(*b).LastRotation = rot;
+            slot.LastPosition = pos;
+            slot.LastRotation = rot;
         }
         for (Collider* c : Standalone) {
-            btCollisionObject* object = At(*c).Object;
+            ColliderSlot& slot = At(*c);
+            btCollisionObject* object = slot.Object;
             const int layer = c->GetGameObject().GetLayer();
-            if (layer != At(*c).Layer) {
-                At(*c).Layer = layer;
+            if (layer != slot.Layer) {
+                slot.Layer = layer;
                 Refilter(object, layer);
             }
             const Transform& t = c->GetTransform();
-            if (scalesMayDiffer && Moved(AbsScale(t), At(*c).ShapeScale)) Resized.push_back(c);
+            if (scalesMayDiffer && Moved(AbsScale(t), slot.ShapeScale)) Resized.push_back(c);
             const glm::vec3 pos = t.GetPosition();
             const glm::quat rot = t.GetRotation();
-            if (!Moved(pos, At(*c).LastPosition) && !Turned(rot, At(*c).LastRotation)) continue;
+            if (!Moved(pos, slot.LastPosition) && !Turned(rot, slot.LastRotation)) continue;
             object->setWorldTransform(StandalonePose(*c));
             World->updateSingleAabb(object);
-            At(*c).LastPosition = pos;
-            At(*c).LastRotation = rot;
+            slot.LastPosition = pos;
+            slot.LastRotation = rot;
         }
         if (!Resized.empty()) ProcessDirty();
     }
@@ -595,18 +597,19 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     void SyncOut() {
         for (Rigidbody* b : Simulated) {
             if (b->mKinematic) continue;
-            btRigidBody* body = At(*b).Body;
+            BodySlot& slot = At(*b);
+            btRigidBody* body = slot.Body;
             if (!body->isActive()) continue;
             const btTransform& pose = body->getWorldTransform();
             Transform& t = b->GetTransform();
             // A body kept upright never turns: its rotation is not read back.
             const glm::quat rot =
-                b->mFreezeRotation ? t.GetRotation() : ToGlm(pose.getRotation()) * glm::conjugate(At(*b).PartRotation);
-            const glm::vec3 pos = ToGlm(pose.getOrigin()) - rot * At(*b).PartOffset;
+                b->mFreezeRotation ? t.GetRotation() : ToGlm(pose.getRotation()) * glm::conjugate(slot.PartRotation);
+            const glm::vec3 pos = ToGlm(pose.getOrigin()) - rot * slot.PartOffset;
             t.SetPosition(pos);
             if (!b->mFreezeRotation) t.SetRotation(rot);
-            At(*b).LastPosition = t.GetPosition();
-            At(*b).LastRotation = t.GetRotation();
+            slot.LastPosition = t.GetPosition();
+            slot.LastRotation = t.GetRotation();
         }
     }
 
