@@ -248,5 +248,49 @@ TEST_F(PanelPictureTest, EveryPanelsBackdropCoversTheWholeWindow) {
     closeAll();
 }
 
+// The stuck tip in the picture: not one pixel of the board changes when it shows.
+TEST_F(PanelPictureTest, TheStuckTipLeavesEveryPixelOfTheBoard) {
+    Launch(1);
+    ASSERT_TRUE(GameDriver::Tap());
+    RunSeconds(1.0);
+    game::PanelGame* panel = game::UIManager::Instance()->GetUI<game::PanelGame>();
+    eng::GameObject* board = Board();
+    ASSERT_TRUE(panel && board);
+    for (const Shape& s : SHAPES) {
+        SCOPED_TRACE(s.Name());
+        eng::Device::SetScreenSize(s.W, s.H);
+        panel->ShowStuckTip(false);
+        const render::Image bare = Picture(s, true);
+        panel->ShowStuckTip(true);
+        const render::Image shown = Picture(s, true);
+        const render::View view = mRenderer->LastDrawList().Camera;
+        const eng::Rect r = OnCanvas(view, *board);
+        const glm::vec2 canvas = eng::Canvas::Size();
+        // Canvas (y up) to picture rows (y down).
+        const int x0 = std::max(0, static_cast<int>(r.X / canvas.x * s.W));
+        const int x1 = std::min(s.W, static_cast<int>((r.X + r.Width) / canvas.x * s.W) + 1);
+        const int y0 = std::max(0, static_cast<int>((1.0f - (r.Y + r.Height) / canvas.y) * s.H));
+        const int y1 = std::min(s.H, static_cast<int>((1.0f - r.Y / canvas.y) * s.H) + 1);
+        ASSERT_GT(x1 - x0, 10);
+        ASSERT_GT(y1 - y0, 10);
+        int changed = 0, tip = 0;
+        for (int y = 0; y < s.H; ++y)
+            for (int x = 0; x < s.W; ++x) {
+                const size_t i = (static_cast<size_t>(y) * s.W + x) * 4;
+                const bool differs = bare.Rgba[i] != shown.Rgba[i] || bare.Rgba[i + 1] != shown.Rgba[i + 1] ||
+                                     bare.Rgba[i + 2] != shown.Rgba[i + 2];
+                tip += differs;
+                changed += differs && x >= x0 && x < x1 && y >= y0 && y < y1;
+            }
+        // The tip does show: most of its 900 x 400 canvas pixels.
+        const float scale = std::min(s.W / 1080.0f, s.H / 1920.0f);
+        EXPECT_GT(tip, static_cast<int>(900.0f * 400.0f * scale * scale * 0.5f));
+        EXPECT_EQ(changed, 0);
+        if (const char* dir = std::getenv("GL_SHOTS_DIR")) {
+            EXPECT_TRUE(render::WritePng(std::string(dir) + "/stuck-" + s.Name() + ".png", shown));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rendertest
