@@ -79,6 +79,35 @@ int AsPlainUser(F pBody) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
+// What a child killed right after its work said, and how it ended.
+struct KilledChild {
+    char Answer = 0;  // 'y' when the store opened and the work held up, else 'n'
+    int Status = 0;   // its wait status
+};
+
+// Opens the store in pDir afresh in a child process and runs pBody there; the child says through a
+// pipe whether both held up and waits, and is killed with SIGKILL once that answer is in, so what
+// is on disk afterwards is what a crash right after pBody leaves.
+template <typename F>
+void OpenWorkAndKill(const std::string& pDir, F pBody, KilledChild& pOut) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        Preferences::ResetMemory();
+        const char answer = Preferences::Open(pDir) && pBody() ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    ASSERT_EQ(read(ready[0], &pOut.Answer, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    waitpid(child, &pOut.Status, 0);
+}
+
 std::string ReadFile(const std::string& pPath) {
     std::ifstream in(pPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -254,31 +283,19 @@ TEST_F(PreferencesTest, APrefsTableOfAnotherDefinitionKeepsItsRowsAndSaves) {
 // writes pending, and a new run finds exactly what was saved.
 TEST_F(PreferencesTest, KillingTheProcessAfterSaveLosesNothing) {
     const std::string dir = TempDir();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        Preferences::ResetMemory();
-        bool ok = Preferences::Open(dir);
-        for (int i = 0; i < 50; ++i) Preferences::SetInt(std::string("k") + std::to_string(i), i);
-        Preferences::SetString("Name", "saved");
-        ok = ok && Preferences::Save();
-        Preferences::SetString("Name", "not saved");
-        const char answer = ok ? 'y' : 'n';
-        if (write(ready[1], &answer, 1) != 1) _exit(3);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(answer, 'y');
-    ASSERT_TRUE(WIFSIGNALED(status));
+    KilledChild child;
+    ASSERT_NO_FATAL_FAILURE(OpenWorkAndKill(
+        dir,
+        [] {
+            for (int i = 0; i < 50; ++i) Preferences::SetInt(std::string("k") + std::to_string(i), i);
+            Preferences::SetString("Name", "saved");
+            const bool saved = Preferences::Save();
+            Preferences::SetString("Name", "not saved");
+            return saved;
+        },
+        child));
+    ASSERT_EQ(child.Answer, 'y');
+    ASSERT_TRUE(WIFSIGNALED(child.Status));
 
     Reopen(dir);
     EXPECT_EQ(Preferences::GetString("Name"), "saved");
@@ -290,42 +307,30 @@ TEST_F(PreferencesTest, KillingTheProcessAfterSaveLosesNothing) {
 TEST_F(PreferencesTest, SavesInABatchAreOneCommitAtItsEnd) {
     const std::string dir = TempDir();
     const std::string file = dir + "/prefs.sqlite3";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        Preferences::ResetMemory();
-        bool ok = Preferences::Open(dir);
-        auto stored = [&](const char* pKey) {
-            return Query(file, std::string("SELECT value FROM prefs WHERE key = '") + pKey + "'").size();
-        };
-        Preferences::BeginBatch();
-        Preferences::SetInt("a", 1);
-        ok = ok && Preferences::Save();
-        Preferences::BeginBatch();
-        Preferences::SetInt("b", 2);
-        ok = ok && Preferences::Save();
-        ok = ok && Preferences::EndBatch();
-        ok = ok && stored("a") == 0 && stored("b") == 0;  // the inner end commits nothing yet
-        ok = ok && Preferences::EndBatch();
-        ok = ok && stored("a") == 1 && stored("b") == 1;
-        ok = ok && Preferences::EndBatch();  // an end without a batch is harmless
-        Preferences::SetInt("c", 3);
-        ok = ok && Preferences::Save();  // outside a batch a Save commits at once again
-        const char answer = ok ? 'y' : 'n';
-        if (write(ready[1], &answer, 1) != 1) _exit(3);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(answer, 'y');
+    KilledChild child;
+    ASSERT_NO_FATAL_FAILURE(OpenWorkAndKill(
+        dir,
+        [&] {
+            auto stored = [&](const char* pKey) {
+                return Query(file, std::string("SELECT value FROM prefs WHERE key = '") + pKey + "'").size();
+            };
+            Preferences::BeginBatch();
+            Preferences::SetInt("a", 1);
+            bool ok = Preferences::Save();
+            Preferences::BeginBatch();
+            Preferences::SetInt("b", 2);
+            ok = ok && Preferences::Save();
+            ok = ok && Preferences::EndBatch();
+            ok = ok && stored("a") == 0 && stored("b") == 0;  // the inner end commits nothing yet
+            ok = ok && Preferences::EndBatch();
+            ok = ok && stored("a") == 1 && stored("b") == 1;
+            ok = ok && Preferences::EndBatch();  // an end without a batch is harmless
+            Preferences::SetInt("c", 3);
+            ok = ok && Preferences::Save();  // outside a batch a Save commits at once again
+            return ok;
+        },
+        child));
+    ASSERT_EQ(child.Answer, 'y');
 
     Reopen(dir);
     EXPECT_EQ(Preferences::GetInt("a"), 1);
