@@ -19,7 +19,28 @@ std::string WriteScript(const std::string& pDir, const std::string& pText) {
     return path;
 }
 
-class HeadlessRunTest : public testsupport::EngineTest {};
+class HeadlessRunTest : public testsupport::EngineTest {
+protected:
+    // Plays a fight started by hand to its end twice: straight through, and with pMiddle two
+    // seconds in, which ends on a dump. Whatever pMiddle does must leave the end as it was;
+    // pHeld is that dump.
+    void FightWithAndWithout(const std::string& pMiddle, nlohmann::json& pHeld) {
+        const std::string start = "tap\nswipe left\nswipe up\nfight\nwait 2\n";
+        const std::string end = "until end 300\nquit\n";
+        auto run = [&](const std::string& pPart) {
+            const std::string dir = TempDir();
+            return RunGame("--seed 4 --script " + WriteScript(dir, start + pPart + end), dir);
+        };
+        const RunResult stayed = run("");
+        const RunResult held = run(pMiddle);
+        ASSERT_EQ(stayed.Code, 0) << stayed.Errors;
+        ASSERT_EQ(held.Code, 0) << held.Errors;
+        ASSERT_EQ(stayed.Lines.size(), 1u);
+        ASSERT_EQ(held.Lines.size(), 2u);
+        pHeld = nlohmann::json::parse(held.Lines[0]);
+        EXPECT_EQ(held.Lines[1], stayed.Lines[0]);
+    }
+};
 
 TEST_F(HeadlessRunTest, GreedyBotPlaysFiveLevelsAndSavesItsProgress) {
     const std::string dir = TempDir();
@@ -259,44 +280,21 @@ TEST_F(HeadlessRunTest, FocusLinesClearAndPrepareTheReminders) {
 // Leaving during a fight holds it: a minute away ends no level, and back in front the fight ends
 // exactly as it does when nobody leaves.
 TEST_F(HeadlessRunTest, AFightStandsStillWhileTheGameIsAwayAndEndsAsIfNeverLeft) {
-    const std::string start = "tap\nswipe left\nswipe up\nfight\nwait 2\n";
-    const std::string end = "until end 300\nquit\n";
-    auto run = [&](const std::string& pMiddle) {
-        const std::string dir = TempDir();
-        return RunGame("--seed 4 --script " + WriteScript(dir, start + pMiddle + end), dir);
-    };
-    const RunResult stayed = run("");
-    const RunResult left = run("focus off\nwait 60\ndump\nfocus on\n");
-    ASSERT_EQ(stayed.Code, 0) << stayed.Errors;
-    ASSERT_EQ(left.Code, 0) << left.Errors;
-    ASSERT_EQ(stayed.Lines.size(), 1u);
-    ASSERT_EQ(left.Lines.size(), 2u);
-    const nlohmann::json away = nlohmann::json::parse(left.Lines[0]);
+    nlohmann::json away;
+    ASSERT_NO_FATAL_FAILURE(FightWithAndWithout("focus off\nwait 60\ndump\nfocus on\n", away));
     EXPECT_GT(away.at("friend_alive").get<int>(), 0);
     EXPECT_GT(away.at("enemy_alive").get<int>(), 0);
-    EXPECT_EQ(left.Lines[1], stayed.Lines[0]);
 }
 
 // The pause panel holds a fight as leaving does: a minute on it ends no level, fight and swipes
 // are refused meanwhile, and after resume the fight ends exactly as it does without a pause.
 TEST_F(HeadlessRunTest, APausedFightStandsStillAndEndsAsIfNeverPaused) {
-    const std::string start = "tap\nswipe left\nswipe up\nfight\nwait 2\n";
-    const std::string end = "until end 300\nquit\n";
-    auto run = [&](const std::string& pMiddle) {
-        const std::string dir = TempDir();
-        return RunGame("--seed 4 --script " + WriteScript(dir, start + pMiddle + end), dir);
-    };
-    const RunResult stayed = run("");
-    const RunResult paused = run("click PanelGame/BtnPause\nwait 60\nfight\ndump\nclick PanelPause/BtnResume\n");
-    ASSERT_EQ(stayed.Code, 0) << stayed.Errors;
-    ASSERT_EQ(paused.Code, 0) << paused.Errors;
-    ASSERT_EQ(stayed.Lines.size(), 1u);
-    ASSERT_EQ(paused.Lines.size(), 2u);
-    const nlohmann::json held = nlohmann::json::parse(paused.Lines[0]);
+    nlohmann::json held;
+    ASSERT_NO_FATAL_FAILURE(
+        FightWithAndWithout("click PanelGame/BtnPause\nwait 60\nfight\ndump\nclick PanelPause/BtnResume\n", held));
     EXPECT_EQ(held.at("panels").back(), "PanelPause");
     EXPECT_GT(held.at("friend_alive").get<int>(), 0);
     EXPECT_GT(held.at("enemy_alive").get<int>(), 0);
-    EXPECT_EQ(paused.Lines[1], stayed.Lines[0]);
 }
 
 // Home from the pause panel leaves the level for the main panel of the same level, and the time
