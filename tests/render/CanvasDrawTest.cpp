@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include "RenderFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -21,16 +19,6 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
-    }
-    render::Image DrawWithCanvas() {
-        SDL_PumpEvents();
-        const glm::ivec2 size = mWindow->DrawableSize();
-        mRenderer->DrawScene(size, glm::vec2(0.0f), 0.0);
-        mRenderer->DrawCanvas(render::CanvasLayout{glm::vec2(size)}, 0.0);
-        mRenderer->FlushScreen(size);
-        render::Image img = render::ReadBackBuffer(size);
-        mWindow->Swap();
-        return img;
     }
 };
 

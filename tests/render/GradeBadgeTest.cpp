@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,17 +40,6 @@ protected:
         mRenderer = std::make_unique<render::Renderer>();
         ASSERT_TRUE(mRenderer->Init(err)) << err;
         eng::Device::SetScreenSize(pWidth, pHeight);
-    }
-
-    render::Image DrawWithCanvas() {
-        SDL_PumpEvents();
-        const glm::ivec2 size = mWindow->DrawableSize();
-        mRenderer->DrawScene(size, glm::vec2(0.0f), 0.0);
-        mRenderer->DrawCanvas(render::CanvasLayout{glm::vec2(size)}, 0.0);
-        mRenderer->FlushScreen(size);
-        render::Image img = render::ReadBackBuffer(size);
-        mWindow->Swap();
-        return img;
     }
 
     // Level 1 with the board after pSwipes swipes round the four ways (fewer when it gets stuck).

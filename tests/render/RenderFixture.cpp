@@ -30,15 +30,24 @@ void RenderFixture::TearDown() {
     EngineTest::TearDown();
 }
 
-render::Image RenderFixture::Draw() {
+namespace {
+
+render::Image DrawWindow(render::GameWindow& pWindow, render::Renderer& pRenderer, bool pCanvas) {
     SDL_PumpEvents();
-    const glm::ivec2 size = mWindow->DrawableSize();
-    mRenderer->DrawScene(size, glm::vec2(0.0f), 0.0);
-    mRenderer->FlushScreen(size);
+    const glm::ivec2 size = pWindow.DrawableSize();
+    pRenderer.DrawScene(size, glm::vec2(0.0f), 0.0);
+    if (pCanvas) pRenderer.DrawCanvas(render::CanvasLayout{glm::vec2(size)}, 0.0);
+    pRenderer.FlushScreen(size);
     render::Image img = render::ReadBackBuffer(size);
-    mWindow->Swap();
+    pWindow.Swap();
     return img;
 }
+
+}  // namespace
+
+render::Image RenderFixture::Draw() { return DrawWindow(*mWindow, *mRenderer, false); }
+
+render::Image RenderFixture::DrawWithCanvas() { return DrawWindow(*mWindow, *mRenderer, true); }
 
 void AddCamera(const glm::vec3& pPosition, const glm::vec3& pEuler) {
     auto cam = eng::GameObject::Create("Camera");

@@ -19,6 +19,8 @@ protected:
     virtual glm::ivec2 WindowSize() const { return {540, 960}; }
     // Draws the scene once over the whole window and reads the picture back.
     render::Image Draw();
+    // The same with the interface drawn over the scene.
+    render::Image DrawWithCanvas();
 
     std::unique_ptr<render::GameWindow> mWindow;
     std::unique_ptr<render::Renderer> mRenderer;
