@@ -193,6 +193,18 @@ void BuildHand(GameObject& pHand) {
 constexpr float HINT_HEIGHT = 2.3f;
 constexpr float HINT_REACH = 1.7f;
 
+// A mark the hint lays over the board: see-through white, unlit, casting no shadow, and hidden
+// until the hint shows it.
+GameObject& HintMark(GameObject& pParent, const std::string& pName, Primitive pShape, const glm::vec3& pSize) {
+    GameObject& mark = Child(pParent, pName);
+    MeshRenderer& look = Shape(mark, pShape, Color::Rgb(255, 255, 255), pSize);
+    look.mColor.A = 0.6f;
+    look.mUnlit = true;
+    look.mCastShadow = false;
+    mark.SetActive(false);
+    return mark;
+}
+
 void BuildSwipeHint(GameObject& pBoard, BlockSlider& pSlider) {
     GameObject& root = Child(pBoard, "SwipeHint", glm::vec3(0.0f, TRAY_Y + PLATE_THICKNESS + HINT_HEIGHT, 0.0f));
     auto* hint = root.AddComponent<SwipeHint>();
@@ -201,22 +213,12 @@ void BuildSwipeHint(GameObject& pBoard, BlockSlider& pSlider) {
     hint->mFrom = glm::vec3(-HINT_REACH, 0.0f, 0.2f);
     hint->mTo = glm::vec3(HINT_REACH, 0.0f, 0.2f);
 
-    GameObject& trail = Child(root, "Trail");
-    MeshRenderer& band = Shape(trail, Primitive::Box, Color::Rgb(255, 255, 255), glm::vec3(1.0f, 0.02f, 0.2f));
-    band.mColor.A = 0.6f;
-    band.mUnlit = true;
-    band.mCastShadow = false;
-    trail.SetActive(false);
+    GameObject& trail = HintMark(root, "Trail", Primitive::Box, glm::vec3(1.0f, 0.02f, 0.2f));
     hint->mTrail = eng::Ref<GameObject>(&trail);
 
     GameObject& hand = Child(root, "Hand", hint->mFrom);
     BuildHand(hand);
-    GameObject& touch = Child(hand, "Touch");
-    MeshRenderer& ring = Shape(touch, Primitive::Cylinder, Color::Rgb(255, 255, 255), glm::vec3(0.55f, 0.02f, 0.55f));
-    ring.mColor.A = 0.6f;
-    ring.mUnlit = true;
-    ring.mCastShadow = false;
-    touch.SetActive(false);
+    GameObject& touch = HintMark(hand, "Touch", Primitive::Cylinder, glm::vec3(0.55f, 0.02f, 0.55f));
     hand.SetActive(false);
     hint->mHand = eng::Ref<GameObject>(&hand);
     hint->mTouch = eng::Ref<GameObject>(&touch);
