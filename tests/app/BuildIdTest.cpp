@@ -22,6 +22,13 @@ void Write(const fs::path& pFile, const std::string& pText) {
     std::ofstream(pFile) << pText;
 }
 
+// What git takes from the environment to find a repository (`git rev-parse --local-env-vars`).
+constexpr const char* GIT_LOCATION_VARIABLES[] = {
+    "GIT_ALTERNATE_OBJECT_DIRECTORIES", "GIT_CONFIG", "GIT_CONFIG_PARAMETERS", "GIT_CONFIG_COUNT",
+    "GIT_OBJECT_DIRECTORY", "GIT_DIR", "GIT_WORK_TREE", "GIT_IMPLICIT_WORK_TREE", "GIT_GRAFT_FILE",
+    "GIT_INDEX_FILE", "GIT_NO_REPLACE_OBJECTS", "GIT_REPLACE_REF_BASE", "GIT_PREFIX",
+    "GIT_INTERNAL_SUPER_PREFIX", "GIT_SHALLOW_FILE", "GIT_COMMON_DIR"};
+
 // Every path here lives under the build tree's test folder: plain words, no shell characters.
 class BuildIdTest : public testsupport::EngineTest {
 protected:
@@ -30,6 +37,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         mDir = TempDir();
+        // Tests run from inside git (a hook, rebase --exec) inherit the checkout's repository; the
+        // commits made here would land in it, and the script would read it instead of the trees.
+        for (const char* name : GIT_LOCATION_VARIABLES) unsetenv(name);
     }
 
     // What the build-time script makes of the tree at pTree (version 1.2.3).
