@@ -74,7 +74,12 @@ void SoldierUnit::SpawnDirectly(bool pInitFreeze, bool pClosePhysics) {
     eng::CapsuleCollider* capsule = mCollider.Get();
     const float radius = capsule ? capsule->GetRadius() : 0.0f;
     if (capsule) capsule->SetRadius(0.0f);
-    if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(glm::vec3(0.0f));
+    if (eng::Rigidbody* body = mBody.Get()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        // A soldier that will stand frozen on a block is kinematic from the start: the block grows
+        // in from a zero scale, and a moving body's place written back through it is undefined.
+        if (pInitFreeze && pClosePhysics) body->SetKinematic(true);
+    }
     mSpawnPending = true;
     mActivatedDuringSpawn = false;
     eng::Ref<eng::CapsuleCollider> capsuleRef = mCollider;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -110,6 +111,22 @@ TEST_F(BlockSliderTest, SoldierAndWeaponBlocksShowWhatTheyHold) {
     EXPECT_EQ(weaponBlock->mWeapon->GetName(), "Weapon003");
     EXPECT_EQ(weaponBlock->mWeapon->GetTransform().GetParent(), &weaponBlock->mContentTrans->GetTransform());
     EXPECT_FALSE(weaponBlock->mSoldier);
+}
+
+// A block grows in from nothing, and the soldier it shows at once stands on a node of no size.
+// Physics must not move that soldier: its place cannot be written back through a zero scale, and
+// an undefined place reached the physics world.
+TEST_F(BlockSliderTest, ASoldierOnABlockGrowingInKeepsADefinedPlace) {
+    BlockUnit* block = Place(BlockCoord(1, 2), Plain(3));
+    const glm::vec3 cell = block->GetTransform().GetPosition();
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames(1);
+        const game::SoldierUnit* soldier = block->mSoldier.Get();
+        ASSERT_NE(soldier, nullptr);
+        const glm::vec3 at = soldier->GetTransform().GetPosition();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << "frame " << frame;
+        EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(cell.x, cell.z)), 0.05f) << "frame " << frame;
+    }
 }
 
 TEST_F(BlockSliderTest, SlideTableHoldsOnEveryLineInEveryDirection) {
