@@ -50,7 +50,7 @@ Clip KickNormal(int pVariant) {
     const float pitch = 1.0f + 0.12f * static_cast<float>(pVariant);
     s.Add(Glide(Tone(Wave::Sine, 0.0f, 0.15f, 170.0f * pitch, 0.9f, 0.045f), 55.0f));
     s.Add(Noise(0.0f, 0.06f, 0.6f, 0.018f, 2600.0f, 300.0f, 11u + static_cast<std::uint32_t>(pVariant)));
-    return s.ToClip("Kick_Normal", 0.5f);
+    return s.ToClip("Kick_Normal", 0.4f);
 }
 
 // An arrow biting into its target: a dry tick and a small low knock.
@@ -78,7 +78,7 @@ Clip Death(const char* pName, float pHertz, float pSeconds, Wave pShape, std::ui
     fall.LowPass = 2200.0f;
     s.Add(fall);
     s.Add(Noise(0.0f, pSeconds * 0.6f, 0.5f, pSeconds * 0.2f, 1400.0f, 150.0f, pSeed));
-    return s.ToClip(pName, 0.5f);
+    return s.ToClip(pName, 0.4f);
 }
 
 // Splinters: many tiny cracks spread over the length.
