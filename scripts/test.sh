@@ -22,6 +22,12 @@ if [ "$BUILD" = build-sanitize ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
+# A build folder made by another compiler would be wiped by CMake's compiler change, and the
+# options above lost with its cache: start it afresh instead.
+if [ "$BUILD" = build-sanitize ] && [ -f "$BUILD/CMakeCache.txt" ] &&
+   ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$BUILD/CMakeCache.txt"; then
+  rm -rf "$BUILD"
+fi
 cmake -S . -B "$BUILD" -G Ninja "${OPTS[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
