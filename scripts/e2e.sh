@@ -4,16 +4,7 @@
 # a picture is missing, blank or of one colour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-# The software GL driver that Xvfb renders with.
-# and the browser that renders the balance report page.
-for p in libgl1-mesa-dri libegl-mesa0 chromium; do
-  if ! dpkg -s "$p" >/dev/null 2>&1; then
-    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$p"
-  fi
-done
+bash scripts/install-deps.sh e2e
 
 BUILD=${GL_E2E_BUILD:-build}
 cmake -S . -B "$BUILD" -G Ninja >/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need, when any is missing.
-# Usage: scripts/install-deps.sh [clang] [package]: also the compiler of the sanitizer build, or the
-# tools that build and check the Debian package.
+# Usage: scripts/install-deps.sh [clang] [package] [e2e]: also the compiler of the sanitizer build,
+# the tools that build and check the Debian package, or what the end-to-end run needs besides.
 set -euo pipefail
 
 PACKAGES=(
@@ -19,7 +19,9 @@ for group in "$@"; do
   case "$group" in
     clang) PACKAGES+=(clang) ;;
     package) PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream) ;;
-    *) echo "install-deps: unknown group $group (clang or package)" >&2; exit 2 ;;
+    # The EGL side of the software GL driver, and the browser that renders the balance report page.
+    e2e) PACKAGES+=(libegl-mesa0 chromium) ;;
+    *) echo "install-deps: unknown group $group (clang, package or e2e)" >&2; exit 2 ;;
   esac
 done
 
