@@ -1,6 +1,5 @@
 #include "RunSession.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -42,12 +41,13 @@ bool RunSession::Prepare(std::string& pError) {
     }
     if (!mOptions.ScriptFile.empty()) {
         Script script;
-        if (!Script::Load(mOptions.ScriptFile, script, pError)) {
+        std::string source;
+        if (!Script::Load(mOptions.ScriptFile, script, pError, &source)) {
             pError = eng::PrintableText(mOptions.ScriptFile, 512) + ": " + pError;
             return false;
         }
         mScript = std::move(script);
-        std::ifstream in(mOptions.ScriptFile);
+        std::istringstream in(source);
         for (std::string line; std::getline(in, line);) mScriptLines.push_back(line);
     } else if (!mOptions.Bot.empty()) {
         mBot = Bot::Make(mOptions.Bot);

@@ -97,8 +97,10 @@ bool Script::Parse(const std::string& pSource, Script& pOut, std::string& pError
     return true;
 }
 
-bool Script::Load(const std::string& pFile, Script& pOut, std::string& pError) {
+bool Script::Load(const std::string& pFile, Script& pOut, std::string& pError, std::string* pText) {
     // A script is a few lines; a megabyte is already far more than anyone writes by hand.
     std::optional<std::string> text = eng::InputFile::Read(pFile, pError, MAX_SCRIPT_BYTES);
-    return text && Parse(*text, pOut, pError);
+    if (!text || !Parse(*text, pOut, pError)) return false;
+    if (pText) *pText = std::move(*text);
+    return true;
 }

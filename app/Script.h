@@ -24,7 +24,9 @@ public:
 
     // False with pError ("line N: ...") at the first malformed line.
     static bool Parse(const std::string& pSource, Script& pOut, std::string& pError);
-    static bool Load(const std::string& pFile, Script& pOut, std::string& pError);
+    // pText, when given, receives the file's text as read, so a caller that also keeps the lines
+    // needs no second read (which could see another file, and no size limit).
+    static bool Load(const std::string& pFile, Script& pOut, std::string& pError, std::string* pText = nullptr);
 
     std::vector<Line> Lines;
 };
