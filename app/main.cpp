@@ -12,6 +12,15 @@
 
 namespace {
 
+// A start that fails is the run's exit code.
+template <class Run>
+int WithEngine(const AppOptions& pOptions, Run&& pRun) {
+    if (const int failed = StartEngine(pOptions)) return failed;
+    const int code = pRun();
+    StopEngine();
+    return code;
+}
+
 int PlayReplay(AppOptions& pOptions) {
     Replay replay;
     std::string error;
@@ -19,11 +28,7 @@ int PlayReplay(AppOptions& pOptions) {
         std::cerr << "gridlegion: " << error << "\n";
         return 2;
     }
-    int code = StartEngine(pOptions);
-    if (code == 0) {
-        code = HeadlessRunner(pOptions, &replay).Run();
-        StopEngine();
-    }
+    const int code = WithEngine(pOptions, [&] { return HeadlessRunner(pOptions, &replay).Run(); });
     std::error_code ignored;
     std::filesystem::remove_all(pOptions.DataDir, ignored);
     return code;
@@ -46,15 +51,9 @@ int main(int argc, char** argv) {
                       << "); to play without one, try: gridlegion --headless --bot greedy\n";
             return 1;
         }
-        if (const int failed = StartEngine(options)) return failed;
-        const int code = WindowRunner(options).Run();
-        StopEngine();
-        return code;
+        return WithEngine(options, [&] { return WindowRunner(options).Run(); });
     }
 #endif
     options.Headless = true;
-    if (const int failed = StartEngine(options)) return failed;
-    const int code = HeadlessRunner(options).Run();
-    StopEngine();
-    return code;
+    return WithEngine(options, [&] { return HeadlessRunner(options).Run(); });
 }
