@@ -26,11 +26,6 @@ public:
 
     PlayerInput& Player() { return mPlayer; }
 
-    // Space's action; false when no fight button is shown.
-    static bool PressFight() { return PlayerInput::PressFight(); }
-    // Escape's action; false when it means quitting.
-    static bool CloseTopPanel() { return PlayerInput::CloseTopPanel(); }
-
 private:
     void Press(const glm::vec2& pWindowPoint, const glm::vec2& pWindow);
     void EndEdit();
