@@ -13,6 +13,7 @@
 #include "engine/graphics/ParticleBurst.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/content/BattleTemplates.h"
+#include "support/GameSetup.h"
 
 namespace rendertest {
 namespace {
@@ -89,7 +90,7 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        PrepareGame(TempDir());
+        testsupport::PrepareGame(TempDir());
     }
 
     // The frame drawn in the window's corner at pSize and read back.

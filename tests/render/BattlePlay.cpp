@@ -6,16 +6,12 @@
 
 #include "GameDriver.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/device/Device.h"
 #include "engine/ui/SwipeGesture.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
-#include "game/content/GameContent.h"
-#include "game/foundation/GameConfig.h"
 #include "game/foundation/GameManager.h"
 
 namespace rendertest {
@@ -28,15 +24,6 @@ void Frames(int pCount) {
 }
 
 }  // namespace
-
-void PrepareGame(const std::string& pDataDir) {
-    eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
-    eng::Device::SetDataDirectory(pDataDir);
-    ASSERT_TRUE(game::GameConfig::Load()) << game::GameConfig::LoadError();
-    static bool registered = false;
-    if (!registered) game::GameContent::RegisterAll();
-    registered = true;
-}
 
 void Launch(int pLevel) {
     game::GameManager::Instance()->SetCurLevel(pLevel);

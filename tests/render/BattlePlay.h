@@ -12,8 +12,6 @@ class SoldierUnit;
 
 namespace rendertest {
 
-// The game's content and configuration, read from the source tree; saved data under pDataDir.
-void PrepareGame(const std::string& pDataDir);
 // Starts level pLevel from the start-up scene.
 void Launch(int pLevel);
 // Taps, swipes round the four ways until the board is stuck or pSwipes are made, fights, and

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "support/EngineTest.h"
+#include "support/GameSetup.h"
 
 namespace rendertest {
 namespace {
@@ -78,7 +79,7 @@ class BattleSoundTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        PrepareGame(TempDir());
+        testsupport::PrepareGame(TempDir());
         auto backend = std::make_unique<MixingBackend>();
         mMix = backend.get();
         eng::AudioSystem::SetBackend(std::move(backend));

@@ -14,6 +14,7 @@
 #include "render/DrawList.h"
 #include "render/ViewMath.h"
 #include "support/EngineTest.h"
+#include "support/GameSetup.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class BattleViewTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rendertest::PrepareGame(TempDir());
+        testsupport::PrepareGame(TempDir());
     }
 };
 

@@ -4,16 +4,14 @@
 
 #include "GameDriver.h"
 #include "RenderFixture.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/ui/SwipeGesture.h"
 #include "game/board/BlockSlider.h"
 #include "game/board/BlockUnit.h"
-#include "game/content/GameContent.h"
-#include "game/foundation/GameConfig.h"
 #include "game/foundation/GameManager.h"
 #include "render/Badge.h"
+#include "support/GameSetup.h"
 
 namespace rendertest {
 namespace {
@@ -23,12 +21,7 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         if (IsSkipped()) return;
-        eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
-        eng::Device::SetDataDirectory(TempDir());
-        ASSERT_TRUE(game::GameConfig::Load()) << game::GameConfig::LoadError();
-        static bool registered = false;
-        if (!registered) game::GameContent::RegisterAll();
-        registered = true;
+        testsupport::PrepareGame(TempDir());
     }
 
     // The window at pWidth x pHeight, with a renderer of its own (GL objects belong to the context).

@@ -30,6 +30,7 @@
 #include "render/DrawList.h"
 #include "render/ViewMath.h"
 #include "support/EngineTest.h"
+#include "support/GameSetup.h"
 
 namespace rendertest {
 namespace {
@@ -109,7 +110,7 @@ class PanelLayoutTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        PrepareGame(TempDir());
+        testsupport::PrepareGame(TempDir());
     }
 };
 
@@ -176,7 +177,7 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        PrepareGame(TempDir());
+        testsupport::PrepareGame(TempDir());
     }
 
     render::Image Picture(const Shape& pShape, bool pCanvas) {

@@ -15,7 +15,6 @@
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/content/BaseCollapse.h"
-#include "game/content/GameContent.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameConfig.h"
 #include "game/foundation/GameManager.h"
@@ -23,6 +22,7 @@
 #include "game/ui/PanelMain.h"
 #include "game/ui/UIManager.h"
 #include "support/EngineTest.h"
+#include "support/GameSetup.h"
 
 namespace {
 
@@ -32,12 +32,7 @@ class BaseCollapseTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
-        eng::Device::SetDataDirectory(TempDir());
-        ASSERT_TRUE(GameConfig::Load()) << GameConfig::LoadError();
-        static bool registered = false;
-        if (!registered) GameContent::RegisterAll();
-        registered = true;
+        ASSERT_NO_FATAL_FAILURE(testsupport::PrepareGame(TempDir()));
         GameManager::Instance()->SetCurLevel(1);
         eng::SceneManager::LoadSceneNow(0);
         RunFrames(3);

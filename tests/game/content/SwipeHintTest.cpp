@@ -12,7 +12,6 @@
 #include "game/battle/SoldierUnit.h"
 #include "game/board/BlockSlider.h"
 #include "game/board/SwipeHint.h"
-#include "game/content/GameContent.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameConfig.h"
 #include "game/foundation/GameManager.h"
@@ -20,6 +19,7 @@
 #include "game/ui/PanelMain.h"
 #include "game/ui/UIManager.h"
 #include "support/EngineTest.h"
+#include "support/GameSetup.h"
 
 namespace {
 
@@ -29,11 +29,7 @@ class SwipeHintTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::Device::SetDataDirectory(TempDir());
-        ASSERT_TRUE(GameConfig::Load()) << GameConfig::LoadError();
-        static bool registered = false;
-        if (!registered) GameContent::RegisterAll();
-        registered = true;
+        testsupport::PrepareGame(TempDir());
     }
     void TearDown() override {
         eng::Preferences::Close();

@@ -25,7 +25,6 @@
 #include "game/board/BlockTypes.h"
 #include "game/board/BlockUnit.h"
 #include "game/content/BattleScene.h"
-#include "game/content/GameContent.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/DataManager.h"
 #include "game/foundation/GameConfig.h"
@@ -39,6 +38,7 @@
 #include "game/ui/UIResultSummary.h"
 #include "game/ui/UIManager.h"
 #include "support/EngineTest.h"
+#include "support/GameSetup.h"
 
 namespace {
 
@@ -48,13 +48,8 @@ class GameLogicTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::Resources::SetAssetDirectory(GL_SOURCE_ASSETS);
         // The analytics log goes to the data folder.
-        eng::Device::SetDataDirectory(TempDir());
-        ASSERT_TRUE(GameConfig::Load()) << GameConfig::LoadError();
-        static bool registered = false;
-        if (!registered) GameContent::RegisterAll();
-        registered = true;
+        testsupport::PrepareGame(TempDir());
     }
     // Starts the game as a launch would, with pLevel saved, and runs into the battle scene.
     void Launch(int pLevel) {
