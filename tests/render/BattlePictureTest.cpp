@@ -93,14 +93,7 @@ protected:
         testsupport::PrepareGame(TempDir());
     }
 
-    // The frame drawn in the window's corner at pSize and read back.
-    render::Image Picture(const Size& pSize, bool pCanvas) {
-        const glm::ivec2 size(pSize.W, pSize.H);
-        mRenderer->DrawScene(size, glm::vec2(0.0f), eng::Time::GameTime());
-        if (pCanvas) mRenderer->DrawCanvas(render::CanvasLayout{glm::vec2(size)}, eng::Time::UnscaledTime());
-        mRenderer->FlushScreen(size);
-        return render::ReadBackBuffer(size);
-    }
+    render::Image Picture(const Size& pSize, bool pCanvas) { return DrawAt({pSize.W, pSize.H}, pCanvas); }
 
     struct Seen {
         int Bars = 0, Bursts = 0, Pictures = 0, Outside = 0;

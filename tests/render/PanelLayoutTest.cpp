@@ -180,13 +180,7 @@ protected:
         testsupport::PrepareGame(TempDir());
     }
 
-    render::Image Picture(const Shape& pShape, bool pCanvas) {
-        const glm::ivec2 size(pShape.W, pShape.H);
-        mRenderer->DrawScene(size, glm::vec2(0.0f), eng::Time::GameTime());
-        if (pCanvas) mRenderer->DrawCanvas(render::CanvasLayout{glm::vec2(size)}, eng::Time::UnscaledTime());
-        mRenderer->FlushScreen(size);
-        return render::ReadBackBuffer(size);
-    }
+    render::Image Picture(const Shape& pShape, bool pCanvas) { return DrawAt({pShape.W, pShape.H}, pCanvas); }
 };
 
 // The mean brightness of a region given as shares of the picture.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -48,6 +50,14 @@ render::Image DrawWindow(render::GameWindow& pWindow, render::Renderer& pRendere
 render::Image RenderFixture::Draw() { return DrawWindow(*mWindow, *mRenderer, false); }
 
 render::Image RenderFixture::DrawWithCanvas() { return DrawWindow(*mWindow, *mRenderer, true); }
+
+render::Image RenderFixture::DrawAt(const glm::ivec2& pSize, bool pCanvas) {
+    eng::Device::SetScreenSize(pSize.x, pSize.y);
+    mRenderer->DrawScene(pSize, glm::vec2(0.0f), eng::Time::GameTime());
+    if (pCanvas) mRenderer->DrawCanvas(render::CanvasLayout{glm::vec2(pSize)}, eng::Time::UnscaledTime());
+    mRenderer->FlushScreen(pSize);
+    return render::ReadBackBuffer(pSize);
+}
 
 void AddCamera(const glm::vec3& pPosition, const glm::vec3& pEuler) {
     auto cam = eng::GameObject::Create("Camera");

@@ -21,6 +21,9 @@ protected:
     render::Image Draw();
     // The same with the interface drawn over the scene.
     render::Image DrawWithCanvas();
+    // The frame at the game's clock drawn pSize large in the window's corner and read back, with
+    // the screen set to pSize so that the interface, when drawn, is laid out as that window has it.
+    render::Image DrawAt(const glm::ivec2& pSize, bool pCanvas);
 
     std::unique_ptr<render::GameWindow> mWindow;
     std::unique_ptr<render::Renderer> mRenderer;
