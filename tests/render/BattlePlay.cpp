@@ -31,15 +31,19 @@ void Launch(int pLevel) {
     Frames(3);
 }
 
-void PlayToTheFight(int pSwipes) {
+void TapAndSwipe(int pSwipes, int pFrames) {
     ASSERT_TRUE(GameDriver::Tap());
     const eng::SwipeDirection ways[] = {eng::SwipeDirection::Left, eng::SwipeDirection::Up,
                                         eng::SwipeDirection::Right, eng::SwipeDirection::Down};
     int made = 0;
-    for (int frame = 0; frame < 60 * 120 && made < pSwipes && !GameDriver::IsStuckTipShown(); ++frame) {
+    for (int frame = 0; frame < pFrames && made < pSwipes && !GameDriver::IsStuckTipShown(); ++frame) {
         if (GameDriver::Swipe(ways[made % 4])) ++made;
         Frames(1);
     }
+}
+
+void PlayToTheFight(int pSwipes) {
+    ASSERT_NO_FATAL_FAILURE(TapAndSwipe(pSwipes, 60 * 120));
     for (int frame = 0; frame < 600 && !GameDriver::Fight(); ++frame) Frames(1);
     for (int frame = 0; frame < 600 && GameDriver::Phase() != "battle"; ++frame) Frames(1);
     ASSERT_EQ(GameDriver::Phase(), "battle");

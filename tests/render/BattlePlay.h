@@ -14,6 +14,9 @@ namespace rendertest {
 
 // Starts level pLevel from the start-up scene.
 void Launch(int pLevel);
+// Taps, and swipes round the four ways until the board is stuck, pSwipes are made or pFrames
+// frames have run.
+void TapAndSwipe(int pSwipes, int pFrames);
 // Taps, swipes round the four ways until the board is stuck or pSwipes are made, fights, and
 // returns once the battle is on (a failed expectation when it is not).
 void PlayToTheFight(int pSwipes);

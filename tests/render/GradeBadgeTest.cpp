@@ -2,14 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "BattlePlay.h"
 #include "GameDriver.h"
 #include "RenderFixture.h"
-#include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
-#include "engine/ui/SwipeGesture.h"
 #include "game/board/BlockSlider.h"
 #include "game/board/BlockUnit.h"
-#include "game/foundation/GameManager.h"
 #include "render/Badge.h"
 #include "support/GameSetup.h"
 
@@ -37,17 +35,8 @@ protected:
 
     // Level 1 with the board after pSwipes swipes round the four ways (fewer when it gets stuck).
     static void PlayTheBoard(int pSwipes) {
-        game::GameManager::Instance()->SetCurLevel(1);
-        eng::SceneManager::LoadSceneNow(0);
-        RunFrames(3);
-        ASSERT_TRUE(GameDriver::Tap());
-        const eng::SwipeDirection ways[] = {eng::SwipeDirection::Left, eng::SwipeDirection::Up,
-                                            eng::SwipeDirection::Right, eng::SwipeDirection::Down};
-        int made = 0;
-        for (int frame = 0; frame < 60 * 60 && made < pSwipes && !GameDriver::IsStuckTipShown(); ++frame) {
-            if (GameDriver::Swipe(ways[made % 4])) ++made;
-            RunFrames(1);
-        }
+        Launch(1);
+        ASSERT_NO_FATAL_FAILURE(TapAndSwipe(pSwipes, 60 * 60));
         RunSeconds(1.0);  // every block has grown in and every merge has popped
     }
 };
