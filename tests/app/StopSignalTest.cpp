@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -12,9 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Preferences.h"
+#include "support/ChildProcess.h"
 #include "support/EngineTest.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,20 +26,10 @@ std::vector<std::string> ReadLines(const std::string& pPath) {
 
 // Started with its standard output in pOut; the process id, or -1.
 pid_t StartGame(const std::string& pDir, const std::string& pOut) {
-    const std::string binary = GL_APP_BINARY;
-    std::vector<std::string> args = {binary, "--headless", "--assets", GL_SOURCE_ASSETS, "--data-dir",
-                                     pDir + "/data", "--log", pDir + "/game.log", "--seed", "3", "--bot",
-                                     "greedy", "--levels", "1000"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, pOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
+    return testsupport::StartProcess({GL_APP_BINARY, "--headless", "--assets", GL_SOURCE_ASSETS, "--data-dir",
+                                      pDir + "/data", "--log", pDir + "/game.log", "--seed", "3", "--bot", "greedy",
+                                      "--levels", "1000"},
+                                     pOut);
 }
 
 // A signal in the middle of a long run ends it the normal way: the process exits (it is not killed)

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ChildProcess.h"
 #include "support/EngineTest.h"
-
-extern char** environ;
 
 namespace {
 
@@ -26,19 +23,7 @@ protected:
         std::vector<std::string> args = {GL_APP_BINARY, "--headless", "--data-dir", mDir, "--log", mDir + "/run.log",
                                          "--now", "2026-04-10T10:00:00", "--seed", "3"};
         args.insert(args.end(), pArgs.begin(), pArgs.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, GL_APP_BINARY, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
+        return testsupport::WaitForExit(testsupport::StartProcess(std::move(args), "/dev/null"));
     }
     std::vector<std::string> LogLines() const {
         std::ifstream in(mDir + "/run.log");
