@@ -13,12 +13,7 @@ shift || true
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=(GameConfig LanguageConfig Settings RemoteConfig Script Preferences Options)
 JOBS=${GL_JOBS:-$(nproc)}
-if ! command -v clang++ >/dev/null 2>&1; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang
-fi
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh clang
 
 BUILD=build-fuzz
 OPTS=(-DGL_FUZZ=ON -DGL_SANITIZE=ON -DGL_BUILD_RENDER=OFF -DGL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
