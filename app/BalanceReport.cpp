@@ -12,6 +12,7 @@
 #include "BalanceHtml.h"
 #include "BalanceTable.h"
 #include "ChildProcesses.h"
+#include "TempFolder.h"
 #include "engine/core/InputFile.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/PrintableText.h"
@@ -25,11 +26,8 @@ class ScratchDataDirectory {
 public:
     ScratchDataDirectory() : mKept(eng::Device::DataDirectory()) {
         eng::Preferences::Close();
-        // TMPDIR naming no folder is an answer (use /tmp), not an exception out of the sweep.
+        mPath = TempFolder() / ("gridlegion-balance-" + std::to_string(::getpid()));
         std::error_code ignored;
-        std::filesystem::path tmp = std::filesystem::temp_directory_path(ignored);
-        if (ignored) tmp = "/tmp";
-        mPath = tmp / ("gridlegion-balance-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mPath, ignored);
         eng::Device::SetDataDirectory(mPath.string());
     }

@@ -7,6 +7,7 @@
 
 #include "GameDriver.h"
 #include "RunSession.h"
+#include "TempFolder.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/PrintableText.h"
 
@@ -26,10 +27,7 @@ bool ReplayPlayback::Prepare(AppOptions& pOptions, Replay& pOut, std::string& pE
     pOptions.Levels = pOut.Levels;
     pOptions.MaxSimSeconds = pOut.MaxSimSeconds;
     // A fresh private folder: the playback must neither read nor touch anyone's saved data.
-    // TMPDIR naming no folder is an answer (use /tmp), not an exception out of the start-up.
-    std::error_code ec;
-    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-    if (ec) tmp = "/tmp";
+    const std::filesystem::path tmp = TempFolder();
     std::string scratch = (tmp / "gridlegion-replay-XXXXXX").string();
     if (::mkdtemp(scratch.data()) == nullptr) {
         pError = "cannot make a scratch data folder in " + eng::PrintableText(tmp.string(), 512);
