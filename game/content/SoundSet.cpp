@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 #include "game/content/BattleMusic.h"
+#include "game/content/SynthVoices.h"
 
 namespace game {
 namespace {
@@ -18,31 +19,6 @@ using Wave = Synth::Wave;
 using Clip = std::shared_ptr<eng::AudioClip>;
 
 constexpr int RATE = 22050;
-
-Voice Tone(Wave pShape, float pStart, float pLength, float pHertz, float pGain, float pDecay) {
-    Voice v;
-    v.Shape = pShape;
-    v.Start = pStart;
-    v.Length = pLength;
-    v.Hertz = pHertz;
-    v.Gain = pGain;
-    v.Decay = pDecay;
-    return v;
-}
-
-Voice Noise(float pStart, float pLength, float pGain, float pDecay, float pLowPass, float pHighPass,
-            std::uint32_t pSeed) {
-    Voice v = Tone(Wave::Noise, pStart, pLength, 0.0f, pGain, pDecay);
-    v.LowPass = pLowPass;
-    v.HighPass = pHighPass;
-    v.Seed = pSeed;
-    return v;
-}
-
-Voice Glide(Voice pVoice, float pEndHertz) {
-    pVoice.EndHertz = pEndHertz;
-    return pVoice;
-}
 
 // A fist or blade landing: a dull thud under a short slap. Variants differ in pitch.
 Clip KickNormal(int pVariant) {
