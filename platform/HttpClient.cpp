@@ -60,10 +60,7 @@ size_t OnHeader(char* pData, size_t pSize, size_t pCount, void* pUser) {
     } else if (HeaderIs(line, "etag")) {
         // Sent back in a header of our own: a value with control characters is not kept.
         std::string tag = Trim(line.substr(5));
-        const bool printable = std::all_of(tag.begin(), tag.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
-        });
-        t->Response->ETag = printable ? std::move(tag) : std::string();
+        t->Response->ETag = HttpClient::IsHeaderSafe(tag) ? std::move(tag) : std::string();
     } else if (HeaderIs(line, "retry-after")) {
         t->Response->RetryAfterSeconds =
             HttpClient::ParseRetryAfter(Trim(line.substr(12)), static_cast<long long>(std::time(nullptr)));
@@ -162,6 +159,11 @@ std::optional<double> HttpClient::ParseRetryAfter(const std::string& pValue, lon
     const time_t when = curl_getdate(pValue.c_str(), nullptr);
     if (when == -1) return std::nullopt;
     return static_cast<double>(std::max<long long>(0, static_cast<long long>(when) - pNowSeconds));
+}
+
+bool HttpClient::IsHeaderSafe(const std::string& pValue) {
+    return std::all_of(pValue.begin(), pValue.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
 }
 
 HttpResponse HttpClient::Send(const HttpRequest& pRequest) {

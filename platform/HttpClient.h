@@ -53,6 +53,10 @@ public:
     // "120" or an HTTP date; the seconds from pNowSeconds (never negative), or none.
     static std::optional<double> ParseRetryAfter(const std::string& pValue, long long pNowSeconds);
 
+    // Whether pValue may go out in a request header: no control characters, so a value read back
+    // from a peer or a damaged file cannot add lines of its own to the request.
+    static bool IsHeaderSafe(const std::string& pValue);
+
 private:
     void* mHandle = nullptr;  // CURL*
     void* mMulti = nullptr;   // CURLM*

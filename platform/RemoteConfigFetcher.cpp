@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,10 +52,7 @@ RemoteConfigFetcher::RemoteConfigFetcher(const NetworkOptions& pOptions, HttpCli
     std::ifstream in(dir / ETAG_FILE);
     std::getline(in, mETag);
     // It goes back out in a header: a damaged file must not add lines to the request.
-    const bool printable = std::all_of(mETag.begin(), mETag.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
-    });
-    if (!printable) mETag.clear();
+    if (!HttpClient::IsHeaderSafe(mETag)) mETag.clear();
 }
 
 void RemoteConfigFetcher::Fail(const std::string& pWhy) {
