@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "platform/HttpClient.h"
 #include "platform/NetworkOptions.h"
+#include "platform/RemoteConfigSource.h"
 
 namespace platform {
 
@@ -14,7 +15,8 @@ namespace platform {
 // unchanged configuration costs a 304.
 class RemoteConfigFetcher {
 public:
-    static constexpr const char* CACHE_FILE = "remote_config.json";
+    // The file the game's thread reads its live values from.
+    static constexpr const char* CACHE_FILE = RemoteConfigSource::FILE_NAME;
     static constexpr const char* ETAG_FILE = "remote_config.etag";
 
     using LogSink = std::function<void(eng::LogLevel, std::string)>;

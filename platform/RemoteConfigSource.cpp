@@ -52,7 +52,7 @@ void RemoteConfigSource::LoadFromDirectory(const std::string& pDirectory) {
     sDirectory = pDirectory;
     sValues.clear();
     if (pDirectory.empty()) return;
-    const std::string path = pDirectory + "/remote_config.json";
+    const std::string path = pDirectory + "/" + FILE_NAME;
     if (!eng::JsonFile::Exists(path)) return;
     std::string error;
     std::optional<nlohmann::json> doc = eng::JsonFile::Read(path, error);

@@ -11,6 +11,8 @@ namespace platform {
 // an object of string keys and string values, read on first use. No file: no live values.
 class RemoteConfigSource {
 public:
+    static constexpr const char* FILE_NAME = "remote_config.json";
+
     // The live value for pKey, or "" when there is none.
     static std::string Get(const std::string& pKey);
     // Reads pDirectory/remote_config.json now; a file that cannot be read or fails Validate is
