@@ -112,12 +112,6 @@ protected:
         sqlite3_close(db);
         return n;
     }
-    static int Warnings(const std::string& pNeedle) {
-        int n = 0;
-        for (const auto& l : eng::Log::Captured())
-            n += l.Level == eng::LogLevel::Warning && l.Text.find(pNeedle) != std::string::npos;
-        return n;
-    }
     std::string mDir;
 };
 

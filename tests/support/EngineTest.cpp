@@ -43,4 +43,11 @@ std::string EngineTest::TempDir() const {
     return dir.string();
 }
 
+int EngineTest::Warnings(std::string_view pNeedle) {
+    int n = 0;
+    for (const eng::LogLine& l : eng::Log::Captured())
+        n += l.Level == eng::LogLevel::Warning && l.Text.find(pNeedle) != std::string::npos;
+    return n;
+}
+
 }  // namespace testsupport

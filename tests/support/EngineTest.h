@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -24,6 +25,8 @@ protected:
     static void RunSeconds(double pSeconds, float pFrame = FRAME);
     // A fresh empty folder for this test under the build tree.
     std::string TempDir() const;
+    // How many captured warning lines contain pNeedle: a problem must be reported once, not per try.
+    static int Warnings(std::string_view pNeedle);
 };
 
 }  // namespace testsupport

@@ -76,12 +76,6 @@ protected:
         std::ifstream in(fs::path(mDir) / "remote_config.json");
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    static int Warnings(const std::string& pNeedle) {
-        int n = 0;
-        for (const auto& l : eng::Log::Captured())
-            n += l.Level == eng::LogLevel::Warning && l.Text.find(pNeedle) != std::string::npos;
-        return n;
-    }
     std::string mDir;
 };
 
