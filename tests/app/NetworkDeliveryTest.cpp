@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,10 +15,9 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include "support/ChildProcess.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,22 +46,9 @@ protected:
                                          mDir + "/data"};
         if (std::find(pArgs.begin(), pArgs.end(), "--seed") == pArgs.end()) args.insert(args.end(), {"--seed", "3"});
         args.insert(args.end(), pArgs.begin(), pArgs.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, pStdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, GL_APP_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return testsupport::StartProcess(std::move(args), pStdout);
     }
-    static int Wait(pid_t pPid) {
-        int status = 0;
-        if (pPid <= 0 || waitpid(pPid, &status, 0) != pPid) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    static int Wait(pid_t pPid) { return testsupport::WaitForExit(pPid); }
     int Run(const std::vector<std::string>& pArgs) { return Wait(Launch(pArgs)); }
 
     std::vector<nlohmann::json> Written() const {
