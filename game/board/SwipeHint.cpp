@@ -18,9 +18,6 @@ constexpr float PRESS_END = 0.4f;
 constexpr float SLIDE_END = 1.2f;
 constexpr float LEAVE_END = 1.45f;
 
-float Clamp01(float pValue) { return std::clamp(pValue, 0.0f, 1.0f); }
-float SmoothStep(float pValue) { return pValue * pValue * (3.0f - 2.0f * pValue); }
-
 void Show(eng::GameObject* pObject, bool pShow) {
     if (pObject && pObject->IsActiveSelf() != pShow) pObject->SetActive(pShow);
 }
@@ -48,10 +45,10 @@ void SwipeHint::Update() {
 }
 
 void SwipeHint::Pose(float pTime) {
-    const float appear = SmoothStep(Clamp01(pTime / APPEAR_END));
-    const float press = SmoothStep(Clamp01((pTime - APPEAR_END) / (PRESS_END - APPEAR_END)));
-    const float slide = SmoothStep(Clamp01((pTime - PRESS_END) / (SLIDE_END - PRESS_END)));
-    const float leave = SmoothStep(Clamp01((pTime - SLIDE_END) / (LEAVE_END - SLIDE_END)));
+    const float appear = glm::smoothstep(0.0f, APPEAR_END, pTime);
+    const float press = glm::smoothstep(APPEAR_END, PRESS_END, pTime);
+    const float slide = glm::smoothstep(PRESS_END, SLIDE_END, pTime);
+    const float leave = glm::smoothstep(SLIDE_END, LEAVE_END, pTime);
     const glm::vec3 tip = mFrom + (mTo - mFrom) * slide;
     const bool pressed = pTime >= PRESS_END - 0.05f && pTime < SLIDE_END;
     if (eng::GameObject* hand = mHand.Get()) {
