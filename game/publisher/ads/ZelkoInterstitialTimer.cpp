@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/PreferencesBatch.h"
 #include "engine/core/Time.h"
 #include "game/publisher/params/StaticOnlineParams.h"
 #include "game/publisher/storage/StaticStringsPlayerPrefs.h"
@@ -41,6 +42,8 @@ bool ZelkoInterstitialTimer::CheckIfReachFirstNTimes(IVType _ivType) {
 }
 
 bool ZelkoInterstitialTimer::CanShow(IVType _ivType) {
+    // The check counts its reaches in two keys, each saved: one commit for the pair.
+    eng::PreferencesBatch saves;
     if (!CheckIfReachFirstNTimes(_ivType)) {
         eng::Log::Info("[ZelkoInterstitialTimer]Check 「前N次不展示插屏」 条件是否满足 : False，直接返回。不播插屏。");
         return false;

@@ -1,7 +1,6 @@
 #include "game/publisher/ads/ZelkoSDKManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/PreferencesBatch.h"
 #include "game/publisher/ads/ZelkoAdManager.h"
 #include "game/publisher/ads/ZelkoInterstitialTimer.h"
 #include "game/publisher/ads/ZelkoLogicManager.h"
@@ -17,13 +16,7 @@ void ZelkoSDKManager::initAnalytics() {
 void ZelkoSDKManager::initAdsSDK() { ZelkoAdManager::Instance()->Init(); }
 
 void ZelkoSDKManager::PlayInterstitialAd(const std::string& adPos, std::function<void()> callback, IVType _ivType) {
-    bool canShow = false;
-    {
-        // The check counts its reaches in two keys, each saved: one commit at the level's start.
-        eng::PreferencesBatch saves;
-        canShow = ZelkoInterstitialTimer::Instance()->CanShow(_ivType);
-    }
-    if (!canShow) {
+    if (!ZelkoInterstitialTimer::Instance()->CanShow(_ivType)) {
         eng::Log::Info("time too short, can't show iv");
         if (callback) callback();
         return;
