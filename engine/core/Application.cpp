@@ -17,7 +17,6 @@ struct ApplicationState {
     bool InFront = true;
     bool Paused = false;   // the game asked for its time to stand still
     bool Holding = false;  // this class set the time scale to 0
-    bool AudioHeld = false;
     float SavedTimeScale = 1.0f;
 };
 
@@ -37,7 +36,7 @@ ApplicationState& State() {
     return sState;
 }
 
-// Time stands still while the game rests or is paused; the audio only while it rests.
+// Time stands still while the game rests or is paused.
 void Hold() {
     ApplicationState& s = State();
     const bool hold = !s.InFront || s.Paused;
@@ -51,11 +50,13 @@ void Hold() {
             Time::SetTimeScale(s.SavedTimeScale);
         }
     }
-    const bool audio = !s.InFront;
-    if (audio != s.AudioHeld) {
-        s.AudioHeld = audio;
-        AudioSystem::SetSuspended(audio);
-    }
+}
+
+// The audio is held only while the game rests.
+void SetInFront(bool pInFront) {
+    State().InFront = pInFront;
+    Hold();
+    AudioSystem::SetSuspended(!pInFront);
 }
 
 void Deliver(bool pHasFocus) {
@@ -70,8 +71,7 @@ void Update() {
     ApplicationState& s = State();
     const bool inFront = s.Focus && !s.Minimized;
     if (inFront == s.InFront) return;
-    s.InFront = inFront;
-    Hold();
+    SetInFront(inFront);
     Deliver(inFront);
 }
 
@@ -102,9 +102,11 @@ void Application::SetPaused(bool pPaused) {
 
 void Application::Reset() {
     ApplicationState& s = State();
-    s.InFront = true;
     s.Paused = false;
-    Hold();
+    if (s.InFront)
+        Hold();
+    else
+        SetInFront(true);
     s = ApplicationState{};
 }
 
