@@ -5,6 +5,16 @@
 #include "engine/core/Time.h"
 
 namespace eng {
+namespace {
+
+bool Partial(float pFill) { return pFill > 0.0f && pFill < 1.0f; }
+
+float FadeOut(double pAge, double pSeconds) {
+    if (pAge < 0.0 || pAge >= pSeconds) return 0.0f;
+    return static_cast<float>(1.0 - pAge / pSeconds);
+}
+
+}  // namespace
 
 void HealthBar::OnEnable() {
     if (!mStartsEmptied) return;
@@ -15,23 +25,17 @@ void HealthBar::OnEnable() {
 void HealthBar::SetFill(float pFill, double pNow) {
     const float fill = std::clamp(pFill, 0.0f, 1.0f);
     if (fill < mFill) mHit = pNow;
-    const bool wasPartial = mFill > 0.0f && mFill < 1.0f;
-    const bool isPartial = fill > 0.0f && fill < 1.0f;
-    if (wasPartial != isPartial) mChanged = pNow;
+    if (Partial(mFill) != Partial(fill)) mChanged = pNow;
     mFill = fill;
 }
 
 float HealthBar::Opacity(double pNow) const {
-    if (mFill > 0.0f && mFill < 1.0f) return 1.0f;
-    const double age = pNow - mChanged;
-    if (age < 0.0 || age >= FADE_SECONDS) return 0.0f;
-    return static_cast<float>(1.0 - age / FADE_SECONDS);
+    if (Partial(mFill)) return 1.0f;
+    return FadeOut(pNow - mChanged, FADE_SECONDS);
 }
 
 float HealthBar::Flash(double pNow) const {
-    const double age = pNow - mHit;
-    if (age < 0.0 || age >= FLASH_SECONDS) return 0.0f;
-    return static_cast<float>(1.0 - age / FLASH_SECONDS);
+    return FadeOut(pNow - mHit, FLASH_SECONDS);
 }
 
 }  // namespace eng
