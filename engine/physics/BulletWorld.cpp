@@ -392,6 +392,13 @@ void BulletWorld::MarkCollider(Collider& pCollider) {
     DirtyColliders.push_back(&pCollider);
 }
 
+void BulletWorld::TakeApartBodyOf(Collider& pPart) {
+    if (Rigidbody* body = At(pPart).PartOf) {
+        DetachBody(*body);
+        MarkBody(*body);
+    }
+}
+
 // In place when the shape allows it; a rebuild otherwise.
 void BulletWorld::Resize(Collider& pCollider) {
     if (!At(pCollider).Shape) return;

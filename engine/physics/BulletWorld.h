@@ -89,6 +89,9 @@ public:
     void BuildBody(Rigidbody& pBody);
     void MarkBody(Rigidbody& pBody);
     void MarkCollider(Collider& pCollider);
+    // A part changes or leaves its body: the body comes apart now and is built again before the
+    // next step.
+    void TakeApartBodyOf(Collider& pPart);
     void Resize(Collider& pCollider);
     void ProcessDirty();
 

@@ -196,10 +196,7 @@ void PhysicsSlots::Remove(Collider& pCollider) {
     if (pCollider.mSlot < 0) return;
     w.Bullet.At(pCollider).EnabledInWorld = false;
     w.Pairs.EndPairsOf(pCollider.PhysicsId());
-    if (Rigidbody* body = w.Bullet.At(pCollider).PartOf) {
-        w.Bullet.DetachBody(*body);
-        w.Bullet.MarkBody(*body);
-    }
+    w.Bullet.TakeApartBodyOf(pCollider);
     w.Bullet.DetachStandalone(pCollider);
     std::erase(w.Bullet.Resized, &pCollider);
 }
@@ -219,11 +216,7 @@ void PhysicsSlots::Unregister(Collider& pCollider) {
 void PhysicsSlots::MarkDirty(Collider& pCollider) {
     PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
     if (pCollider.mSlot < 0 || !w.Bullet.At(pCollider).EnabledInWorld) return;
-    // A part changes its body: take the body apart now, both are built again before the next step.
-    if (Rigidbody* body = w.Bullet.At(pCollider).PartOf) {
-        w.Bullet.DetachBody(*body);
-        w.Bullet.MarkBody(*body);
-    }
+    w.Bullet.TakeApartBodyOf(pCollider);
     w.Bullet.MarkCollider(pCollider);
 }
 
