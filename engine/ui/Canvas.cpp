@@ -11,10 +11,11 @@ namespace eng {
 glm::vec2 Canvas::SizeFor(const glm::vec2& pScreen) {
     const glm::vec2 reference = ReferenceResolution();
     if (!(pScreen.x > 0.0f) || !(pScreen.y > 0.0f)) return reference;
-    const float scale = std::min(pScreen.x / reference.x, pScreen.y / reference.y);
+    const float across = pScreen.x / reference.x;
+    const float up = pScreen.y / reference.y;
     // The axis that fits stays the reference's exactly, free of rounding.
-    glm::vec2 size = pScreen / scale;
-    if (pScreen.x / reference.x <= pScreen.y / reference.y)
+    glm::vec2 size = pScreen / std::min(across, up);
+    if (across <= up)
         size.x = reference.x;
     else
         size.y = reference.y;
