@@ -29,6 +29,24 @@ std::uint64_t Below(std::uint64_t pBound, std::mt19937_64& pEngine) {
 }
 std::uint64_t Below(std::uint64_t pBound) { return Below(pBound, State().Engine); }
 
+int RangeOf(int pMin, int pMaxExclusive, std::mt19937_64& pEngine) {
+    if (pMaxExclusive <= pMin) return pMin;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pMaxExclusive) - pMin);
+    return static_cast<int>(pMin + static_cast<std::int64_t>(Below(span, pEngine)));
+}
+
+float UnitOf(std::mt19937_64& pEngine) {
+    // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
+    const std::uint64_t bits = pEngine() >> 40;
+    return static_cast<float>(static_cast<double>(bits) / 16777215.0);
+}
+
+float RangeOf(float pMin, float pMax, float pUnit) {
+    if (pUnit >= 1.0f) return pMax;  // the sum below may round past either end
+    const float r = pMin + (pMax - pMin) * pUnit;
+    return std::clamp(r, std::min(pMin, pMax), std::max(pMin, pMax));
+}
+
 }  // namespace
 
 void Random::Seed(std::uint64_t pSeed) {
@@ -38,19 +56,13 @@ void Random::Seed(std::uint64_t pSeed) {
 }
 
 int Random::PresentationRange(int pMin, int pMaxExclusive) {
-    if (pMaxExclusive <= pMin) return pMin;
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pMaxExclusive) - pMin);
-    return static_cast<int>(pMin + static_cast<std::int64_t>(Below(span, State().Presentation)));
+    return RangeOf(pMin, pMaxExclusive, State().Presentation);
 }
 
 std::uint64_t Random::GetSeed() { return State().Seed; }
 std::uint64_t Random::NextBits() { return State().Engine(); }
 
-int Random::Range(int pMin, int pMaxExclusive) {
-    if (pMaxExclusive <= pMin) return pMin;
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(pMaxExclusive) - pMin);
-    return static_cast<int>(pMin + static_cast<std::int64_t>(Below(span)));
-}
+int Random::Range(int pMin, int pMaxExclusive) { return RangeOf(pMin, pMaxExclusive, State().Engine); }
 
 int Random::RangeInclusive(int pMin, int pMax) {
     if (pMax < pMin) return pMin;
@@ -58,24 +70,10 @@ int Random::RangeInclusive(int pMin, int pMax) {
     return static_cast<int>(pMin + static_cast<std::int64_t>(Below(span)));
 }
 
-float Random::Value() {
-    // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
-    const std::uint64_t bits = State().Engine() >> 40;
-    return static_cast<float>(static_cast<double>(bits) / 16777215.0);
-}
+float Random::Value() { return UnitOf(State().Engine); }
 
-float Random::PresentationRange(float pMin, float pMax) {
-    const float v = static_cast<float>(static_cast<double>(State().Presentation() >> 40) / 16777215.0);
-    if (v >= 1.0f) return pMax;
-    const float r = pMin + (pMax - pMin) * v;
-    return std::clamp(r, std::min(pMin, pMax), std::max(pMin, pMax));
-}
+float Random::PresentationRange(float pMin, float pMax) { return RangeOf(pMin, pMax, UnitOf(State().Presentation)); }
 
-float Random::Range(float pMin, float pMax) {
-    const float v = Value();
-    if (v >= 1.0f) return pMax;  // the sum below may round past either end
-    const float r = pMin + (pMax - pMin) * v;
-    return std::clamp(r, std::min(pMin, pMax), std::max(pMin, pMax));
-}
+float Random::Range(float pMin, float pMax) { return RangeOf(pMin, pMax, Value()); }
 
 }  // namespace eng
