@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 // A path or a message from SQLite in a line of ours: either may carry bytes of the file or of
 // the command line, which must not reach the terminal raw.
 std::string Shown(const std::string& pText) { return PrintableText(pText, 512); }
+std::string ShownError(sqlite3* pDb) { return PrintableText(sqlite3_errmsg(pDb), 160); }
 
 // Values as the file holds them: an int row keeps all 64 bits and a float row its double, so a
 // value another program wrote out of our range is kept as it is and never wrapped on reading.
@@ -121,7 +122,7 @@ public:
     bool Exec(const char* pSql) { return Check(sqlite3_exec(mDb, pSql, nullptr, nullptr, nullptr)); }
     bool Check(int pCode) {
         if (FaultOf(pCode) == Fault::None) return true;
-        return Fail(FaultOf(pCode), PrintableText(sqlite3_errmsg(mDb), 160));
+        return Fail(FaultOf(pCode), ShownError(mDb));
     }
     bool Fail(Fault pWhy, const std::string& pText) {
         if (mOutcome.Why == Fault::None) mOutcome = {pWhy, pText};
@@ -226,7 +227,7 @@ sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues,
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        pOutcome = {FaultOf(rc) == Fault::Busy ? Fault::Busy : Fault::Other, db ? PrintableText(sqlite3_errmsg(db), 160) : "out of memory"};
+        pOutcome = {FaultOf(rc) == Fault::Busy ? Fault::Busy : Fault::Other, db ? ShownError(db) : "out of memory"};
         sqlite3_close(db);
         return nullptr;
     }
@@ -591,7 +592,7 @@ bool Preferences::Save() {
         // Said once per run: a store that cannot be written fails the same way at every save, and
         // the changes stay pending for the next one.
         if (!s.SaveFailureReported)
-            Log::Error("Preferences: saving to " + Shown(s.Path) + " failed: " + PrintableText(sqlite3_errmsg(s.Db), 160) +
+            Log::Error("Preferences: saving to " + Shown(s.Path) + " failed: " + ShownError(s.Db) +
                        "; changes are kept in memory and saving is tried again");
         s.SaveFailureReported = true;
         Exec(s.Db, "ROLLBACK");
