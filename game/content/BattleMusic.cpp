@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 #include "game/content/SynthVoices.h"
+#include "game/ui/SoundType.h"
 
 namespace game {
 namespace {
@@ -63,7 +64,7 @@ std::shared_ptr<eng::AudioClip> BattleMusic::Make() {
         lead.VibratoDepth = 0.004f;
         s.Add(lead);
     }
-    return s.ToClip("Music_Battle", 0.4f);
+    return s.ToClip(SoundTypeName(SoundType::Music_Battle), 0.4f);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/audio/Synth.h"
 #include "game/content/BattleMusic.h"
 #include "game/content/SynthVoices.h"
+#include "game/ui/SoundType.h"
 
 namespace game {
 namespace {
@@ -26,7 +27,7 @@ Clip KickNormal(int pVariant) {
     const float pitch = 1.0f + 0.12f * static_cast<float>(pVariant);
     s.Add(Glide(Tone(Wave::Sine, 0.0f, 0.15f, 170.0f * pitch, 0.9f, 0.045f), 55.0f));
     s.Add(Noise(0.0f, 0.06f, 0.6f, 0.018f, 2600.0f, 300.0f, 11u + static_cast<std::uint32_t>(pVariant)));
-    return s.ToClip("Kick_Normal", 0.4f);
+    return s.ToClip(SoundTypeName(SoundType::Kick_Normal), 0.4f);
 }
 
 // An arrow biting into its target: a dry tick and a small low knock.
@@ -34,7 +35,7 @@ Clip ArrowHit(int pVariant) {
     Synth s(0.1f, RATE);
     s.Add(Noise(0.0f, 0.03f, 0.7f, 0.008f, 6000.0f, 1500.0f, 31u + static_cast<std::uint32_t>(pVariant)));
     s.Add(Glide(Tone(Wave::Sine, 0.0f, 0.09f, 320.0f + 40.0f * static_cast<float>(pVariant), 0.6f, 0.03f), 140.0f));
-    return s.ToClip("Arrow_Hit", 0.4f);
+    return s.ToClip(SoundTypeName(SoundType::Arrow_Hit), 0.4f);
 }
 
 // A soldier passing the door: a wooden knock with a bright chime that says "made it".
@@ -43,18 +44,18 @@ Clip KickDoor() {
     s.Add(Glide(Tone(Wave::Sine, 0.0f, 0.08f, 200.0f, 0.7f, 0.03f), 120.0f));
     s.Add(Tone(Wave::Triangle, 0.01f, 0.32f, 1046.5f, 0.35f, 0.09f));
     s.Add(Tone(Wave::Sine, 0.01f, 0.32f, 1568.0f, 0.2f, 0.07f));
-    return s.ToClip("Kick_Door", 0.4f);
+    return s.ToClip(SoundTypeName(SoundType::Kick_Door), 0.4f);
 }
 
 // A soldier falling: a pitch that drops away under a puff. Enemies fall higher and quicker than
 // friends, so the ear tells which side lost one.
-Clip Death(const char* pName, float pHertz, float pSeconds, Wave pShape, std::uint32_t pSeed) {
+Clip Death(SoundType pType, float pHertz, float pSeconds, Wave pShape, std::uint32_t pSeed) {
     Synth s(pSeconds + 0.02f, RATE);
     Voice fall = Glide(Tone(pShape, 0.0f, pSeconds, pHertz, 0.55f, pSeconds * 0.45f), pHertz * 0.3f);
     fall.LowPass = 2200.0f;
     s.Add(fall);
     s.Add(Noise(0.0f, pSeconds * 0.6f, 0.5f, pSeconds * 0.2f, 1400.0f, 150.0f, pSeed));
-    return s.ToClip(pName, 0.4f);
+    return s.ToClip(SoundTypeName(pType), 0.4f);
 }
 
 // Splinters: many tiny cracks spread over the length.
@@ -65,7 +66,7 @@ Clip CrumbleWood() {
         s.Add(Noise(at, 0.04f, 0.9f - 0.04f * static_cast<float>(i), 0.008f, 3200.0f, 500.0f, 101u + static_cast<std::uint32_t>(i)));
     }
     s.Add(Glide(Tone(Wave::Triangle, 0.0f, 0.12f, 180.0f, 0.5f, 0.04f), 110.0f));
-    return s.ToClip("Crumble_Wood", 0.45f);
+    return s.ToClip(SoundTypeName(SoundType::Crumble_Wood), 0.45f);
 }
 
 // Pottery: high rings struck at once, over a bright hiss.
@@ -75,7 +76,7 @@ Clip CrumblePot() {
     for (size_t i = 0; i < rings.size(); ++i)
         s.Add(Tone(Wave::Sine, 0.018f * static_cast<float>(i), 0.3f, rings[i], 0.35f, 0.06f));
     s.Add(Noise(0.0f, 0.2f, 0.5f, 0.04f, 9000.0f, 3000.0f, 211u));
-    return s.ToClip("Crumble_Pot", 0.4f);
+    return s.ToClip(SoundTypeName(SoundType::Crumble_Pot), 0.4f);
 }
 
 // A wall coming down: a long low rumble with stones knocking through it.
@@ -85,7 +86,7 @@ Clip CrumbleWall() {
     s.Add(Glide(Tone(Wave::Sine, 0.0f, 0.6f, 70.0f, 0.7f, 0.2f), 36.0f));
     for (int i = 0; i < 10; ++i)
         s.Add(Noise(0.05f + 0.1f * static_cast<float>(i), 0.05f, 0.6f, 0.015f, 1500.0f, 200.0f, 331u + static_cast<std::uint32_t>(i)));
-    return s.ToClip("Crumble_Wall", 0.6f);
+    return s.ToClip(SoundTypeName(SoundType::Crumble_Wall), 0.6f);
 }
 
 // A splash and a few bubbles rising.
@@ -98,7 +99,7 @@ Clip FallWater() {
         const float at = 0.12f + 0.08f * static_cast<float>(i);
         s.Add(Glide(Tone(Wave::Sine, at, 0.06f, 380.0f + 90.0f * static_cast<float>(i), 0.35f, 0.03f), 900.0f));
     }
-    return s.ToClip("Fall_Water", 0.45f);
+    return s.ToClip(SoundTypeName(SoundType::Fall_Water), 0.45f);
 }
 
 // A blast: a deep boom with a noisy tail that darkens.
@@ -111,7 +112,7 @@ Clip BombExplode() {
     Voice boom = Glide(Tone(Wave::Sine, 0.0f, 0.7f, 90.0f, 1.0f, 0.22f), 32.0f);
     boom.Drive = 2.0f;
     s.Add(boom);
-    return s.ToClip("Bomb_Explode", 0.65f);
+    return s.ToClip(SoundTypeName(SoundType::Bomb_Explode), 0.65f);
 }
 
 // The board sliding: air rushing, opening up and closing again.
@@ -122,7 +123,7 @@ Clip SwipeSound() {
     air.Attack = 0.09f;
     air.Release = 0.12f;
     s.Add(air);
-    return s.ToClip("Swipe", 0.3f);
+    return s.ToClip(SoundTypeName(SoundType::Swipe), 0.3f);
 }
 
 // Blocks coming to rest: a soft wooden tap.
@@ -130,7 +131,7 @@ Clip LandSound() {
     Synth s(0.09f, RATE);
     s.Add(Glide(Tone(Wave::Sine, 0.0f, 0.08f, 150.0f, 0.8f, 0.025f), 95.0f));
     s.Add(Noise(0.0f, 0.03f, 0.4f, 0.008f, 1800.0f, 200.0f, 701u));
-    return s.ToClip("Land", 0.3f);
+    return s.ToClip(SoundTypeName(SoundType::Land), 0.3f);
 }
 
 // A merge into pGrade: a bell that climbs a major scale with the grade.
@@ -142,14 +143,14 @@ Clip MergeSound(int pGrade) {
     s.Add(Tone(Wave::Sine, 0.0f, 0.3f, hertz * 2.0f, 0.25f, 0.08f));
     s.Add(Tone(Wave::Triangle, 0.0f, 0.2f, hertz * 3.01f, 0.12f, 0.05f));
     s.Add(Glide(Tone(Wave::Sine, 0.0f, 0.05f, hertz * 0.5f, 0.3f, 0.02f), hertz));
-    return s.ToClip("Merge", 0.45f);
+    return s.ToClip(SoundTypeName(SoundType::Merge), 0.45f);
 }
 
 // A block appearing: a quick upward pop.
 Clip NewBlockSound() {
     Synth s(0.09f, RATE);
     s.Add(Glide(Tone(Wave::Sine, 0.0f, 0.08f, 320.0f, 0.8f, 0.035f), 980.0f));
-    return s.ToClip("New_Block", 0.28f);
+    return s.ToClip(SoundTypeName(SoundType::New_Block), 0.28f);
 }
 
 // The charge: two brassy horn calls, the second held.
@@ -169,7 +170,7 @@ Clip FightSound() {
     };
     horn(0.0f, 0.28f, 196.0f);
     horn(0.32f, 0.8f, 293.66f);
-    return s.ToClip("Fight", 0.55f);
+    return s.ToClip(SoundTypeName(SoundType::Fight), 0.55f);
 }
 
 // Victory: a bright rising arpeggio ending on a held chord.
@@ -184,7 +185,7 @@ Clip WinSound() {
     }
     for (float chord : {523.25f, 659.25f, 783.99f})
         s.Add(Tone(Wave::Sine, 0.33f, 1.0f, chord, 0.22f, 0.5f));
-    return s.ToClip("Win", 0.55f);
+    return s.ToClip(SoundTypeName(SoundType::Win), 0.55f);
 }
 
 // Defeat: a slow falling line in a dark tone.
@@ -203,7 +204,7 @@ Clip LoseSound() {
         s.Add(v);
         s.Add(Tone(Wave::Sine, 0.3f * static_cast<float>(i), last ? 0.7f : 0.28f, notes[i] * 0.5f, 0.3f, 0.3f));
     }
-    return s.ToClip("Lose", 0.5f);
+    return s.ToClip(SoundTypeName(SoundType::Lose), 0.5f);
 }
 
 // A panel button: a short clean tick.
@@ -211,15 +212,15 @@ Clip ClickSound() {
     Synth s(0.05f, RATE);
     s.Add(Tone(Wave::Sine, 0.0f, 0.045f, 1250.0f, 0.7f, 0.01f));
     s.Add(Noise(0.0f, 0.01f, 0.3f, 0.003f, 9000.0f, 4000.0f, 901u));
-    return s.ToClip("Click", 0.3f);
+    return s.ToClip(SoundTypeName(SoundType::Click), 0.3f);
 }
 
 std::vector<SoundPack> MakePacks() {
     std::vector<SoundPack> packs;
     packs.push_back({SoundType::Kick_Normal, {KickNormal(0), KickNormal(1), KickNormal(2)}});
     packs.push_back({SoundType::Kick_Door, {KickDoor()}});
-    packs.push_back({SoundType::Enemy_Die, {Death("Enemy_Die", 620.0f, 0.24f, Wave::Square, 201u),
-                                            Death("Enemy_Die", 560.0f, 0.26f, Wave::Square, 202u)}});
+    packs.push_back({SoundType::Enemy_Die, {Death(SoundType::Enemy_Die, 620.0f, 0.24f, Wave::Square, 201u),
+                                            Death(SoundType::Enemy_Die, 560.0f, 0.26f, Wave::Square, 202u)}});
     packs.push_back({SoundType::Crumble_Wood, {CrumbleWood()}});
     packs.push_back({SoundType::Crumble_Pot, {CrumblePot()}});
     packs.push_back({SoundType::Crumble_Wall, {CrumbleWall()}});
@@ -236,7 +237,7 @@ std::vector<SoundPack> MakePacks() {
     packs.push_back({SoundType::Lose, {LoseSound()}});
     packs.push_back({SoundType::Click, {ClickSound()}});
     packs.push_back({SoundType::Music_Battle, {BattleMusic::Make()}});
-    packs.push_back({SoundType::Friend_Die, {Death("Friend_Die", 392.0f, 0.34f, Wave::Triangle, 251u)}});
+    packs.push_back({SoundType::Friend_Die, {Death(SoundType::Friend_Die, 392.0f, 0.34f, Wave::Triangle, 251u)}});
     packs.push_back({SoundType::Arrow_Hit, {ArrowHit(0), ArrowHit(1)}});
     return packs;
 }
