@@ -14,7 +14,6 @@ class SoldierStateShoot : public TimedState<SoldierUnit, 2> {
 public:
     // The shot's rhythm, then the arrow's release inside the shot.
     enum Timer : size_t { SHOOT_TIMER, ACTIVE_TIMER };
-    float mAtkAniLength = 1.0f;
     std::shared_ptr<const eng::Template> mArrowPrefab;
 
     void EnterState(SoldierUnit* pMaster) override;
