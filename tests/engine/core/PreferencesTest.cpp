@@ -448,11 +448,8 @@ TEST_F(PreferencesTest, ValuesOfAnotherKindAreReadWhenLossless) {
         if (c.Text) {
             EXPECT_EQ(Preferences::GetString("CurLevel", "d"), c.Text);
         }
-        size_t warnings = 0;
-        for (const eng::LogLine& l : eng::Log::Captured())
-            if (l.Level == eng::LogLevel::Warning && l.Text.find("\"CurLevel\"") != std::string::npos) ++warnings;
         const bool unreadable = c.Int == -1 || c.Float == -1.0f;
-        EXPECT_EQ(warnings, unreadable ? 1u : 0u) << "one warning per key, naming it";
+        EXPECT_EQ(Warnings("\"CurLevel\""), unreadable ? 1 : 0) << "one warning per key, naming it";
         Preferences::SetInt("Other", 1);
         ASSERT_TRUE(Preferences::Save());
         EXPECT_EQ(Query(file, "SELECT kind, quote(value) FROM prefs WHERE key = 'CurLevel'"), before)

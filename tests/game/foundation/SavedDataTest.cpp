@@ -157,10 +157,7 @@ TEST_F(SavedDataTest, TheSavedLevelIsReadAsMeant) {
         c.Store();
         EXPECT_EQ(GameManager::Instance()->CurLevel(), c.Level);
         EXPECT_EQ(GameManager::Instance()->CurLevel(), c.Level);
-        size_t warnings = 0;
-        for (const eng::LogLine& l : eng::Log::Captured())
-            warnings += l.Level == eng::LogLevel::Warning && l.Text.find("CurLevel") != std::string::npos;
-        EXPECT_EQ(warnings, c.Warns ? 1u : 0u);
+        EXPECT_EQ(Warnings("CurLevel"), c.Warns ? 1 : 0);
     }
 }
 
