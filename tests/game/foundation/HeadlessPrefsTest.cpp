@@ -1,30 +1,21 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/EngineTest.h"
-
-extern char** environ;
 
 namespace {
 
 // Runs the game binary with these arguments; its exit code, or -1.
 int RunGame(std::vector<std::string> pArgs) {
     pArgs.insert(pArgs.begin(), GL_APP_BINARY);
-    std::vector<char*> argv;
-    for (std::string& a : pArgs) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, GL_APP_BINARY, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return testsupport::WaitForExit(testsupport::StartProcess(std::move(pArgs), "/dev/null"));
 }
 
 // The game's own keys (the publisher's carry a prefix) with their stored values as text.
