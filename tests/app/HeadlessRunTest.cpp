@@ -124,6 +124,7 @@ TEST_F(HeadlessRunTest, LevelNotEndedInTheTimeGivenExitsWithThree) {
         const char* Options;
         int Code;
         const char* Within;  // the limit and the phase the line names
+        const char* Enemies = "[1-9][0-9]*";  // the living enemies it counts
     };
     const Case cases[] = {
         {"wait 1\n", "--max-sim-seconds 3", 0, nullptr},
@@ -132,9 +133,11 @@ TEST_F(HeadlessRunTest, LevelNotEndedInTheTimeGivenExitsWithThree) {
         {"tap\nfight\nuntil end 1000\n", "--max-sim-seconds 4", 3, "4 s of game time: phase battle"},
         {"tap\nfight\nuntil end 3\nwait 100\n", "--max-sim-seconds 50", 3,
          "the 3 s of script line 3: phase battle"},
+        // The last enemy falls at about 13.5 s and the soldiers are through the door at 18.4 s.
+        {"tap\nfight\nuntil end 1000\n", "--max-sim-seconds 16", 3, "16 s of game time: phase march to the door", "0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Script);
+        SCOPED_TRACE(std::string(c.Options) + " " + c.Script);
         const std::string dir = TempDir();
         RunResult r =
             RunGame(std::string("--seed 1 ") + c.Options + " --script " + WriteScript(dir, c.Script), dir);
@@ -145,7 +148,7 @@ TEST_F(HeadlessRunTest, LevelNotEndedInTheTimeGivenExitsWithThree) {
             continue;
         }
         const std::regex line(std::string("gridlegion: level 1 did not end within ") + c.Within +
-                              ", living soldiers [1-9][0-9]* friendly, [1-9][0-9]* enemy\n");
+                              ", living soldiers [1-9][0-9]* friendly, " + c.Enemies + " enemy\n");
         EXPECT_TRUE(std::regex_search(r.Errors, line)) << r.Errors;
         EXPECT_EQ(std::count(r.Errors.begin(), r.Errors.end(), '\n'), 1) << r.Errors;
     }
