@@ -9,6 +9,7 @@
 #include "RunSession.h"
 #include "StopSignals.h"
 #include "engine/core/Log.h"
+#include "engine/core/Presentation.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void KeepHangReplay(const RunSession& pSession, const AppOptions& pOptions) {
 }  // namespace
 
 int HeadlessRunner::Run() {
+    // No window and no speaker: what only serves them is skipped; the game runs the same.
+    eng::Presentation::SetShown(false);
     if (mOptions.BalanceSeeds > 0) return BalanceReport(mOptions).Run(std::cout);
 
     RunSession session(mOptions, mReplay);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Presentation.h"
 
 namespace eng {
 namespace {
@@ -49,6 +50,8 @@ Synth::Synth(float pSeconds, int pFrequency)
 float Synth::Note(float pHertz, float pSemitones) { return pHertz * std::pow(2.0f, pSemitones / 12.0f); }
 
 void Synth::Add(const Voice& pVoice) {
+    // Nobody hears it: the buffer keeps its length, and so the clip made from it, in silence.
+    if (!Presentation::IsShown()) return;
     const float rate = static_cast<float>(mFrequency);
     const long first = std::lround(pVoice.Start * rate);
     const long count = std::lround(pVoice.Length * rate);

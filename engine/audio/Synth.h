@@ -37,6 +37,7 @@ public:
 
     explicit Synth(float pSeconds, int pFrequency = 22050);
 
+    // Mixes the voice in; does nothing while the presentation is not shown (a headless run).
     void Add(const Voice& pVoice);
     int Frequency() const { return mFrequency; }
     const std::vector<float>& Samples() const { return mData; }

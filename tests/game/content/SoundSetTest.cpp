@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Presentation.h"
 #include "game/content/BattleMusic.h"
 #include "game/content/SoundSet.h"
 #include "support/EngineTest.h"
@@ -81,6 +82,23 @@ TEST(SynthTest, VoicesMixWhereTheyArePlacedAndTheSameNoiseRepeats) {
     a.Add(v);
     EXPECT_EQ(a.Samples().size(), 500u);
     EXPECT_EQ(Peak(*a.ToClip("x", 0.5f)), 16384);
+}
+
+// Headless nobody hears a clip, but its length still decides how long its voice is taken: the
+// clip comes out as long as it would, and silent.
+TEST(SynthTest, UnshownVoicesAreNotMixedButTheClipKeepsItsLength) {
+    eng::Synth::Voice v;
+    v.Length = 0.3f;
+    eng::Synth heard(0.5f, 1000);
+    heard.Add(v);
+    eng::Presentation::SetShown(false);
+    eng::Synth unheard(0.5f, 1000);
+    unheard.Add(v);
+    eng::Presentation::SetShown(true);
+    const auto clip = unheard.ToClip("x", 0.5f);
+    EXPECT_EQ(clip->GetLength(), heard.ToClip("x", 0.5f)->GetLength());
+    EXPECT_EQ(Peak(*clip), 0);
+    EXPECT_GT(Peak(*heard.ToClip("x", 0.5f)), 0);
 }
 
 }  // namespace
