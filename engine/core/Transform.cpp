@@ -71,6 +71,8 @@ void Transform::SetLocalScale(const glm::vec3& pValue) {
 void Transform::Invalidate() const {
     if (mDirty) return;  // a dirty node's subtree is dirty already
     mDirty = true;
+    if (!mChildMayBeClean) return;
+    mChildMayBeClean = false;
     for (Transform* c : mChildren) c->Invalidate();
 }
 
@@ -81,11 +83,13 @@ const glm::mat4& Transform::GetLocalToWorldMatrix() const {
         if (mParent) {
             mWorld = mParent->GetLocalToWorldMatrix() * local;
             mWorldRotation = mParent->GetRotation() * mLocalRotation;
+            mParent->mChildMayBeClean = true;
         } else {
             mWorld = local;
             mWorldRotation = mLocalRotation;
         }
         mDirty = false;
+        mInverseValid = false;
     }
     return mWorld;
 }
@@ -114,7 +118,12 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& pLocal) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& pWorld) const {
-    return glm::vec3(glm::inverse(GetLocalToWorldMatrix()) * glm::vec4(pWorld, 1.0f));
+    const glm::mat4& world = GetLocalToWorldMatrix();
+    if (!mInverseValid) {
+        mInverseWorld = glm::inverse(world);
+        mInverseValid = true;
+    }
+    return glm::vec3(mInverseWorld * glm::vec4(pWorld, 1.0f));
 }
 
 void Transform::LookAt(const glm::vec3& pWorldPoint) {

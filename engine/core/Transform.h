@@ -85,6 +85,13 @@ private:
     mutable glm::mat4 mWorld{1.0f};
     mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool mDirty = true;
+    // False while every child is known to be dirty: a node that moves then leaves its children
+    // alone. A child sets it on its parent when it works out its own world values. Nobody reads
+    // a soldier's avatar nodes in a headless step, and each visit to them is a cache miss.
+    mutable bool mChildMayBeClean = false;
+    mutable bool mInverseValid = false;
+    // The world matrix's inverse, for children placed in world terms (SetPosition under a parent).
+    mutable glm::mat4 mInverseWorld{1.0f};
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
@@ -63,6 +66,63 @@ TEST_F(TransformTest, ParentingKeepsOrSetsTheWorldPlacement) {
 
     b.LookAt(b.GetPosition() + glm::vec3(0, 0, -3));
     ExpectNear(b.Forward(), {0, 0, -1});
+}
+
+// World values are cached per node and a move leaves children it knows to be stale alone, so
+// each step below reads only some nodes and then changes another: whatever was read or skipped
+// before, every node must answer as its chain of local values says.
+TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
+    // root -> mid -> leaf, root -> side
+    std::array<eng::Transform*, 4> node{};
+    node[0] = &eng::GameObject::Create("root")->GetTransform();
+    node[1] = &eng::GameObject::Create("mid", node[0])->GetTransform();
+    node[2] = &eng::GameObject::Create("leaf", node[1])->GetTransform();
+    node[3] = &eng::GameObject::Create("side", node[0])->GetTransform();
+    node[1]->SetLocalPosition({0, 1, 0});
+    node[2]->SetLocalPosition({0, 0, 2});
+    node[3]->SetLocalPosition({3, 0, 0});
+
+    auto expectedWorld = [](const eng::Transform& pNode) {
+        glm::mat4 world(1.0f);
+        for (const eng::Transform* t = &pNode; t; t = t->GetParent())
+            world = glm::translate(glm::mat4(1.0f), t->GetLocalPosition()) * glm::mat4_cast(t->GetLocalRotation()) *
+                    glm::scale(glm::mat4(1.0f), t->GetLocalScale()) * world;
+        return world;
+    };
+    auto expectAll = [&] {
+        for (const eng::Transform* t : node) {
+            SCOPED_TRACE(t->GetGameObject().GetName());
+            const glm::mat4 world = expectedWorld(*t);
+            ExpectNear(t->GetPosition(), glm::vec3(world[3]));
+            ExpectNear(t->Forward(), glm::normalize(glm::vec3(world[2])));
+            ExpectNear(t->InverseTransformPoint({1, 2, 3}), glm::vec3(glm::inverse(world) * glm::vec4(1, 2, 3, 1)));
+        }
+    };
+
+    enum class Op { ReadLeaf, ReadMid, MoveRoot, TurnRoot, ScaleMid, PlaceLeafInWorld, LeafUnderSide, LeafBack };
+    const Op steps[] = {Op::ReadLeaf, Op::MoveRoot,         Op::ReadMid,       Op::MoveRoot, Op::ReadLeaf,
+                        Op::TurnRoot, Op::ReadMid,          Op::ScaleMid,      Op::ReadLeaf, Op::PlaceLeafInWorld,
+                        Op::MoveRoot, Op::PlaceLeafInWorld, Op::LeafUnderSide, Op::MoveRoot, Op::LeafBack,
+                        Op::TurnRoot};
+    int index = 0;
+    for (const Op op : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << index++);
+        const float k = static_cast<float>(index);
+        switch (op) {
+            case Op::ReadLeaf: node[2]->GetPosition(); break;
+            case Op::ReadMid: node[1]->GetRotation(); break;
+            case Op::MoveRoot: node[0]->SetPosition({k, -k, 0.5f * k}); break;
+            case Op::TurnRoot: node[0]->SetEulerAngles({0, 17.0f * k, 0}); break;
+            case Op::ScaleMid: node[1]->SetLocalScale(glm::vec3(1.5f)); break;
+            case Op::PlaceLeafInWorld: node[2]->SetPosition({k, 0, -k}); break;
+            case Op::LeafUnderSide: node[2]->SetParent(node[3]); break;
+            case Op::LeafBack: node[2]->SetParent(node[1], false); break;
+        }
+        expectAll();
+        // What the last reads cached must not hide the next change either.
+        node[0]->SetPosition(node[0]->GetPosition() + glm::vec3(0.25f, 0, 0));
+        expectAll();
+    }
 }
 
 }  // namespace
