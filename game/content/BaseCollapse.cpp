@@ -1,6 +1,7 @@
 #include "game/content/BaseCollapse.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Presentation.h"
 #include "engine/core/Random.h"
 #include "engine/physics/FractureBody.h"
 #include "engine/physics/Rigidbody.h"
@@ -36,6 +37,9 @@ void BaseCollapse::Update() {
 
 void BaseCollapse::Collapse(Basement& pBase) {
     pBase.Crumble();
+    // Unseen, the rubble would only tumble for nobody (a third of a headless run's physics): it
+    // stays asleep where the base stood.
+    if (!eng::Presentation::IsShown()) return;
     const glm::vec3 middle = pBase.GetTransform().GetPosition();
     for (const eng::Ref<BreakableUnit>& ref : pBase.mBreakables) {
         BreakableUnit* piece = ref.Get();

@@ -10,7 +10,8 @@ class Basement;
 // fight): the base crumbles through the fracture layer, and its rubble is thrown a little so it
 // falls, tumbles and comes to rest on the ground. Rubble lies on a layer of its own that no
 // soldier or arrow meets, and every throw draws from the presentation stream: the battle goes on
-// exactly as it would without it.
+// exactly as it would without it. Unseen (headless) the base still crumbles, but its rubble is not
+// thrown and sleeps where it stood.
 class BaseCollapse : public eng::Component {
 public:
     eng::Ref<Basement> mBase;
