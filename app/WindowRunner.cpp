@@ -201,9 +201,14 @@ void WindowRunner::Draw(bool pAutoplay) {
     const double now = eng::Time::UnscaledTime();
     d.Shake.Follow(platform::NativePlugin::GetInstance().ShakeRequests(), now);
 
-    d.Renderer.DrawScene(d.Size, d.Shake.Offset(now), eng::Time::GameTime());
+    const platform::ShowingAd* ad = platform::AdNetwork::Get().Showing();
+    // A shown ad hides the scene, and the scene is most of a frame's cost on a software rasteriser.
+    if (ad)
+        d.Renderer.SkipScene();
+    else
+        d.Renderer.DrawScene(d.Size, d.Shake.Offset(now), eng::Time::GameTime());
     d.Renderer.DrawCanvas(render::CanvasLayout{glm::vec2(d.Size)}, now);
-    if (const platform::ShowingAd* ad = platform::AdNetwork::Get().Showing()) {
+    if (ad) {
         render::AdView view;
         view.Rewarded = ad->Format == platform::AdFormat::Rewarded;
         view.Elapsed = ad->Elapsed;

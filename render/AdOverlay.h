@@ -23,7 +23,8 @@ struct AdView {
 };
 
 // A shown ad as a full-screen overlay: an animated stand-in for the video, the countdown, then a
-// close button with its word on it. While it shows it takes every input.
+// close button with its word on it. While it shows it takes every input, and its opaque backdrop
+// hides the whole window.
 class AdOverlay {
 public:
     static bool CanClose(const AdView& pAd) { return pAd.Elapsed >= pAd.WatchSeconds; }

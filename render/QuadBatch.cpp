@@ -87,6 +87,10 @@ void QuadBatch::Rect(const glm::vec2& pCentre, const glm::vec2& pSize, const glm
     const glm::vec2 half = pSize * 0.5f;
     const glm::vec2 grow = half + glm::vec2(soft);  // room for the soft edge outside the shape
     const float radius = std::min(pRadius, std::min(half.x, half.y));
+    // Square, upright, fully opaque and with an edge no softer than a pixel: every pixel centre
+    // inside gets alpha 1 (see the fragment shader).
+    if (pColor.a >= 1.0f && radius <= 0.0f && pAngle == 0.0f && soft <= 1.0f)
+        mCovers.push_back({mVertices.size(), pCentre - half, pCentre + half, pColor});
     const float c = std::cos(pAngle), s = std::sin(pAngle);
     const glm::vec2 corners[4] = {{-grow.x, -grow.y}, {grow.x, -grow.y}, {grow.x, grow.y}, {-grow.x, grow.y}};
     Vertex v[4];
@@ -123,30 +127,45 @@ void QuadBatch::WorldText(const glm::vec3& pCentre, const glm::vec3& pHalfRight,
     mVertices.insert(mVertices.end(), {v0, v1, v2, v0, v2, v3});
 }
 
-void QuadBatch::Flush(const GlProgram& pProgram, GLuint pAtlas) {
-    if (mVertices.empty()) return;
+void QuadBatch::Flush(const GlProgram& pProgram, GLuint pAtlas, size_t pFrom) {
+    mCovers.clear();
+    if (pFrom >= mVertices.size()) {
+        mVertices.clear();
+        return;
+    }
     pProgram.Set("uAtlas", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pAtlas);
     glBindVertexArray(mVao);
     glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)), mVertices.data(),
+    const size_t count = mVertices.size() - pFrom;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), mVertices.data() + pFrom,
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mVertices.size()));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     glBindVertexArray(0);
     mVertices.clear();
 }
 
 void QuadBatch::FlushScreen(const glm::vec2& pScreen, GLuint pAtlas) {
+    // A full-screen backdrop costs the rasteriser a shaded, blended pass over every pixel, and all
+    // under it another; a clear in its colour is nearly free.
+    size_t from = 0;
+    for (auto c = mCovers.rbegin(); c != mCovers.rend(); ++c) {
+        if (c->Min.x > 0.0f || c->Min.y > 0.0f || c->Max.x < pScreen.x || c->Max.y < pScreen.y) continue;
+        glClearColor(c->Color.r, c->Color.g, c->Color.b, c->Color.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        from = c->Vertex + 6;
+        break;
+    }
     mScreen.Use();
     mScreen.Set("uScreen", pScreen);
-    Flush(mScreen, pAtlas);
+    Flush(mScreen, pAtlas, from);
 }
 
 void QuadBatch::FlushWorld(const glm::mat4& pViewProjection, GLuint pAtlas) {
     mWorld.Use();
     mWorld.Set("uViewProj", pViewProjection);
-    Flush(mWorld, pAtlas);
+    Flush(mWorld, pAtlas, 0);
 }
 
 }  // namespace render

@@ -32,7 +32,8 @@ public:
     void WorldText(const glm::vec3& pCentre, const glm::vec3& pHalfRight, const glm::vec3& pHalfUp,
                    const glm::vec2& pUv0, const glm::vec2& pUv1, const glm::vec4& pColor);
 
-    // Draws what was added since the last flush, over the screen of pScreen pixels.
+    // Draws what was added since the last flush, over the screen of pScreen pixels. What lies under
+    // the last opaque rectangle over the whole screen is not drawn: that rectangle becomes a clear.
     void FlushScreen(const glm::vec2& pScreen, GLuint pAtlas);
     // Draws what was added as world geometry seen through pViewProjection.
     void FlushWorld(const glm::mat4& pViewProjection, GLuint pAtlas);
@@ -46,9 +47,16 @@ private:
         glm::vec4 Shape;  // local x, y from the centre; half width, half height (pixels)
         glm::vec3 Extra;  // corner radius, softness, mode (0 shape, 1 text)
     };
-    void Flush(const GlProgram& pProgram, GLuint pAtlas);
+    void Flush(const GlProgram& pProgram, GLuint pAtlas, size_t pFrom);
 
+    // A rectangle that paints every pixel of its bounds in its own colour, as a clear would.
+    struct Cover {
+        size_t Vertex;  // its first vertex
+        glm::vec2 Min, Max;
+        glm::vec4 Color;
+    };
     std::vector<Vertex> mVertices;
+    std::vector<Cover> mCovers;
     GLuint mVao = 0, mVbo = 0;
     GlProgram mScreen, mWorld;
 };

@@ -26,6 +26,8 @@ void Renderer::DrawScene(const glm::ivec2& pViewport, const glm::vec2& pShake, d
     mScene.Draw(mList, pViewport, mAtlas, mQuads);
 }
 
+void Renderer::SkipScene() { mAtlas.BeginFrame(++mFrame); }
+
 void Renderer::DrawCanvas(const CanvasLayout& pLayout, double pTime) { mCanvas.Draw(mQuads, mAtlas, pLayout, pTime); }
 
 void Renderer::FlushScreen(const glm::ivec2& pViewport) {

@@ -27,6 +27,9 @@ public:
     bool Init(std::string& pError);
     // Gathers the scene and draws it over the whole viewport.
     void DrawScene(const glm::ivec2& pViewport, const glm::vec2& pShake, double pGameTime);
+    // Instead of DrawScene when an opaque overlay hides the whole window this frame: the texts
+    // still drawn over it stay valid, and nothing else is worth the time.
+    void SkipScene();
     // Queues every live canvas on Quads(), laid out over the window by pLayout.
     void DrawCanvas(const CanvasLayout& pLayout, double pTime);
     // Draws what was queued on Quads() over the viewport (the canvas, overlays).

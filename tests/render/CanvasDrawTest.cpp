@@ -10,6 +10,7 @@
 #include "game/ui/UIManager.h"
 #include "render/AdOverlay.h"
 #include "render/CanvasDrawer.h"
+#include "render/QuadBatch.h"
 
 namespace rendertest {
 namespace {
@@ -118,6 +119,53 @@ TEST_F(AdOverlayTest, CountdownThenACloseButton) {
     const std::string dir = TempDir();
     EXPECT_TRUE(render::WritePng(dir + "/counting.png", counting));
     EXPECT_TRUE(render::WritePng(dir + "/closable.png", closable));
+}
+
+// An opaque rectangle over the whole screen is drawn as a clear, and nothing queued under it shows;
+// any backdrop that lets a pixel through (see-through, rounded, inset, soft) is drawn as a shape.
+TEST_F(AdOverlayTest, OnlyAWholeOpaqueBackdropHidesWhatLiesUnder) {
+    struct Case {
+        const char* Name;
+        glm::vec4 Color;
+        float Radius, Softness, Inset;
+        bool Hides;
+    };
+    const Case cases[] = {
+        {"opaque", {0.1f, 0.2f, 0.8f, 1.0f}, 0.0f, 1.0f, 0.0f, true},
+        {"see-through", {0.1f, 0.2f, 0.8f, 0.6f}, 0.0f, 1.0f, 0.0f, false},
+        {"rounded", {0.1f, 0.2f, 0.8f, 1.0f}, 40.0f, 1.0f, 0.0f, false},
+        {"inset", {0.1f, 0.2f, 0.8f, 1.0f}, 0.0f, 1.0f, 6.0f, false},
+        {"soft", {0.1f, 0.2f, 0.8f, 1.0f}, 0.0f, 12.0f, 0.0f, false},
+    };
+    const glm::ivec2 px = mWindow->DrawableSize();
+    const glm::vec2 screen(px);
+    render::QuadBatch& q = mRenderer->Quads();
+    for (const Case& c : cases) {
+        mRenderer->SkipScene();
+        // Red over the whole screen under the backdrop, a green square over it.
+        q.Rect(screen * 0.5f, screen, glm::vec4(1, 0, 0, 1), 0.0f);
+        q.Rect(screen * 0.5f, screen - glm::vec2(2.0f * c.Inset), c.Color, c.Radius, c.Softness);
+        q.Rect(screen * 0.5f, glm::vec2(100.0f), glm::vec4(0, 1, 0, 1), 0.0f);
+        mRenderer->FlushScreen(px);
+        const render::Image img = render::ReadBackBuffer(px);
+        mWindow->Swap();
+        // The corners: all in the backdrop's colour only where it hides what lies under it.
+        const double corner = ColourShare(img, 26, 51, 204, 0.0f, 0.02f, 0.0f, 0.02f);
+        if (c.Hides) {
+            EXPECT_EQ(corner, 1.0) << c.Name;
+            EXPECT_EQ(ColourShare(img, 255, 0, 0, 0.0f, 1.0f), 0.0) << c.Name;
+        } else {
+            EXPECT_LT(corner, 1.0) << c.Name;
+        }
+        EXPECT_EQ(ColourShare(img, 0, 255, 0, 0.49f, 0.51f, 0.49f, 0.51f), 1.0) << c.Name;
+    }
+    // See-through red over the opaque backdrop: blended over the backdrop's colour.
+    q.Rect(screen * 0.5f, screen, glm::vec4(0.1f, 0.2f, 0.8f, 1.0f), 0.0f);
+    q.Rect(screen * 0.5f, screen, glm::vec4(1, 0, 0, 0.5f), 0.0f);
+    mRenderer->FlushScreen(px);
+    const render::Image img = render::ReadBackBuffer(px);
+    mWindow->Swap();
+    EXPECT_EQ(ColourShare(img, 140, 26, 102, 0.0f, 1.0f), 1.0);
 }
 
 }  // namespace
