@@ -19,6 +19,7 @@
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/graphics/TextMesh.h"
 #include "render/AvatarPose.h"
+#include "render/GroundCover.h"
 #include "render/Meshes.h"
 
 namespace render {
@@ -65,6 +66,13 @@ Instance MakeInstance(const glm::mat4& pModel, const glm::vec4& pColor, bool pUn
     return in;
 }
 
+// Upright and unturned about Y: the shape's own X and Z stay along the world's.
+bool IsLevel(const glm::mat4& pModel) {
+    constexpr float EPS = 1e-5f;
+    return std::fabs(pModel[0].y) < EPS && std::fabs(pModel[0].z) < EPS && std::fabs(pModel[2].x) < EPS &&
+           std::fabs(pModel[2].y) < EPS;
+}
+
 class Collector {
 public:
     Collector(DrawList& pOut, const CollectOptions& pOptions)
@@ -81,17 +89,23 @@ public:
         const glm::vec3 ay = glm::vec3(model[1]) * (b.Max.y - b.Min.y) * 0.5f;
         const glm::vec3 az = glm::vec3(model[2]) * (b.Max.z - b.Min.z) * 0.5f;
         const float radius = glm::length(ax) + glm::length(ay) + glm::length(az);
+        const bool opaque = pMesh.mColor.A >= 0.999f;
+        const bool flat = pMesh.mShape == eng::Primitive::Plane;
+        // Ground off screen counts too: the sight lines to a shape may cross it there.
+        if (flat && opaque && IsLevel(model)) mGround.Add(glm::vec2(centre.x, centre.z) - glm::vec2(glm::length(ax), glm::length(az)),
+                                                         glm::vec2(centre.x, centre.z) + glm::vec2(glm::length(ax), glm::length(az)), centre.y);
         if (mOptions.Cull && mOut.HasCamera && mFrustum.Outside(centre, radius)) {
             ++mOut.Culled;
             return;
         }
         glm::vec4 color = ToVec(pMesh.mColor);
         if (mFlash > 0.0f) color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.0f), mFlash * FLASH_WHITE), color.a);
-        auto& list = color.a < 0.999f ? mOut.Transparent : mOut.Opaque;
-        list[MeshIndex(pMesh.mShape, IsFar(centre, std::max({glm::length(ax), glm::length(ay), glm::length(az)})))].push_back(MakeInstance(model, color, pMesh.mUnlit));
+        auto& list = (color.a < 0.999f ? mOut.Transparent : mOut.Opaque)[MeshIndex(
+            pMesh.mShape, IsFar(centre, std::max({glm::length(ax), glm::length(ay), glm::length(az)})))];
+        list.push_back(MakeInstance(model, color, pMesh.mUnlit));
         // The half extents of the shape's box along the world axes.
         const glm::vec3 e = glm::abs(ax) + glm::abs(ay) + glm::abs(az);
-        const bool flat = pMesh.mShape == eng::Primitive::Plane;
+        if (!flat) mShapes.push_back({&list, list.size() - 1, centre - e, centre + e});
         if (flat || ((pMesh.mShape == eng::Primitive::Box || pMesh.mShape == eng::Primitive::Cylinder ||
                       pMesh.mShape == eng::Primitive::Wedge) &&
                      e.x * 2 >= MIN_SUPPORT && e.z * 2 >= MIN_SUPPORT))
@@ -185,6 +199,38 @@ public:
         mBars.push_back(bar);
     }
 
+    // Drops the shapes the ground hides from the camera, keeping the others in their order. Their
+    // blobs and the blobs they catch stay as they were: only the drawing is saved.
+    void HideUnderGround() {
+        if (mGround.Empty() || !mOptions.Cull || !mOut.HasCamera) return;
+        const View& v = mOut.Camera;
+        const float near = -v.Projection[3][2] / (v.Projection[2][2] + 1.0f);
+        std::vector<Shape*> hidden;
+        for (Shape& s : mShapes)
+            if (mGround.Hides(v.Eye, v.Forward, near, s.Min, s.Max)) hidden.push_back(&s);
+        if (hidden.empty()) return;
+        // Per list, the hidden ones come in the order they were added.
+        std::vector<Instance>* list = nullptr;
+        size_t kept = 0, next = 0;
+        const auto finish = [&] {
+            if (!list) return;
+            for (; next < list->size(); ++next) (*list)[kept++] = (*list)[next];
+            list->resize(kept);
+        };
+        std::stable_sort(hidden.begin(), hidden.end(), [](const Shape* a, const Shape* b) { return a->List < b->List; });
+        for (const Shape* s : hidden) {
+            if (s->List != list) {
+                finish();
+                list = s->List;
+                kept = next = 0;
+            }
+            for (; next < s->Index; ++next) (*list)[kept++] = (*list)[next];
+            ++next;
+            ++mOut.Hidden;
+        }
+        finish();
+    }
+
     // Bars are drawn without depth, so the far ones go first and the near ones over them.
     void ResolveBars() {
         std::stable_sort(mBars.begin(), mBars.end(), [](const Bar& a, const Bar& b) { return a.Distance > b.Distance; });
@@ -220,6 +266,12 @@ private:
         float Top;
         const void* Group;
     };
+    // A shape drawn, by its place in its list, with its box in the world.
+    struct Shape {
+        std::vector<Instance>* List;
+        size_t Index;
+        glm::vec3 Min, Max;
+    };
     struct Bar {
         float Distance = 0.0f;
         Instance Frame, Fill;
@@ -233,6 +285,8 @@ private:
     std::unordered_map<const void*, Caster> mCasters;
     std::vector<Surface> mSurfaces;
     std::vector<Bar> mBars;
+    std::vector<Shape> mShapes;
+    GroundCover mGround;
 };
 
 }  // namespace
@@ -261,6 +315,7 @@ void DrawList::Clear() {
     Texts.clear();
     Badges.clear();
     Culled = 0;
+    Hidden = 0;
     HasCamera = false;
 }
 
@@ -367,6 +422,7 @@ void CollectScene(DrawList& pOut, const CollectOptions& pOptions) {
     for (eng::GameObject* o : eng::Runtime::Objects())
         if (o->GetTransform().GetParent() == nullptr) walk.Visit(*o, glm::mat4(1.0f), nullptr, nullptr, 0.0f);
     collect.ResolveBlobs();
+    collect.HideUnderGround();
     collect.ResolveBars();
 }
 

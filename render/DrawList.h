@@ -63,6 +63,7 @@ struct DrawList {
     // Texts drawn as badges over everything (see TextMesh::mBadge).
     std::vector<WorldText> Badges;
     int Culled = 0;
+    int Hidden = 0;  // shapes left out for lying wholly under opaque ground, out of sight
 
     size_t InstanceCount() const;
     // The opaque copies of a shape, near and far ones together.

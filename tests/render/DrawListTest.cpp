@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/HeldItem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/HealthBar.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -78,6 +79,30 @@ TEST_F(DrawListTest, ShapesOutsideTheViewAreCulled) {
     const render::DrawList list = Collect();
     EXPECT_EQ(list.Opaque[static_cast<int>(Primitive::Capsule)].size(), 1u);
     EXPECT_EQ(list.Culled, 2);
+}
+
+// A board sunk under the grass is left out; the shapes on the ground, and the blobs, stay as they were.
+TEST_F(DrawListTest, ShapesSunkUnderOpaqueGroundAreLeftOut) {
+    for (float x : {-10.0f, 10.0f}) Mesh({x, 0, 0}, Primitive::Plane)->mSize = {2, 1, 4};  // 20 x 40, side by side
+    Mesh({0, 0.5f, 4}, Primitive::Box)->mColor = eng::Color::Rgb(1, 0, 0);
+    Mesh({0, -1.0f, 4}, Primitive::Box)->mColor = eng::Color::Rgb(2, 0, 0);  // under the seam
+    Mesh({1, 0.5f, 4}, Primitive::Box)->mColor = eng::Color::Rgb(3, 0, 0);
+    Mesh({0, -0.6f, 3}, Primitive::Box)->mSize = {1, 0.2f, 1};            // sunk just under
+    Mesh({0, -1.5f, 4})->mColor.A = 0.5f;                                  // see-through, under
+    const render::DrawList withGround = Collect();
+    EXPECT_EQ(withGround.Hidden, 3);
+    const auto& boxes = withGround.Opaque[static_cast<int>(Primitive::Box)];
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].Color.r, 1.0f / 255.0f);
+    EXPECT_EQ(boxes[1].Color.r, 3.0f / 255.0f);
+    EXPECT_TRUE(withGround.Transparent[static_cast<int>(Primitive::Capsule)].empty());
+    // See-through ground hides nothing.
+    for (eng::MeshRenderer* m : eng::Runtime::FindObjectsOfType<eng::MeshRenderer>())
+        if (m->mShape == Primitive::Plane) m->mColor.A = 0.9f;
+    const render::DrawList seeThrough = Collect();
+    EXPECT_EQ(seeThrough.Hidden, 0);
+    EXPECT_EQ(seeThrough.Opaque[static_cast<int>(Primitive::Box)].size(), 4u);
+    EXPECT_EQ(seeThrough.Blobs.size(), withGround.Blobs.size());
 }
 
 // Small shapes get a soft shadow at their foot; the ground, wide boards and glowing effects do not.
