@@ -113,7 +113,13 @@ void BulletWorld::Create() {
     World->getPairCache()->setOverlapFilterCallback(&Filter);
     World->setGravity(ToBt(Gravity));
     World->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
+    LetStillThingsSleep();
 }
+
+// Bullet refreshes the bounds of every object each step unless told otherwise; here only awake
+// ones are, and whatever moves a sleeping or static object refreshes its bounds itself (the
+// standalone and resize paths, WakeMoved and Rigidbody::Sleep).
+void BulletWorld::LetStillThingsSleep() { World->setForceUpdateAllAabbs(false); }
 
 void BulletWorld::TakeSlot(Collider& pCollider) {
     pCollider.mSlot = Take(ColliderSlots, FreeColliderSlots);
@@ -235,6 +241,7 @@ void BulletWorld::BuildStandalone(Collider& pCollider) {
     object->setUserIndex3(rb ? 1 : 0);
     At(pCollider).Layer = pCollider.GetGameObject().GetLayer();
     World->addCollisionObject(object, LayerGroup(At(pCollider).Layer), Mask(At(pCollider).Layer));
+    World->updateSingleAabb(object);  // with the contact margin, as a step gives an awake object
     At(pCollider).Object = object;
     Standalone.push_back(&pCollider);
 }
@@ -355,11 +362,7 @@ void BulletWorld::BuildBody(Rigidbody& pBody) {
     body->setUserPointer(&pBody);
     body->setUserIndex2(KIND_BODY);
     body->setUserIndex3(1);
-    if (pBody.mKinematic) {
-        body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
-                                ~btCollisionObject::CF_STATIC_OBJECT);
-        body->forceActivationState(DISABLE_DEACTIVATION);
-    }
+    if (pBody.mKinematic) MakeKinematic(*body);
     ApplyFactors(pBody);
     At(pBody).Layer = pBody.GetGameObject().GetLayer();
     World->addRigidBody(body, LayerGroup(At(pBody).Layer), Mask(At(pBody).Layer));
@@ -377,8 +380,27 @@ void BulletWorld::BuildBody(Rigidbody& pBody) {
     pBody.mPendingVelocity = pBody.mPendingAngularVelocity = glm::vec3(0.0f);
     pBody.mPendingImpulse = pBody.mPendingForce = glm::vec3(0.0f);
     pBody.mWantsSleep = false;
+    World->updateSingleAabb(body);  // with the contact margin, as a step gives an awake body
     Simulated.push_back(&pBody);
 }
+
+// A kinematic body may sleep: one that stays put for Bullet's sleeping time is no longer
+// integrated or given fresh bounds, and the sync wakes it when it writes a new pose. Its velocity
+// comes out the same as if it had stayed awake: Bullet derives it from the pose of its last awake
+// step, which is the pose it rested at.
+void BulletWorld::MakeKinematic(btRigidBody& pBody) {
+    pBody.setCollisionFlags((pBody.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                            ~btCollisionObject::CF_STATIC_OBJECT);
+    pBody.forceActivationState(ACTIVE_TAG);
+}
+
+// A pose written from outside: an awake body gets its bounds in the step, a sleeping one now.
+void BulletWorld::WakeMoved(btRigidBody& pBody, bool pWake) {
+    if (pWake) pBody.activate(true);
+    if (!pBody.isActive()) World->updateSingleAabb(&pBody);
+}
+
+void BulletWorld::RefreshBounds(btRigidBody& pBody) { World->updateSingleAabb(&pBody); }
 
 void BulletWorld::MarkBody(Rigidbody& pBody) {
     if (pBody.mSlot < 0 || At(pBody).Dirty) return;
@@ -439,7 +461,8 @@ void BulletWorld::Resize(Collider& pCollider) {
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
     World->updateSingleAabb(rb);
-    if (!body->mKinematic) rb->activate(true);
+    // Awake while it changes, so a kinematic body growing into a sleeping one wakes it.
+    rb->activate(true);
 }
 
 void BulletWorld::ProcessDirty() {
@@ -483,6 +506,7 @@ void BulletWorld::Refilter(btCollisionObject* pObject, int pLayer) {
         World->removeCollisionObject(pObject);
         World->addCollisionObject(pObject, LayerGroup(pLayer), Mask(pLayer));
     }
+    World->updateSingleAabb(pObject);
 }
 
 // Only what changed is written: a world scale is read again only after some scale or parent
@@ -507,6 +531,7 @@ void BulletWorld::SyncIn() {
         if (b->mKinematic) {
             if (pos == slot.LastPosition && rot == slot.LastRotation) continue;
             body->setWorldTransform(BodyPose(*b));
+            WakeMoved(*body, true);
             slot.LastPosition = pos;
             slot.LastRotation = rot;
             continue;
@@ -520,7 +545,7 @@ void BulletWorld::SyncIn() {
         pose.setRotation(wanted.getRotation());
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
-        if (moved) body->activate(true);
+        WakeMoved(*body, moved);
         slot.LastPosition = pos;
         slot.LastRotation = rot;
     }

@@ -64,6 +64,7 @@ public:
     std::uint64_t SyncedScaleEpoch = ~std::uint64_t{0};
 
     void Create();
+    void LetStillThingsSleep();
     int Mask(int pLayer) const { return static_cast<int>(Masks[pLayer & 31]); }
 
     ColliderSlot& At(const Collider& pCollider) const { return ColliderSlots[static_cast<size_t>(pCollider.mSlot)]; }
@@ -87,6 +88,9 @@ public:
     void UpdateMassProps(Rigidbody& pBody);
     void ApplyFactors(Rigidbody& pBody);
     void BuildBody(Rigidbody& pBody);
+    void MakeKinematic(btRigidBody& pBody);
+    void WakeMoved(btRigidBody& pBody, bool pWake);
+    void RefreshBounds(btRigidBody& pBody);
     void MarkBody(Rigidbody& pBody);
     void MarkCollider(Collider& pCollider);
     // A part changes or leaves its body: the body comes apart now and is built again before the

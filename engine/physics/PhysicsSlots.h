@@ -61,6 +61,9 @@ public:
     // The collider or body leaves the world now; its open contacts end with the next delivery.
     static void Remove(Collider& pCollider);
     static void Remove(Rigidbody& pBody);
+    // The body was put to sleep where it stands: its bounds are taken there, as nothing refreshes
+    // a sleeping body's.
+    static void SleptWhereItIs(Rigidbody& pBody);
     // The body's Bullet body while it is in the world, else null.
     static btRigidBody* BodyOf(const Rigidbody& pBody);
     // Where the body's single part sits in its object's frame (identity for a compound).

@@ -257,6 +257,10 @@ void PhysicsSlots::MarkDirty(Rigidbody& pBody) {
     if (pBody.mSlot >= 0 && w.Bullet.At(pBody).EnabledInWorld) w.Bullet.MarkBody(pBody);
 }
 
+void PhysicsSlots::SleptWhereItIs(Rigidbody& pBody) {
+    if (btRigidBody* body = BodyOf(pBody)) PhysicsWorld::Instance().mImpl->Bullet.RefreshBounds(*body);
+}
+
 btRigidBody* PhysicsSlots::BodyOf(const Rigidbody& pBody) {
     if (pBody.mSlot < 0) return nullptr;
     return PhysicsWorld::Instance().mImpl->Bullet.At(pBody).Body;

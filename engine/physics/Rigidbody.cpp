@@ -152,6 +152,7 @@ void Rigidbody::Sleep() {
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->forceActivationState(ISLAND_SLEEPING);
+    PhysicsSlots::SleptWhereItIs(*this);
 }
 
 bool Rigidbody::IsSleeping() const {
