@@ -35,8 +35,10 @@ void KeepHangReplay(const RunSession& pSession, const AppOptions& pOptions) {
 }  // namespace
 
 int HeadlessRunner::Run() {
-    // No window and no speaker: what only serves them is skipped; the game runs the same.
-    eng::Presentation::SetShown(false);
+    // No window and no speaker: what only serves them is skipped; the game runs the same. A session
+    // recorded in a window plays back with it, though: the rubble it threw changed the order of
+    // Bullet's work, and the floats of the rest of its play with it.
+    eng::Presentation::SetShown(mReplay && mReplay->Window);
     if (mOptions.BalanceSeeds > 0) return BalanceReport(mOptions).Run(std::cout);
 
     RunSession session(mOptions, mReplay);
