@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "game/battle/BattleStepClock.h"
 #include "game/battle/BreakableUnit.h"
 #include "game/battle/Helper.h"
 #include "game/battle/TargetGrid.h"
@@ -17,6 +18,7 @@ namespace game {
 
 void Basement::AwakeInit() {
     WarUnit::AwakeInit();
+    mStepBoxEpoch = 0;
     mColliders.clear();
     for (eng::Collider* c : GetGameObject().GetComponents<eng::Collider>()) mColliders.emplace_back(c);
 }
@@ -63,6 +65,7 @@ glm::vec3 Basement::RelativePos(const glm::vec3& pRefPos) {
 }
 
 void Basement::EnableColliders(bool pEnabled) {
+    mStepBoxEpoch = 0;
     for (const auto& ref : mColliders)
         if (eng::Collider* c = ref.Get()) c->SetEnabled(pEnabled);
 }
@@ -86,6 +89,15 @@ size_t Basement::Footprints(std::span<GroundBox> pOut) const {
             }
     }
     return count;
+}
+
+std::span<const GroundBox> Basement::StepFootprints() const {
+    const std::uint64_t epoch = BattleStepClock::Epoch();
+    if (mStepBoxEpoch != epoch) {
+        mStepBoxCount = Footprints(mStepBoxes);
+        mStepBoxEpoch = epoch;
+    }
+    return std::span<const GroundBox>(mStepBoxes.data(), mStepBoxCount);
 }
 
 void Basement::Crumble() {

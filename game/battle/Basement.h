@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -28,7 +30,17 @@ public:
     void EnableColliders(bool pEnabled);
     // The ground each switched-on solid box covers, at most pOut's size of them; the count.
     size_t Footprints(std::span<GroundBox> pOut) const;
+    // The same, worked out once per battle step for all the soldiers walking round the base
+    // (bases stand still while they step), and again when its colliders are switched.
+    std::span<const GroundBox> StepFootprints() const;
     void Crumble();
+
+    static constexpr size_t MAX_FOOTPRINTS = 8;
+
+private:
+    mutable std::array<GroundBox, MAX_FOOTPRINTS> mStepBoxes{};
+    mutable size_t mStepBoxCount = 0;
+    mutable std::uint64_t mStepBoxEpoch = 0;  // none yet: the step clock starts at 1
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/battle/SoldierUnit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -161,12 +162,25 @@ void SoldierUnit::LookToTarget(const glm::vec3& pTargetPos) {
 }
 
 glm::vec3 SoldierUnit::AimRoundBases(const glm::vec3& pFrom, const glm::vec3& pTo) const {
-    std::array<GroundBox, 8> boxes;
+    std::array<GroundBox, Basement::MAX_FOOTPRINTS> boxes;
     size_t count = 0;
+    // Inside the physics step the bases' footprints hold for the whole step; outside it anything
+    // may have moved them.
+    const bool inStep = eng::Time::InFixedStep();
     for (GroupManager* group : {static_cast<GroupManager*>(ArmyManager::Instance()),
-                                static_cast<GroupManager*>(EnemyManager::Instance())})
-        if (const Basement* base = group ? group->MyBase.Get() : nullptr)
-            count += base->Footprints(std::span<GroundBox>(boxes).subspan(count));
+                                static_cast<GroupManager*>(EnemyManager::Instance())}) {
+        const Basement* base = group ? group->MyBase.Get() : nullptr;
+        if (!base) continue;
+        const std::span<GroundBox> room = std::span<GroundBox>(boxes).subspan(count);
+        if (!inStep) {
+            count += base->Footprints(room);
+            continue;
+        }
+        const std::span<const GroundBox> cached = base->StepFootprints();
+        const size_t taken = std::min(cached.size(), room.size());
+        std::copy_n(cached.begin(), taken, room.begin());
+        count += taken;
+    }
     if (count == 0) return pTo;
     const eng::CapsuleCollider* capsule = mCollider.Get();
     const glm::vec2 aim = Detour::Aim(glm::vec2(pFrom.x, pFrom.z), glm::vec2(pTo.x, pTo.z),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "BattleFixture.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
@@ -72,6 +75,57 @@ TEST_F(BaseAndDoorTest, CrumbleShattersThePiecesAndWakesTheirBodies) {
         ASSERT_FALSE(piece->mRBodies.empty());
         for (const auto& body : piece->mRBodies) EXPECT_TRUE(body->IsInitialised());
     }
+}
+
+// Runs a call inside the physics step, where soldiers find their way round the bases.
+class InStep : public eng::Component {
+public:
+    std::function<void()> Call;
+    void FixedUpdate() override {
+        if (!Call) return;
+        auto call = std::move(Call);
+        Call = nullptr;
+        call();
+    }
+};
+
+// The bases' footprints are worked out once per step for all the soldiers walking round them:
+// a base that crumbles in the middle of a step opens the way for the soldiers after it, and one
+// that stands elsewhere by the next step is walked round where it stands.
+TEST_F(BaseAndDoorTest, TheWayRoundABaseFollowsItInsideAndAcrossSteps) {
+    AddAttr({10101, 1});
+    game::SoldierUnit* soldier = Friend(10101, 1, glm::vec3(0, 0, 36));
+    for (int i = 0; i < 30; ++i) eng::Runtime::Frame(eng::Time::FIXED_DELTA_TIME);  // grown in
+    auto* step = eng::GameObject::Create("Step")->AddComponent<InStep>();
+    // Straight through the enemy base's wall at z = 30.
+    const glm::vec3 from(0.5f, 0, 36), to(0, 0, 24);
+    auto aim = [&] { return soldier->AimRoundBases(from, to); };
+    auto stepAim = [&](const std::function<void()>& pBetween = nullptr) {
+        std::vector<glm::vec3> aims;
+        step->Call = [&] {
+            aims.push_back(aim());
+            if (pBetween) {
+                pBetween();
+                aims.push_back(aim());
+            }
+        };
+        eng::Runtime::Frame(eng::Time::FIXED_DELTA_TIME);
+        EXPECT_TRUE(step->Call == nullptr) << "no physics step ran";
+        return aims;
+    };
+
+    const glm::vec3 roundBase = aim();
+    EXPECT_GT(glm::distance(roundBase, to), 1.0f) << "the wall is in the way";
+    EXPECT_EQ(stepAim(), std::vector<glm::vec3>{roundBase});
+    mEnemyBase->GetTransform().SetPosition(glm::vec3(20, 0, 30));
+    EXPECT_EQ(stepAim(), std::vector<glm::vec3>{to}) << "walked round where the base stood";
+    mEnemyBase->GetTransform().SetPosition(glm::vec3(0, 0, 30));
+    EXPECT_EQ(stepAim(), std::vector<glm::vec3>{roundBase});
+
+    const std::vector<glm::vec3> crumbling = stepAim([&] { mEnemyBase->Crumble(); });
+    ASSERT_EQ(crumbling.size(), 2u);
+    EXPECT_EQ(crumbling[0], roundBase);
+    EXPECT_EQ(crumbling[1], to) << "the crumbled base still blocks the way";
 }
 
 TEST_F(BaseAndDoorTest, CrumbleWithoutAttachingCollectsTheBodiesAlreadyThere) {
