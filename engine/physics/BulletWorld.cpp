@@ -514,7 +514,21 @@ void BulletWorld::Refilter(btCollisionObject* pObject, int pLayer) {
 void BulletWorld::SyncIn() {
     const bool scalesMayDiffer = Transform::ScaleEpoch() != SyncedScaleEpoch;
     SyncedScaleEpoch = Transform::ScaleEpoch();
-    for (Rigidbody* b : Simulated) {
+    // A big battle's records do not stay in the cache from one step to the next, and each one
+    // leads to the next: they are asked for some bodies ahead, in the order the loop reads them.
+    auto fetch = [](const void* pAt, int pLines) {
+        for (int line = 0; line < pLines; ++line) __builtin_prefetch(static_cast<const char*>(pAt) + line * 64);
+    };
+    const size_t simulated = Simulated.size();
+    for (size_t i = 0; i < simulated; ++i) {
+        if (i + 8 < simulated) fetch(Simulated[i + 8], 2);
+        if (i + 4 < simulated) {
+            const Rigidbody* ahead = Simulated[i + 4];
+            fetch(&At(*ahead), 2);
+            fetch(&ahead->GetGameObject(), 6);
+        }
+        if (i + 2 < simulated) fetch(At(*Simulated[i + 2]).Body, 5);
+        Rigidbody* b = Simulated[i];
         BodySlot& slot = At(*b);
         btRigidBody* body = slot.Body;
         const int layer = b->GetGameObject().GetLayer();
@@ -571,7 +585,20 @@ void BulletWorld::SyncIn() {
 }
 
 void BulletWorld::SyncOut() {
-    for (Rigidbody* b : Simulated) {
+    // Asked for ahead, as in SyncIn.
+    auto fetch = [](const void* pAt, int pLines) {
+        for (int line = 0; line < pLines; ++line) __builtin_prefetch(static_cast<const char*>(pAt) + line * 64);
+    };
+    const size_t simulated = Simulated.size();
+    for (size_t i = 0; i < simulated; ++i) {
+        if (i + 8 < simulated) fetch(Simulated[i + 8], 2);
+        if (i + 4 < simulated) {
+            const Rigidbody* ahead = Simulated[i + 4];
+            fetch(&At(*ahead), 2);
+            fetch(&ahead->GetGameObject(), 6);
+        }
+        if (i + 2 < simulated) fetch(At(*Simulated[i + 2]).Body, 5);
+        Rigidbody* b = Simulated[i];
         if (b->mKinematic) continue;
         BodySlot& slot = At(*b);
         btRigidBody* body = slot.Body;
