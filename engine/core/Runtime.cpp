@@ -82,11 +82,22 @@ bool Runnable(const Component* pComponent) {
 // callers' checks and freed only at the end of the frame, so the pointers stay valid. A component
 // switched on by an earlier one of the same pass still runs in it: the list holds switched-off
 // components too.
+//
+// With thousands of components the pass waits on memory more than it works: each component and
+// its object are asked for a few places ahead (the snapshot holds only live pointers).
 template <typename F>
 void ForEachListed(const std::vector<Component*>& pList, F&& pCall) {
     auto& snapshot = State().Snapshot;
     snapshot.assign(pList.begin(), pList.end());
-    for (size_t i = 0; i < snapshot.size(); ++i) pCall(snapshot[i]);
+    auto fetch = [](const void* pAt, int pLines) {
+        for (int line = 0; line < pLines; ++line) __builtin_prefetch(static_cast<const char*>(pAt) + line * 64);
+    };
+    constexpr size_t COMPONENT_AHEAD = 8, OBJECT_AHEAD = 4;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        if (i + COMPONENT_AHEAD < snapshot.size()) fetch(snapshot[i + COMPONENT_AHEAD], 4);
+        if (i + OBJECT_AHEAD < snapshot.size()) fetch(&snapshot[i + OBJECT_AHEAD]->GetGameObject(), 6);
+        pCall(snapshot[i]);
+    }
 }
 
 // Walks by index, so a system added mid-pass behind the current one runs in it; after a change of

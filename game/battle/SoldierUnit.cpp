@@ -50,7 +50,6 @@ void SoldierUnit::AwakeInit() {
     }
     mBody = self.GetComponent<eng::Rigidbody>();
     mCollider = self.GetComponent<eng::CapsuleCollider>();
-    mFSM = std::make_unique<FSM<SoldierUnit>>(this);
 }
 
 void SoldierUnit::SetAvatar(AvatarGroup* pAvatar) {
@@ -102,7 +101,7 @@ void SoldierUnit::SpawnDirectly(bool pInitFreeze, bool pClosePhysics) {
 void SoldierUnit::Freeze() {
     if (mInitClosePhysics)
         if (eng::Rigidbody* body = mBody.Get()) body->SetKinematic(true);
-    mFSM->ChangeState(static_cast<const StateClass*>(nullptr));
+    mFSM.ChangeState(static_cast<const StateClass*>(nullptr));
 }
 
 void SoldierUnit::Active() {
@@ -118,10 +117,10 @@ void SoldierUnit::Active() {
             Die();
         return;
     }
-    mFSM->ChangeState<SoldierStateStay>();
+    mFSM.ChangeState<SoldierStateStay>();
 }
 
-void SoldierUnit::Win() { mFSM->ChangeState<SoldierStateWin>(); }
+void SoldierUnit::Win() { mFSM.ChangeState<SoldierStateWin>(); }
 
 void SoldierUnit::SetACTrigger(SoldierACTrigger pTrigger, float pSpeed) {
     if (AvatarGroup* avatar = mAvatar.Get()) avatar->SetACTrigger(pTrigger, pSpeed);
@@ -131,7 +130,7 @@ void SoldierUnit::SetAssemblePos(const glm::vec3& pMovePos) {
     mMovePos = pMovePos;
     mHasAssemblePos = true;
     MoveSpeed *= 2.0f;
-    mFSM->ChangeState<SoldierStateRun>();
+    mFSM.ChangeState<SoldierStateRun>();
 }
 
 void SoldierUnit::LeaveFromBelowField() {
@@ -222,12 +221,12 @@ void SoldierUnit::FixedUpdate() {
         LeaveFromBelowField();
         if (IsDestroyed() || IsDead()) return;
     }
-    mFSM->Execute(eng::Time::FixedDeltaTime());
+    mFSM.Execute(eng::Time::FixedDeltaTime());
     // The name changes only with the state. The machine keeps each class's name, and copying it
     // into the reserved field allocates nothing in the middle of a fight.
-    if (const void* state = mFSM->GetCurrentState(); state != mNamedState) {
+    if (const void* state = mFSM.GetCurrentState(); state != mNamedState) {
         mNamedState = state;
-        CurrentState.assign(mFSM->CurrentState());
+        CurrentState.assign(mFSM.CurrentState());
     }
     if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(mVelocity);
     mVelocity = glm::vec3(0.0f);

@@ -27,16 +27,20 @@ public:
     SoldierUnit();
     ~SoldierUnit() override;
 
+    // Read by every physics step, so kept together at the front of the soldier: with thousands of
+    // soldiers each step's visit to one is a wait on memory.
+    FSM<SoldierUnit> mFSM{this};
+    eng::Ref<eng::Rigidbody> mBody;
+    glm::vec3 mVelocity{0.0f};
+
     std::string CurrentState = "None";
     eng::Ref<WarUnit> MoveTarget;
     eng::Ref<WarUnit> ShootTarget;
     std::vector<eng::Ref<WarUnit>> AttackTarget;
 
     eng::Ref<eng::GameObject> mAvatarTrans;
-    eng::Ref<eng::Rigidbody> mBody;
     eng::Ref<eng::CapsuleCollider> mCollider;
     eng::Ref<ParticleForceField> mSpawnFF;
-    std::unique_ptr<FSM<SoldierUnit>> mFSM;
     eng::Ref<AvatarGroup> mAvatar;
     bool mInitClosePhysics = false;
     // The grow-in after a spawn is still running, and whether the soldier was activated meanwhile:
@@ -44,7 +48,6 @@ public:
     bool mSpawnPending = false;
     bool mActivatedDuringSpawn = false;
     glm::vec3 mMovePos{0.0f};
-    glm::vec3 mVelocity{0.0f};
     bool mHasAssemblePos = false;
     std::shared_ptr<const eng::Template> mDeadFx;
 

@@ -61,7 +61,7 @@ public:
     }
 
     void Execute(float pDeltaTime) {
-        if (mActive && mCurrentState) mCurrentState->ExecuteState(pDeltaTime);
+        if (mActive && mCurrentState && mCurrentClass->Executes()) mCurrentState->ExecuteState(pDeltaTime);
     }
     void SetActive(bool pActive) { mActive = pActive; }
     bool IsActive() const { return mActive; }
@@ -98,13 +98,14 @@ private:
         eng::Log::Error("State Class : " + pName + " is not a BaseState!");
     }
 
-    std::unordered_map<const StateClass*, std::unique_ptr<BaseState<T>>> mStateDic;
+    // What every step reads comes first: a machine kept inside its master shares its cache lines.
     T* mMaster;
     BaseState<T>* mCurrentState = nullptr;
     const StateClass* mCurrentClass = nullptr;
     bool mActive = true;
     BaseState<T>* mEntering = nullptr;  // whose EnterState is running
     std::uint64_t mChangeSerial = 0;
+    std::unordered_map<const StateClass*, std::unique_ptr<BaseState<T>>> mStateDic;
 };
 
 }  // namespace game

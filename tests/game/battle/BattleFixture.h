@@ -132,7 +132,7 @@ protected:
             eng::Resources::RegisterTemplate(t->GetPath(), [t](eng::GameObject& pRoot) { t->Build(pRoot); });
     }
 
-    static std::string StateOf(const game::SoldierUnit& pSoldier) { return pSoldier.mFSM->CurrentState(); }
+    static std::string StateOf(const game::SoldierUnit& pSoldier) { return pSoldier.mFSM.CurrentState(); }
 
     std::shared_ptr<game::GameConfig> mConfig;
     game::ArmyManager* mArmy = nullptr;

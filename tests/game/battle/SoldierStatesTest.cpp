@@ -31,7 +31,7 @@ protected:
         RunSeconds(0.4);
         for (ProbeUnit* p : pTouching) s->AttackTarget.emplace_back(p);
         mStart = eng::Time::GameTime();
-        s->mFSM->ChangeState<game::SoldierStateAttack>();
+        s->mFSM.ChangeState<game::SoldierStateAttack>();
         return s;
     }
     float AnimatorSpeed(const SoldierUnit& pSoldier) const { return pSoldier.mAvatar->mAnimators.at(0)->GetSpeed(); }
@@ -173,7 +173,7 @@ TEST_F(ShootTest, ShotRhythmFollowsTheInterval) {
     for (const Case& c : cases) {
         SoldierUnit* s = Shooter(c.Interval, 0.0f);
         mStart = eng::Time::GameTime();
-        s->mFSM->ChangeState<game::SoldierStateShoot>();
+        s->mFSM.ChangeState<game::SoldierStateShoot>();
         EXPECT_FLOAT_EQ(AnimatorSpeed(*s), c.Speed);
         const std::vector<double> times = ArrowTimesFor(c.FirstArrow + 2 * c.Interval + 0.05);
         ASSERT_EQ(times.size(), 3u) << c.Interval;

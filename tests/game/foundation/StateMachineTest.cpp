@@ -43,6 +43,10 @@ public:
     }
 };
 
+// Takes its ExecuteState from the state it extends.
+class StateAExtended : public StateA {};
+class Idle : public game::BaseState<Master> {};
+
 struct OtherMaster {};
 class ForeignState : public game::BaseState<OtherMaster> {};
 class NotAState {};
@@ -79,6 +83,21 @@ TEST_F(StateMachineTest, InactiveMachineStillChangesButDoesNotExecute) {
     mFsm.ChangeState<StateB>();
     mFsm.Execute(0.02f);
     EXPECT_EQ(mMaster.Trace, (Trace{"enter StateA", "exec StateA", "exit StateA->StateB", "enter StateB"}));
+}
+
+// A class with the base's empty ExecuteState is not called each step; any other is, its own
+// ExecuteState or one it extends.
+TEST_F(StateMachineTest, ExecuteReachesEveryStateThatHasAnExecuteState) {
+    EXPECT_FALSE(game::StateClass::Of<Idle>().Executes());
+    EXPECT_TRUE(game::StateClass::Of<StateA>().Executes());
+    EXPECT_TRUE(game::StateClass::Of<StateAExtended>().Executes());
+    mFsm.ChangeState<StateAExtended>();
+    mFsm.Execute(0.02f);
+    mFsm.ChangeState<Idle>();
+    mFsm.Execute(0.02f);
+    mFsm.ChangeState<StateB>();
+    mFsm.Execute(0.02f);
+    EXPECT_EQ(mMaster.Trace, (Trace{"enter StateA", "exec StateA", "exit StateA->Idle", "enter StateB", "exec StateB"}));
 }
 
 TEST_F(StateMachineTest, ClassThatIsNotAStateIsReportedAndChangesNothing) {
