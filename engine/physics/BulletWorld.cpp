@@ -107,7 +107,8 @@ void BulletWorld::Create() {
     BoxUnderCapsule.General = Config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
     Dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &CapsuleOnBox);
     Dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &BoxUnderCapsule);
-    Broadphase = std::make_unique<btDbvtBroadphase>();
+    // A crowd on a ground: a grid over the ground finds its pairs for less than a tree.
+    Broadphase = std::make_unique<GridBroadphase>();
     Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(), Config.get());
     World->getPairCache()->setOverlapFilterCallback(&Filter);

@@ -15,6 +15,7 @@
 
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/GridBroadphase.h"
 #include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -39,7 +40,7 @@ public:
     CapsuleBoxAlgorithm::CreateFunc CapsuleOnBox{false};
     CapsuleBoxAlgorithm::CreateFunc BoxUnderCapsule{true};
     std::unique_ptr<btCollisionDispatcher> Dispatcher;
-    std::unique_ptr<btDbvtBroadphase> Broadphase;
+    std::unique_ptr<GridBroadphase> Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
     std::unique_ptr<btDiscreteDynamicsWorld> World;
     PairFilter Filter;

@@ -1,0 +1,224 @@
+#include "engine/physics/GridBroadphase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <LinearMath/btAabbUtil2.h>
+
+namespace eng {
+namespace {
+
+// A power of two; a few hundred bodies per list would only come from a crowd on one spot.
+constexpr unsigned BUCKETS = 4096;
+// Wider than this many cells along x or z, an object is checked against movers instead of listed.
+constexpr int BIG_SPAN = 8;
+// Far enough for any ground; keeps the float-to-int conversion defined for wild boxes.
+constexpr btScalar CELL_LIMIT = btScalar(1 << 20);
+
+int CellOf(btScalar pCoordinate, btScalar pCellSize) {
+    const btScalar c = std::floor(pCoordinate / pCellSize);
+    return static_cast<int>(std::clamp(c, -CELL_LIMIT, CELL_LIMIT));
+}
+
+bool Overlap(const btVector3& pMinA, const btVector3& pMaxA, const btVector3& pMinB, const btVector3& pMaxB) {
+    return pMinA.x() <= pMaxB.x() && pMinB.x() <= pMaxA.x() && pMinA.y() <= pMaxB.y() && pMinB.y() <= pMaxA.y() &&
+           pMinA.z() <= pMaxB.z() && pMinB.z() <= pMaxA.z();
+}
+
+}  // namespace
+
+// Drops the pairs whose padded boxes came apart in this step by more than the slack; only pairs
+// with a mover can have. The slack keeps two bodies jostling at the edge of their boxes from losing
+// and finding their pair (and its contact state) step after step.
+struct GridBroadphase::PairCleaner : public btOverlapCallback {
+    unsigned Step;
+    btVector3 Slack;
+    PairCleaner(unsigned pStep, btScalar pSlack) : Step(pStep), Slack(pSlack, pSlack, pSlack) {}
+    bool processOverlap(btBroadphasePair& pPair) override {
+        const Proxy& a = Of(pPair.m_pProxy0);
+        const Proxy& b = Of(pPair.m_pProxy1);
+        if (a.MovedStep != Step && b.MovedStep != Step) return false;
+        return !Overlap(a.PadMin - Slack, a.PadMax + Slack, b.PadMin, b.PadMax);
+    }
+};
+
+GridBroadphase::GridBroadphase(btScalar pCellSize, btScalar pPadding)
+    : mPairs(new btHashedOverlappingPairCache()), mCellSize(pCellSize), mPadding(pPadding), mBuckets(BUCKETS) {}
+
+GridBroadphase::~GridBroadphase() { delete mPairs; }
+
+void GridBroadphase::Pad(Proxy& pProxy) {
+    const btVector3 pad(mPadding, mPadding, mPadding);
+    pProxy.PadMin = pProxy.m_aabbMin - pad;
+    pProxy.PadMax = pProxy.m_aabbMax + pad;
+}
+
+std::vector<GridBroadphase::Proxy*>& GridBroadphase::Bucket(int pX, int pZ) {
+    const unsigned h = static_cast<unsigned>(pX) * 73856093u ^ static_cast<unsigned>(pZ) * 19349663u;
+    return mBuckets[h & (BUCKETS - 1)];
+}
+
+void GridBroadphase::Insert(Proxy& pProxy) {
+    pProxy.X0 = CellOf(pProxy.PadMin.x(), mCellSize);
+    pProxy.Z0 = CellOf(pProxy.PadMin.z(), mCellSize);
+    pProxy.X1 = CellOf(pProxy.PadMax.x(), mCellSize);
+    pProxy.Z1 = CellOf(pProxy.PadMax.z(), mCellSize);
+    pProxy.Big = pProxy.X1 - pProxy.X0 >= BIG_SPAN || pProxy.Z1 - pProxy.Z0 >= BIG_SPAN;
+    if (pProxy.Big) {
+        mBig.push_back(&pProxy);
+        return;
+    }
+    for (int x = pProxy.X0; x <= pProxy.X1; ++x)
+        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z) Bucket(x, z).push_back(&pProxy);
+}
+
+// One entry per covered cell goes, as one was added per cell (two cells may share a list).
+void GridBroadphase::Remove(Proxy& pProxy) {
+    if (pProxy.Big) {
+        std::erase(mBig, &pProxy);
+        return;
+    }
+    for (int x = pProxy.X0; x <= pProxy.X1; ++x)
+        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z) {
+            std::vector<Proxy*>& list = Bucket(x, z);
+            auto it = std::find(list.begin(), list.end(), &pProxy);
+            if (it == list.end()) continue;
+            *it = list.back();
+            list.pop_back();
+        }
+}
+
+void GridBroadphase::MarkMoved(Proxy& pProxy) {
+    if (pProxy.MovedStep == mStep) return;
+    pProxy.MovedStep = mStep;
+    mMoved.push_back(&pProxy);
+}
+
+btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& pMin, const btVector3& pMax, int, void* pUser,
+                                               int pGroup, int pMask, btDispatcher*) {
+    Proxy* p;
+    if (mFree.empty()) {
+        p = &mProxies.emplace_back();
+    } else {
+        p = mFree.back();
+        mFree.pop_back();
+    }
+    p->m_clientObject = pUser;
+    p->m_collisionFilterGroup = pGroup;
+    p->m_collisionFilterMask = pMask;
+    p->m_uniqueId = mNextId++;
+    p->m_aabbMin = pMin;
+    p->m_aabbMax = pMax;
+    p->InUse = true;
+    p->MovedStep = p->DoneStep = p->SeenQuery = 0;
+    Pad(*p);
+    Insert(*p);
+    MarkMoved(*p);
+    return p;
+}
+
+void GridBroadphase::destroyProxy(btBroadphaseProxy* pProxy, btDispatcher* pDispatcher) {
+    Proxy& p = Of(pProxy);
+    mPairs->removeOverlappingPairsContainingProxy(&p, pDispatcher);
+    Remove(p);
+    if (p.MovedStep == mStep) std::erase(mMoved, &p);
+    p.InUse = false;
+    p.m_clientObject = nullptr;
+    mFree.push_back(&p);
+}
+
+void GridBroadphase::setAabb(btBroadphaseProxy* pProxy, const btVector3& pMin, const btVector3& pMax, btDispatcher*) {
+    Proxy& p = Of(pProxy);
+    p.m_aabbMin = pMin;
+    p.m_aabbMax = pMax;
+    if (pMin.x() >= p.PadMin.x() && pMin.y() >= p.PadMin.y() && pMin.z() >= p.PadMin.z() && pMax.x() <= p.PadMax.x() &&
+        pMax.y() <= p.PadMax.y() && pMax.z() <= p.PadMax.z())
+        return;
+    const int x0 = p.X0, z0 = p.Z0, x1 = p.X1, z1 = p.Z1;
+    const bool big = p.Big;
+    Pad(p);
+    if (big || CellOf(p.PadMin.x(), mCellSize) != x0 || CellOf(p.PadMin.z(), mCellSize) != z0 ||
+        CellOf(p.PadMax.x(), mCellSize) != x1 || CellOf(p.PadMax.z(), mCellSize) != z1) {
+        // The old cells are still on the proxy for the removal.
+        Remove(p);
+        Insert(p);
+    }
+    MarkMoved(p);
+}
+
+void GridBroadphase::getAabb(btBroadphaseProxy* pProxy, btVector3& pMin, btVector3& pMax) const {
+    pMin = pProxy->m_aabbMin;
+    pMax = pProxy->m_aabbMax;
+}
+
+void GridBroadphase::Meet(Proxy& pProxy, Proxy& pOther) {
+    // A mover that already had its search met this one there.
+    if (&pOther == &pProxy || pOther.DoneStep == mStep) return;
+    if (Overlap(pProxy.PadMin, pProxy.PadMax, pOther.PadMin, pOther.PadMax)) mPairs->addOverlappingPair(&pProxy, &pOther);
+}
+
+void GridBroadphase::FindPairs(Proxy& pProxy) {
+    ++mQuery;
+    if (pProxy.Big) {
+        for (Proxy& other : mProxies)
+            if (other.InUse) Meet(pProxy, other);
+        return;
+    }
+    for (int x = pProxy.X0; x <= pProxy.X1; ++x)
+        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z)
+            for (Proxy* other : Bucket(x, z)) {
+                if (other->SeenQuery == mQuery) continue;
+                other->SeenQuery = mQuery;
+                Meet(pProxy, *other);
+            }
+    for (Proxy* other : mBig) Meet(pProxy, *other);
+}
+
+void GridBroadphase::calculateOverlappingPairs(btDispatcher* pDispatcher) {
+    if (mMoved.empty()) return;
+    if (mPairs->getNumOverlappingPairs() > 0) {
+        PairCleaner cleaner(mStep, mPadding);
+        mPairs->processAllOverlappingPairs(&cleaner, pDispatcher);
+    }
+    for (Proxy* p : mMoved) {
+        FindPairs(*p);
+        p->DoneStep = mStep;
+    }
+    mMoved.clear();
+    ++mStep;
+}
+
+void GridBroadphase::rayTest(const btVector3& pFrom, const btVector3&, btBroadphaseRayCallback& pCallback,
+                             const btVector3& pMin, const btVector3& pMax) {
+    // Every box, grown by the swept shape's own box, against the ray.
+    for (Proxy& p : mProxies) {
+        if (!p.InUse) continue;
+        const btVector3 bounds[2] = {p.m_aabbMin - pMax, p.m_aabbMax - pMin};
+        btScalar t = 0;
+        if (btRayAabb2(pFrom, pCallback.m_rayDirectionInverse, pCallback.m_signs, bounds, t, 0, pCallback.m_lambda_max))
+            pCallback.process(&p);
+    }
+}
+
+void GridBroadphase::aabbTest(const btVector3& pMin, const btVector3& pMax, btBroadphaseAabbCallback& pCallback) {
+    for (Proxy& p : mProxies)
+        if (p.InUse && Overlap(pMin, pMax, p.m_aabbMin, p.m_aabbMax)) pCallback.process(&p);
+}
+
+void GridBroadphase::getBroadphaseAabb(btVector3& pMin, btVector3& pMax) const {
+    bool any = false;
+    pMin = pMax = btVector3(0, 0, 0);
+    for (const Proxy& p : mProxies) {
+        if (!p.InUse) continue;
+        if (!any) {
+            pMin = p.m_aabbMin;
+            pMax = p.m_aabbMax;
+            any = true;
+            continue;
+        }
+        pMin.setMin(p.m_aabbMin);
+        pMax.setMax(p.m_aabbMax);
+    }
+}
+
+}  // namespace eng
