@@ -1,5 +1,6 @@
 #include "render/QuadBatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -52,6 +53,17 @@ void main() {
     if (oColor.a <= 0.002) discard;
 })";
 
+// The inside of a large opaque rectangle, where the shape's alpha is 1 anyway: a software
+// rasteriser fills it several times faster without the edge's distance sums and blending.
+const char* SOLID_FS = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; })";
+
+// Rectangles whose inside is at least this large (square pixels) draw it as solid colour; for
+// smaller ones the extra draw calls cost more than they save.
+constexpr float MIN_SOLID_AREA = 40000.0f;
+
 }  // namespace
 
 QuadBatch::~QuadBatch() {
@@ -60,7 +72,9 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::Init(std::string& pError) {
-    if (!mScreen.Build(SCREEN_VS, FS, pError) || !mWorld.Build(WORLD_VS, FS, pError)) return false;
+    if (!mScreen.Build(SCREEN_VS, FS, pError) || !mWorld.Build(WORLD_VS, FS, pError) ||
+        !mSolid.Build(SCREEN_VS, SOLID_FS, pError))
+        return false;
     glGenVertexArrays(1, &mVao);
     glGenBuffers(1, &mVbo);
     glBindVertexArray(mVao);
@@ -80,6 +94,16 @@ bool QuadBatch::Init(std::string& pError) {
     return true;
 }
 
+QuadBatch::Vertex QuadBatch::Corner(const glm::vec2& pCentre, const glm::vec2& pLocal, const glm::vec4& pColor,
+                                    const glm::vec2& pHalf, float pRadius, float pSoftness) {
+    return {{pCentre + pLocal, 0.0f}, {0, 0}, pColor, {pLocal, pHalf}, {pRadius, pSoftness, 0.0f}};
+}
+
+void QuadBatch::Quad(const Vertex& p0, const Vertex& p1, const Vertex& p2, const Vertex& p3, bool pSolid) {
+    if (mRuns.empty() || mRuns.back().Solid != pSolid) mRuns.push_back({mVertices.size(), pSolid});
+    mVertices.insert(mVertices.end(), {p0, p1, p2, p0, p2, p3});
+}
+
 void QuadBatch::Rect(const glm::vec2& pCentre, const glm::vec2& pSize, const glm::vec4& pColor, float pRadius,
                      float pSoftness, float pAngle) {
     if (pColor.a <= 0.0f || pSize.x <= 0.0f || pSize.y <= 0.0f) return;
@@ -87,19 +111,36 @@ void QuadBatch::Rect(const glm::vec2& pCentre, const glm::vec2& pSize, const glm
     const glm::vec2 half = pSize * 0.5f;
     const glm::vec2 grow = half + glm::vec2(soft);  // room for the soft edge outside the shape
     const float radius = std::min(pRadius, std::min(half.x, half.y));
+    const size_t first = mVertices.size();
     // Square, upright, fully opaque and with an edge no softer than a pixel: every pixel centre
     // inside gets alpha 1 (see the fragment shader).
-    if (pColor.a >= 1.0f && radius <= 0.0f && pAngle == 0.0f && soft <= 1.0f)
-        mCovers.push_back({mVertices.size(), pCentre - half, pCentre + half, pColor});
-    const float c = std::cos(pAngle), s = std::sin(pAngle);
-    const glm::vec2 corners[4] = {{-grow.x, -grow.y}, {grow.x, -grow.y}, {grow.x, grow.y}, {-grow.x, grow.y}};
-    Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec2 l = corners[i];
-        const glm::vec2 p = pCentre + glm::vec2(l.x * c - l.y * s, l.x * s + l.y * c);
-        v[i] = {{p, 0.0f}, {0, 0}, pColor, {l, half}, {radius, soft, 0.0f}};
+    const bool cover = pColor.a >= 1.0f && radius <= 0.0f && pAngle == 0.0f && soft <= 1.0f;
+    // Where an upright opaque shape's alpha is surely 1: a soft edge's width and the corner's
+    // radius in from its sides.
+    const glm::vec2 inner = half - glm::vec2(radius + soft);
+    if (pColor.a >= 1.0f && pAngle == 0.0f && inner.x > 0.0f && inner.y > 0.0f &&
+        4.0f * inner.x * inner.y >= MIN_SOLID_AREA) {
+        // The inside in solid colour and the band round it as the shape, meeting on straight
+        // pixel lines so that every pixel is drawn exactly once.
+        const auto at = [&](float pX, float pY) { return Corner(pCentre, {pX, pY}, pColor, half, radius, soft); };
+        const float gx = grow.x, gy = grow.y, ix = inner.x, iy = inner.y;
+        Quad(at(-ix, -iy), at(ix, -iy), at(ix, iy), at(-ix, iy), true);
+        Quad(at(-gx, -gy), at(gx, -gy), at(gx, -iy), at(-gx, -iy), false);  // above
+        Quad(at(-gx, iy), at(gx, iy), at(gx, gy), at(-gx, gy), false);      // below
+        Quad(at(-gx, -iy), at(-ix, -iy), at(-ix, iy), at(-gx, iy), false);  // left
+        Quad(at(ix, -iy), at(gx, -iy), at(gx, iy), at(ix, iy), false);      // right
+    } else {
+        const float c = std::cos(pAngle), s = std::sin(pAngle);
+        const glm::vec2 corners[4] = {{-grow.x, -grow.y}, {grow.x, -grow.y}, {grow.x, grow.y}, {-grow.x, grow.y}};
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 l = corners[i];
+            const glm::vec2 p = pCentre + glm::vec2(l.x * c - l.y * s, l.x * s + l.y * c);
+            v[i] = {{p, 0.0f}, {0, 0}, pColor, {l, half}, {radius, soft, 0.0f}};
+        }
+        Quad(v[0], v[1], v[2], v[3], false);
     }
-    mVertices.insert(mVertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    if (cover) mCovers.push_back({first, mVertices.size(), pCentre - half, pCentre + half, pColor});
 }
 
 void QuadBatch::Text(const glm::vec2& pTopLeft, const glm::vec2& pSize, const glm::vec2& pUv0, const glm::vec2& pUv1,
@@ -112,7 +153,7 @@ void QuadBatch::Text(const glm::vec2& pTopLeft, const glm::vec2& pSize, const gl
     Vertex v1{{b.x, a.y, 0}, {pUv1.x, pUv0.y}, pColor, none, text};
     Vertex v2{{b.x, b.y, 0}, {pUv1.x, pUv1.y}, pColor, none, text};
     Vertex v3{{a.x, b.y, 0}, {pUv0.x, pUv1.y}, pColor, none, text};
-    mVertices.insert(mVertices.end(), {v0, v1, v2, v0, v2, v3});
+    Quad(v0, v1, v2, v3, false);
 }
 
 void QuadBatch::WorldText(const glm::vec3& pCentre, const glm::vec3& pHalfRight, const glm::vec3& pHalfUp,
@@ -124,11 +165,13 @@ void QuadBatch::WorldText(const glm::vec3& pCentre, const glm::vec3& pHalfRight,
     Vertex v1{pCentre + pHalfRight + pHalfUp, {pUv1.x, pUv0.y}, pColor, none, text};
     Vertex v2{pCentre + pHalfRight - pHalfUp, {pUv1.x, pUv1.y}, pColor, none, text};
     Vertex v3{pCentre - pHalfRight - pHalfUp, {pUv0.x, pUv1.y}, pColor, none, text};
-    mVertices.insert(mVertices.end(), {v0, v1, v2, v0, v2, v3});
+    Quad(v0, v1, v2, v3, false);
 }
 
 void QuadBatch::Flush(const GlProgram& pProgram, GLuint pAtlas, size_t pFrom) {
     mCovers.clear();
+    std::vector<Run> runs;
+    runs.swap(mRuns);
     if (pFrom >= mVertices.size()) {
         mVertices.clear();
         return;
@@ -138,10 +181,24 @@ void QuadBatch::Flush(const GlProgram& pProgram, GLuint pAtlas, size_t pFrom) {
     glBindTexture(GL_TEXTURE_2D, pAtlas);
     glBindVertexArray(mVao);
     glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    const size_t count = mVertices.size() - pFrom;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), mVertices.data() + pFrom,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)), mVertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const size_t from = std::max(runs[r].First, pFrom);
+        const size_t to = r + 1 < runs.size() ? runs[r + 1].First : mVertices.size();
+        if (from >= to) continue;
+        // Solid runs are opaque: blending them would give the same colours, slower.
+        if (runs[r].Solid) {
+            mSolid.Use();
+            glDisable(GL_BLEND);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
+        if (runs[r].Solid) {
+            if (blend) glEnable(GL_BLEND);
+            pProgram.Use();
+        }
+    }
     glBindVertexArray(0);
     mVertices.clear();
 }
@@ -154,9 +211,11 @@ void QuadBatch::FlushScreen(const glm::vec2& pScreen, GLuint pAtlas) {
         if (c->Min.x > 0.0f || c->Min.y > 0.0f || c->Max.x < pScreen.x || c->Max.y < pScreen.y) continue;
         glClearColor(c->Color.r, c->Color.g, c->Color.b, c->Color.a);
         glClear(GL_COLOR_BUFFER_BIT);
-        from = c->Vertex + 6;
+        from = c->End;
         break;
     }
+    mSolid.Use();
+    mSolid.Set("uScreen", pScreen);
     mScreen.Use();
     mScreen.Set("uScreen", pScreen);
     Flush(mScreen, pAtlas, from);

@@ -48,17 +48,27 @@ private:
         glm::vec3 Extra;  // corner radius, softness, mode (0 shape, 1 text)
     };
     void Flush(const GlProgram& pProgram, GLuint pAtlas, size_t pFrom);
+    void Quad(const Vertex& p0, const Vertex& p1, const Vertex& p2, const Vertex& p3, bool pSolid);
+    // An upright rectangle's corner vertex at local point pLocal (pixels from its centre).
+    static Vertex Corner(const glm::vec2& pCentre, const glm::vec2& pLocal, const glm::vec4& pColor,
+                         const glm::vec2& pHalf, float pRadius, float pSoftness);
 
     // A rectangle that paints every pixel of its bounds in its own colour, as a clear would.
     struct Cover {
-        size_t Vertex;  // its first vertex
+        size_t Vertex, End;  // its first vertex, one past its last
         glm::vec2 Min, Max;
         glm::vec4 Color;
     };
+    // Vertices from First on, up to the next run, drawn as solid colour (else as shapes and texts).
+    struct Run {
+        size_t First;
+        bool Solid;
+    };
     std::vector<Vertex> mVertices;
     std::vector<Cover> mCovers;
+    std::vector<Run> mRuns;
     GLuint mVao = 0, mVbo = 0;
-    GlProgram mScreen, mWorld;
+    GlProgram mScreen, mWorld, mSolid;
 };
 
 }  // namespace render

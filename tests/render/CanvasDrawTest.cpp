@@ -168,5 +168,27 @@ TEST_F(AdOverlayTest, OnlyAWholeOpaqueBackdropHidesWhatLiesUnder) {
     EXPECT_EQ(ColourShare(img, 140, 26, 102, 0.0f, 1.0f), 1.0);
 }
 
+// A large opaque rectangle is drawn in pieces (a solid inside, the edge band round it): no pixel of
+// what lies under it may show between them, and its corners stay round.
+TEST_F(AdOverlayTest, ALargeRoundedRectangleIsWholeInsideAndRoundAtItsCorners) {
+    const glm::ivec2 px = mWindow->DrawableSize();
+    const glm::vec2 screen(px);
+    render::QuadBatch& q = mRenderer->Quads();
+    mRenderer->SkipScene();
+    q.Rect(screen * 0.5f, screen, glm::vec4(1, 0, 0, 1), 0.0f);
+    // Odd sizes and a centre off the pixel grid put the seams between pixels' centres and on them.
+    const glm::vec2 centre = screen * 0.5f + glm::vec2(0.37f, 0.5f), size(401.3f, 600.0f);
+    q.Rect(centre, size, glm::vec4(0, 0, 1, 1), 40.0f);
+    mRenderer->FlushScreen(px);
+    const render::Image img = render::ReadBackBuffer(px);
+    mWindow->Swap();
+    const glm::vec2 lo = (centre - size * 0.5f) / screen, hi = (centre + size * 0.5f) / screen;
+    const glm::vec2 in = glm::vec2(2.0f) / screen;  // a pixel's anti-aliased edge and one more
+    EXPECT_EQ(ColourShare(img, 0, 0, 255, lo.x + in.x, hi.x - in.x, lo.y + 45.0f / screen.y, hi.y - 45.0f / screen.y), 1.0);
+    EXPECT_EQ(ColourShare(img, 0, 0, 255, lo.x + 45.0f / screen.x, hi.x - 45.0f / screen.x, lo.y + in.y, hi.y - in.y), 1.0);
+    // The corner's square, 6 pixels in, lies outside the rounding: red.
+    EXPECT_EQ(ColourShare(img, 255, 0, 0, lo.x + in.x, lo.x + 6.0f / screen.x, lo.y + in.y, lo.y + 6.0f / screen.y), 1.0);
+}
+
 }  // namespace
 }  // namespace rendertest
