@@ -1,5 +1,6 @@
-// The game's own battle in a 540 x 960 window: level 20 played through the board until the fight
-// has begun with both armies on the field, then 600 frames of 1/60 s, each simulated and drawn.
+// The game's own battle in a 540 x 960 and a 1080 x 1920 window: level 20 played through the board
+// until the fight has begun with both armies on the field, then 600 frames of 1/60 s, each
+// simulated and drawn.
 // Needs a display (run it under xvfb-run). Reports the whole frame's median and 99th percentile
 // and the drawing's share of it.
 #include <benchmark/benchmark.h>
@@ -69,7 +70,8 @@ bool ReachTheFight() {
 void BM_GameBattleFrame(benchmark::State& pState) {
     render::GameWindow window;
     std::string err;
-    if (!window.ProbeDisplay().empty() || !window.Open("bench", 540, 960, err)) {
+    const int width = static_cast<int>(pState.range(0)), height = static_cast<int>(pState.range(1));
+    if (!window.ProbeDisplay().empty() || !window.Open("bench", width, height, err)) {
         pState.SkipWithError("no display: run under xvfb-run");
         return;
     }
@@ -115,10 +117,13 @@ void BM_GameBattleFrame(benchmark::State& pState) {
     pState.counters["draw_median_ms"] = drawing.Median();
     pState.counters["draw_p99_ms"] = drawing.Percentile(0.99);
     pState.counters["instances"] = static_cast<double>(renderer.LastDrawList().InstanceCount());
+    // Shapes left out under the ground (the board sunk into it).
+    pState.counters["hidden"] = static_cast<double>(renderer.LastDrawList().Hidden);
     eng::Runtime::Reset();
     eng::Preferences::Close();
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_GameBattleFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+// The default window and a phone's full 1080 x 1920 (run under a virtual screen that large).
+BENCHMARK(BM_GameBattleFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

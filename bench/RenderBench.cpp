@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/TextMesh.h"
+#include "render/AdOverlay.h"
 #include "render/FrameStats.h"
 #include "render/GameWindow.h"
 #include "render/Renderer.h"
@@ -119,5 +121,44 @@ BENCHMARK(BM_BattleFrame)
     ->Args({100, 1})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
+
+// A shown ad at a phone's full 1080 x 1920, drawn as the window draws it: no scene under it, the
+// overlay's backdrop, card, drifting shapes and texts over a battle's canvas-sized queue.
+void BM_AdFrame(benchmark::State& pState) {
+    if (!std::getenv("DISPLAY")) {
+        pState.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    render::GameWindow window;
+    std::string err;
+    if (!window.ProbeDisplay().empty() || !window.Open("bench", 1080, 1920, err)) {
+        pState.SkipWithError("cannot open a window");
+        return;
+    }
+    render::Renderer renderer;
+    if (!renderer.Init(err)) {
+        pState.SkipWithError(err.c_str());
+        return;
+    }
+    const glm::ivec2 size = window.DrawableSize();
+    render::AdView ad;
+    ad.Rewarded = true;
+    render::FrameStats stats;
+    double t = 0.0;
+    for (auto _ : pState) {
+        const auto start = std::chrono::steady_clock::now();
+        ad.Elapsed = std::fmod(t, 4.0);
+        renderer.SkipScene();
+        render::AdOverlay::Draw(renderer.Quads(), renderer.Atlas(), glm::vec2(size), ad, t);
+        renderer.FlushScreen(size);
+        glFinish();
+        window.Swap();
+        stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        t += 1.0 / 60.0;
+    }
+    pState.counters["median_ms"] = stats.Median();
+    pState.counters["p99_ms"] = stats.Percentile(0.99);
+}
+BENCHMARK(BM_AdFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
