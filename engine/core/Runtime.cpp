@@ -94,7 +94,7 @@ void ForEachListed(const std::vector<Component*>& pList, F&& pCall) {
     };
     constexpr size_t COMPONENT_AHEAD = 8, OBJECT_AHEAD = 4;
     for (size_t i = 0; i < snapshot.size(); ++i) {
-        if (i + COMPONENT_AHEAD < snapshot.size()) fetch(snapshot[i + COMPONENT_AHEAD], 4);
+        if (i + COMPONENT_AHEAD < snapshot.size()) fetch(snapshot[i + COMPONENT_AHEAD], 8);
         if (i + OBJECT_AHEAD < snapshot.size()) fetch(&snapshot[i + OBJECT_AHEAD]->GetGameObject(), 6);
         pCall(snapshot[i]);
     }

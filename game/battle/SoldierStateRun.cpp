@@ -22,7 +22,10 @@ void SoldierStateRun::ExecuteState(float pDeltaTime) {
     }
     if (m.AtkType == AttackType::Far) {
         GroupManager* against = m.AgainstGroup.Get();
-        m.ShootTarget = against ? against->GetNearestTarget(m.RelativePos(), m.AtkDistance) : nullptr;
+        WarUnit* nearest = against ? against->GetNearestTarget(m.RelativePos(), m.AtkDistance) : nullptr;
+        // Kept as it is when it names the same live unit: a handle's copy counts on the target's
+        // shared block, one more place in memory per archer and step.
+        if (m.ShootTarget.Get() != nearest || !nearest) m.ShootTarget = nearest;
         WarUnit* shoot = m.ShootTarget.Get();
         if (shoot && !shoot->IsDead()) {
             ChangeState<SoldierStateShoot>();

@@ -32,11 +32,17 @@ public:
     FSM<SoldierUnit> mFSM{this};
     eng::Ref<eng::Rigidbody> mBody;
     glm::vec3 mVelocity{0.0f};
-
-    std::string CurrentState = "None";
+    glm::vec3 mMovePos{0.0f};
+    bool mHasAssemblePos = false;
     eng::Ref<WarUnit> MoveTarget;
     eng::Ref<WarUnit> ShootTarget;
     std::vector<eng::Ref<WarUnit>> AttackTarget;
+
+private:
+    const void* mNamedState = nullptr;
+
+public:
+    std::string CurrentState = "None";
 
     eng::Ref<eng::GameObject> mAvatarTrans;
     eng::Ref<eng::CapsuleCollider> mCollider;
@@ -47,8 +53,6 @@ public:
     // an activation then wins over the freeze the spawn would apply when it completes.
     bool mSpawnPending = false;
     bool mActivatedDuringSpawn = false;
-    glm::vec3 mMovePos{0.0f};
-    bool mHasAssemblePos = false;
     std::shared_ptr<const eng::Template> mDeadFx;
 
     bool HasAssemblePos() const { return mHasAssemblePos; }
@@ -85,7 +89,6 @@ public:
 
 private:
     bool mWarnedPeriod = false;
-    const void* mNamedState = nullptr;
 };
 
 }  // namespace game
