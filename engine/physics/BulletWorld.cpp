@@ -510,25 +510,30 @@ void BulletWorld::Refilter(btCollisionObject* pObject, int pLayer) {
     World->updateSingleAabb(pObject);
 }
 
+// A big battle's records do not stay in the cache from one step to the next, and each one leads
+// to the next: the sync asks for them some bodies ahead, in the order its loop reads them.
+void BulletWorld::FetchAhead(size_t pIndex) const {
+    auto fetch = [](const void* pAt, int pLines) {
+        for (int line = 0; line < pLines; ++line) __builtin_prefetch(static_cast<const char*>(pAt) + line * 64);
+    };
+    const size_t simulated = Simulated.size();
+    if (pIndex + 8 < simulated) fetch(Simulated[pIndex + 8], 2);
+    if (pIndex + 4 < simulated) {
+        const Rigidbody* ahead = Simulated[pIndex + 4];
+        fetch(&At(*ahead), 2);
+        fetch(&ahead->GetGameObject(), 6);
+    }
+    if (pIndex + 2 < simulated) fetch(At(*Simulated[pIndex + 2]).Body, 5);
+}
+
 // Only what changed is written: a world scale is read again only after some scale or parent
 // was set, and a kinematic body that stayed put keeps the pose it has.
 void BulletWorld::SyncIn() {
     const bool scalesMayDiffer = Transform::ScaleEpoch() != SyncedScaleEpoch;
     SyncedScaleEpoch = Transform::ScaleEpoch();
-    // A big battle's records do not stay in the cache from one step to the next, and each one
-    // leads to the next: they are asked for some bodies ahead, in the order the loop reads them.
-    auto fetch = [](const void* pAt, int pLines) {
-        for (int line = 0; line < pLines; ++line) __builtin_prefetch(static_cast<const char*>(pAt) + line * 64);
-    };
     const size_t simulated = Simulated.size();
     for (size_t i = 0; i < simulated; ++i) {
-        if (i + 8 < simulated) fetch(Simulated[i + 8], 2);
-        if (i + 4 < simulated) {
-            const Rigidbody* ahead = Simulated[i + 4];
-            fetch(&At(*ahead), 2);
-            fetch(&ahead->GetGameObject(), 6);
-        }
-        if (i + 2 < simulated) fetch(At(*Simulated[i + 2]).Body, 5);
+        FetchAhead(i);
         Rigidbody* b = Simulated[i];
         BodySlot& slot = At(*b);
         btRigidBody* body = slot.Body;
@@ -586,19 +591,9 @@ void BulletWorld::SyncIn() {
 }
 
 void BulletWorld::SyncOut() {
-    // Asked for ahead, as in SyncIn.
-    auto fetch = [](const void* pAt, int pLines) {
-        for (int line = 0; line < pLines; ++line) __builtin_prefetch(static_cast<const char*>(pAt) + line * 64);
-    };
     const size_t simulated = Simulated.size();
     for (size_t i = 0; i < simulated; ++i) {
-        if (i + 8 < simulated) fetch(Simulated[i + 8], 2);
-        if (i + 4 < simulated) {
-            const Rigidbody* ahead = Simulated[i + 4];
-            fetch(&At(*ahead), 2);
-            fetch(&ahead->GetGameObject(), 6);
-        }
-        if (i + 2 < simulated) fetch(At(*Simulated[i + 2]).Body, 5);
+        FetchAhead(i);
         Rigidbody* b = Simulated[i];
         if (b->mKinematic) continue;
         BodySlot& slot = At(*b);

@@ -102,6 +102,7 @@ public:
 
     // ---- syncing ----
     void Refilter(btCollisionObject* pObject, int pLayer);
+    void FetchAhead(size_t pIndex) const;
     void SyncIn();
     void SyncOut();
 
