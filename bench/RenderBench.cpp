@@ -70,22 +70,29 @@ void BuildBattle(int pPerSide, bool pDetailed) {
     }
 }
 
-void BM_BattleFrame(benchmark::State& pState) {
+// A window of that size with the renderer set up in it, or the bench marked skipped with why.
+bool OpenWindow(benchmark::State& pState, render::GameWindow& pWindow, render::Renderer& pRenderer, int pWidth,
+                int pHeight) {
     if (!std::getenv("DISPLAY")) {
         pState.SkipWithError("no display: run under xvfb-run");
-        return;
+        return false;
     }
-    render::GameWindow window;
     std::string err;
-    if (!window.ProbeDisplay().empty() || !window.Open("bench", 540, 960, err)) {
+    if (!pWindow.ProbeDisplay().empty() || !pWindow.Open("bench", pWidth, pHeight, err)) {
         pState.SkipWithError("cannot open a window");
-        return;
+        return false;
     }
-    render::Renderer renderer;
-    if (!renderer.Init(err)) {
+    if (!pRenderer.Init(err)) {
         pState.SkipWithError(err.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_BattleFrame(benchmark::State& pState) {
+    render::GameWindow window;
+    render::Renderer renderer;
+    if (!OpenWindow(pState, window, renderer, 540, 960)) return;
     eng::Runtime::Reset();
     BuildBattle(static_cast<int>(pState.range(0)), pState.range(1) != 0);
     render::FrameStats stats, drawMs, finishMs, swapMs;
@@ -125,21 +132,9 @@ BENCHMARK(BM_BattleFrame)
 // A shown ad at a phone's full 1080 x 1920, drawn as the window draws it: no scene under it, the
 // overlay's backdrop, card, drifting shapes and texts over a battle's canvas-sized queue.
 void BM_AdFrame(benchmark::State& pState) {
-    if (!std::getenv("DISPLAY")) {
-        pState.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
     render::GameWindow window;
-    std::string err;
-    if (!window.ProbeDisplay().empty() || !window.Open("bench", 1080, 1920, err)) {
-        pState.SkipWithError("cannot open a window");
-        return;
-    }
     render::Renderer renderer;
-    if (!renderer.Init(err)) {
-        pState.SkipWithError(err.c_str());
-        return;
-    }
+    if (!OpenWindow(pState, window, renderer, 1080, 1920)) return;
     const glm::ivec2 size = window.DrawableSize();
     render::AdView ad;
     ad.Rewarded = true;
