@@ -63,6 +63,8 @@ TEST_F(StopSignalTest, SignalEndsAHeadlessRunWithTheNormalShutdown) {
         const std::vector<std::string> log = ReadLines(dir + "/game.log");
         const std::string stopped = "I Stopped by signal " + std::to_string(signal);
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(stopped, 0) == 0; }));
+        // Only what this run left on disk: the previous case's values would otherwise win over the file's.
+        eng::Preferences::ResetMemory();
         ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
         EXPECT_EQ(eng::Preferences::GetInt("CurLevel", -1), wins + 1);
         eng::Preferences::Close();
