@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
@@ -89,13 +90,10 @@ template <typename F>
 void ForEachListed(const std::vector<Component*>& pList, F&& pCall) {
     auto& snapshot = State().Snapshot;
     snapshot.assign(pList.begin(), pList.end());
-    auto fetch = [](const void* pAt, int pLines) {
-        for (int line = 0; line < pLines; ++line) __builtin_prefetch(static_cast<const char*>(pAt) + line * 64);
-    };
     constexpr size_t COMPONENT_AHEAD = 8, OBJECT_AHEAD = 4;
     for (size_t i = 0; i < snapshot.size(); ++i) {
-        if (i + COMPONENT_AHEAD < snapshot.size()) fetch(snapshot[i + COMPONENT_AHEAD], 8);
-        if (i + OBJECT_AHEAD < snapshot.size()) fetch(&snapshot[i + OBJECT_AHEAD]->GetGameObject(), 6);
+        if (i + COMPONENT_AHEAD < snapshot.size()) PrefetchLines(snapshot[i + COMPONENT_AHEAD], 8);
+        if (i + OBJECT_AHEAD < snapshot.size()) PrefetchLines(&snapshot[i + OBJECT_AHEAD]->GetGameObject(), 6);
         pCall(snapshot[i]);
     }
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/BulletShapes.h"
 #include "engine/physics/ContactTracker.h"
 
@@ -513,17 +514,14 @@ void BulletWorld::Refilter(btCollisionObject* pObject, int pLayer) {
 // A big battle's records do not stay in the cache from one step to the next, and each one leads
 // to the next: the sync asks for them some bodies ahead, in the order its loop reads them.
 void BulletWorld::FetchAhead(size_t pIndex) const {
-    auto fetch = [](const void* pAt, int pLines) {
-        for (int line = 0; line < pLines; ++line) __builtin_prefetch(static_cast<const char*>(pAt) + line * 64);
-    };
     const size_t simulated = Simulated.size();
-    if (pIndex + 8 < simulated) fetch(Simulated[pIndex + 8], 2);
+    if (pIndex + 8 < simulated) PrefetchLines(Simulated[pIndex + 8], 2);
     if (pIndex + 4 < simulated) {
         const Rigidbody* ahead = Simulated[pIndex + 4];
-        fetch(&At(*ahead), 2);
-        fetch(&ahead->GetGameObject(), 6);
+        PrefetchLines(&At(*ahead), 2);
+        PrefetchLines(&ahead->GetGameObject(), 6);
     }
-    if (pIndex + 2 < simulated) fetch(At(*Simulated[pIndex + 2]).Body, 5);
+    if (pIndex + 2 < simulated) PrefetchLines(At(*Simulated[pIndex + 2]).Body, 5);
 }
 
 // Only what changed is written: a world scale is read again only after some scale or parent
