@@ -88,12 +88,15 @@ public:
         const glm::vec3 ax = glm::vec3(model[0]) * (b.Max.x - b.Min.x) * 0.5f;
         const glm::vec3 ay = glm::vec3(model[1]) * (b.Max.y - b.Min.y) * 0.5f;
         const glm::vec3 az = glm::vec3(model[2]) * (b.Max.z - b.Min.z) * 0.5f;
-        const float radius = glm::length(ax) + glm::length(ay) + glm::length(az);
+        const glm::vec3 lengths(glm::length(ax), glm::length(ay), glm::length(az));
+        const float radius = lengths.x + lengths.y + lengths.z;
         const bool opaque = pMesh.mColor.A >= 0.999f;
         const bool flat = pMesh.mShape == eng::Primitive::Plane;
         // Ground off screen counts too: the sight lines to a shape may cross it there.
-        if (flat && opaque && IsLevel(model)) mGround.Add(glm::vec2(centre.x, centre.z) - glm::vec2(glm::length(ax), glm::length(az)),
-                                                         glm::vec2(centre.x, centre.z) + glm::vec2(glm::length(ax), glm::length(az)), centre.y);
+        if (flat && opaque && IsLevel(model)) {
+            const glm::vec2 middle(centre.x, centre.z), half(lengths.x, lengths.z);
+            mGround.Add(middle - half, middle + half, centre.y);
+        }
         if (mOptions.Cull && mOut.HasCamera && mFrustum.Outside(centre, radius)) {
             ++mOut.Culled;
             return;
@@ -101,7 +104,7 @@ public:
         glm::vec4 color = ToVec(pMesh.mColor);
         if (mFlash > 0.0f) color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.0f), mFlash * FLASH_WHITE), color.a);
         auto& list = (color.a < 0.999f ? mOut.Transparent : mOut.Opaque)[MeshIndex(
-            pMesh.mShape, IsFar(centre, std::max({glm::length(ax), glm::length(ay), glm::length(az)})))];
+            pMesh.mShape, IsFar(centre, std::max({lengths.x, lengths.y, lengths.z})))];
         list.push_back(MakeInstance(model, color, pMesh.mUnlit));
         // The half extents of the shape's box along the world axes.
         const glm::vec3 e = glm::abs(ax) + glm::abs(ay) + glm::abs(az);
