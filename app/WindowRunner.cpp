@@ -262,6 +262,7 @@ void WindowRunner::Report() const {
                  "frames: %d at %dx%d on %s, frame ms median %.2f, p95 %.2f, p99 %.2f; last %zu frames: median "
                  "%.2f, p99 %.2f; first frame %.0f ms after start\n",
                  mFrames, d.Window.DrawableSize().x, d.Window.DrawableSize().y, d.Window.RendererName().c_str(),
-                 d.Stats.Median(), d.Stats.Percentile(0.95), d.Stats.Percentile(0.99), std::min<size_t>(d.Stats.Count(), STATS_WINDOW),
+                 d.Stats.Median(), d.Stats.Percentile(0.95), d.Stats.Percentile(0.99),
+                 std::min<size_t>(d.Stats.Count(), STATS_WINDOW),
                  d.Stats.Median(STATS_WINDOW), d.Stats.Percentile(0.99, STATS_WINDOW), d.FirstFrameMs);
 }
