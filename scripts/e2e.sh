@@ -8,7 +8,7 @@ bash scripts/install-deps.sh e2e
 
 BUILD=${GL_E2E_BUILD:-build}
 cmake -S . -B "$BUILD" -G Ninja >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target gridlegion test_render test_app
+cmake --build "$BUILD" -j "${GL_JOBS:-$(nproc)}" --target gridlegion test_render test_app
 
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT

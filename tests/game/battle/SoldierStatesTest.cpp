@@ -127,10 +127,7 @@ TEST_F(SoldierStatesTest, NoIntervalMeansOneSwingPerStepWithOneWarning) {
     // One swing a frame at most: the timers fire once per frame update.
     EXPECT_GT(target->HurtTimes.size(), 20u);
     EXPECT_LE(target->HurtTimes.size(), 61u);
-    int warnings = 0;
-    for (const auto& line : eng::Log::Captured())
-        if (line.Level == eng::LogLevel::Warning && line.Text.find("AtkInterval") != std::string::npos) ++warnings;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Warnings("AtkInterval"), 1);
     s->Freeze();
 }
 
