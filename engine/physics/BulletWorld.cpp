@@ -14,6 +14,7 @@
 #include "engine/core/Prefetch.h"
 #include "engine/physics/BulletShapes.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/CrowdWorld.h"
 
 namespace eng {
 namespace {
@@ -111,7 +112,7 @@ void BulletWorld::Create() {
     // A crowd on a ground: a grid over the ground finds its pairs for less than a tree.
     Broadphase = std::make_unique<GridBroadphase>();
     Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(), Config.get());
+    World = std::make_unique<CrowdWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(), Config.get());
     World->getPairCache()->setOverlapFilterCallback(&Filter);
     World->setGravity(ToBt(Gravity));
     World->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
@@ -266,8 +267,23 @@ void BulletWorld::PartPose(const Rigidbody& pBody, const Collider& pPart, glm::v
 
 btTransform BulletWorld::BodyPose(const Rigidbody& pBody) const {
     const Transform& t = pBody.GetTransform();
-    const glm::quat rot = t.GetRotation();
-    return Pose(t.GetPosition() + rot * At(pBody).PartOffset, rot * At(pBody).PartRotation);
+    return BodyPose(At(pBody), t.GetPosition(), t.GetRotation());
+}
+
+btTransform BulletWorld::BodyPose(const BodySlot& pSlot, const glm::vec3& pPosition, const glm::quat& pRotation) {
+    return Pose(pPosition + pRotation * pSlot.PartOffset, pRotation * pSlot.PartRotation);
+}
+
+// A root's world pose is its own position and rotation, read without building its world matrix
+// (a pass over every body would otherwise build each one, and the game builds it again later).
+void BulletWorld::WorldPose(const Transform& pTransform, glm::vec3& pPosition, glm::quat& pRotation) {
+    if (pTransform.GetParent()) {
+        pPosition = pTransform.GetPosition();
+        pRotation = pTransform.GetRotation();
+        return;
+    }
+    pPosition = pTransform.GetLocalPosition();
+    pRotation = pTransform.GetLocalRotation();
 }
 
 float BulletWorld::BodyMass(const Rigidbody& pBody) const {
@@ -544,11 +560,12 @@ void BulletWorld::SyncIn() {
             for (Collider* c : slot.Parts)
                 if (Moved(AbsScale(c->GetTransform()), At(*c).ShapeScale)) Resized.push_back(c);
         const Transform& t = b->GetTransform();
-        const glm::vec3 pos = t.GetPosition();
-        const glm::quat rot = t.GetRotation();
+        glm::vec3 pos;
+        glm::quat rot;
+        WorldPose(t, pos, rot);
         if (b->mKinematic) {
             if (pos == slot.LastPosition && rot == slot.LastRotation) continue;
-            body->setWorldTransform(BodyPose(*b));
+            body->setWorldTransform(BodyPose(slot, pos, rot));
             WakeMoved(*body, true);
             slot.LastPosition = pos;
             slot.LastRotation = rot;
@@ -558,7 +575,7 @@ void BulletWorld::SyncIn() {
         const bool turned = Turned(rot, slot.LastRotation);
         if (!moved && !turned) continue;
         btTransform pose = body->getWorldTransform();
-        const btTransform wanted = BodyPose(*b);
+        const btTransform wanted = BodyPose(slot, pos, rot);
         if (moved) pose.setOrigin(wanted.getOrigin());
         pose.setRotation(wanted.getRotation());
         body->setWorldTransform(pose);
@@ -599,14 +616,25 @@ void BulletWorld::SyncOut() {
         if (!body->isActive()) continue;
         const btTransform& pose = body->getWorldTransform();
         Transform& t = b->GetTransform();
+        // A root's world pose is the one it is given, so it is not worked out again here; the
+        // game's next read of it does that once.
+        const bool root = t.GetParent() == nullptr;
         // A body kept upright never turns: its rotation is not read back.
-        const glm::quat rot =
-            b->mFreezeRotation ? t.GetRotation() : ToGlm(pose.getRotation()) * glm::conjugate(slot.PartRotation);
+        glm::quat rot;
+        if (!b->mFreezeRotation)
+            rot = ToGlm(pose.getRotation()) * glm::conjugate(slot.PartRotation);
+        else
+            rot = root ? t.GetLocalRotation() : t.GetRotation();
         const glm::vec3 pos = ToGlm(pose.getOrigin()) - rot * slot.PartOffset;
         t.SetPosition(pos);
         if (!b->mFreezeRotation) t.SetRotation(rot);
-        slot.LastPosition = t.GetPosition();
-        slot.LastRotation = t.GetRotation();
+        if (root) {
+            slot.LastPosition = t.GetLocalPosition();
+            slot.LastRotation = t.GetLocalRotation();
+        } else {
+            slot.LastPosition = t.GetPosition();
+            slot.LastRotation = t.GetRotation();
+        }
     }
 }
 

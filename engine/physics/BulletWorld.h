@@ -85,6 +85,8 @@ public:
     btTransform StandalonePose(const Collider& pCollider) const;
     void PartPose(const Rigidbody& pBody, const Collider& pPart, glm::vec3& pOffset, glm::quat& pRotation);
     btTransform BodyPose(const Rigidbody& pBody) const;
+    static btTransform BodyPose(const BodySlot& pSlot, const glm::vec3& pPosition, const glm::quat& pRotation);
+    static void WorldPose(const Transform& pTransform, glm::vec3& pPosition, glm::quat& pRotation);
     float BodyMass(const Rigidbody& pBody) const;
     void UpdateMassProps(Rigidbody& pBody);
     void ApplyFactors(Rigidbody& pBody);

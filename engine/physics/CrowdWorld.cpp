@@ -1,0 +1,75 @@
+#include "engine/physics/CrowdWorld.h"
+
+namespace eng {
+
+void CrowdWorld::predictUnconstraintMotion(btScalar pTimeStep) {
+    mSwept = false;
+    const bool continuous = getDispatchInfo().m_useContinuous;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        // As the swept pass would set it; nothing reads it before that pass.
+        body->setHitFraction(1.f);
+        if (body->isStaticOrKinematicObject()) continue;
+        // Velocities are integrated by the solver; here only damping and the predicted pose.
+        body->applyDamping(pTimeStep);
+        body->predictIntegratedTransform(pTimeStep, body->getInterpolationWorldTransform());
+        // A sleeping body may be woken before the move, so it counts as well.
+        if (continuous && body->getCcdSquareMotionThreshold() != btScalar(0)) mSwept = true;
+    }
+}
+
+void CrowdWorld::createPredictiveContacts(btScalar pTimeStep) {
+    if (mSwept) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(pTimeStep);
+        return;
+    }
+    releasePredictiveContacts();
+}
+
+void CrowdWorld::integrateTransforms(btScalar pTimeStep) {
+    mSleepUpdated = false;
+    // Actions run between the move and the sleeping update and may change what it reads.
+    if (mSwept || m_applySpeculativeContactRestitution || m_actions.size() != 0) {
+        btDiscreteDynamicsWorld::integrateTransforms(pTimeStep);
+        return;
+    }
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1.f);
+        if (body->isActive() && !body->isStaticOrKinematicObject()) {
+            body->predictIntegratedTransform(pTimeStep, predicted);
+            body->proceedToTransform(predicted);
+        }
+        UpdateSleep(*body, pTimeStep);
+    }
+    mSleepUpdated = true;
+}
+
+void CrowdWorld::updateActivationState(btScalar pTimeStep) {
+    if (mSleepUpdated) {
+        mSleepUpdated = false;
+        return;
+    }
+    btDiscreteDynamicsWorld::updateActivationState(pTimeStep);
+}
+
+// Bullet's own rule for one body: it reads only the body's velocities and sleeping state.
+void CrowdWorld::UpdateSleep(btRigidBody& pBody, btScalar pTimeStep) {
+    pBody.updateDeactivation(pTimeStep);
+    if (!pBody.wantsSleeping()) {
+        if (pBody.getActivationState() != DISABLE_DEACTIVATION) pBody.setActivationState(ACTIVE_TAG);
+        return;
+    }
+    if (pBody.isStaticOrKinematicObject()) {
+        pBody.setActivationState(ISLAND_SLEEPING);
+        return;
+    }
+    if (pBody.getActivationState() == ACTIVE_TAG) pBody.setActivationState(WANTS_DEACTIVATION);
+    if (pBody.getActivationState() == ISLAND_SLEEPING) {
+        pBody.setAngularVelocity(btVector3(0, 0, 0));
+        pBody.setLinearVelocity(btVector3(0, 0, 0));
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+namespace eng {
+
+// Bullet's world with fewer passes over its bodies. A step walks every body several times: to
+// predict its motion, again to look for swept (continuous) contacts, again to move it, and again
+// to update its sleeping state. Without swept bodies or actions the second pass finds nothing and
+// the last two can be one; each body then comes out exactly as from Bullet's own passes.
+ATTRIBUTE_ALIGNED16(class) CrowdWorld : public btDiscreteDynamicsWorld {
+public:
+    BT_DECLARE_ALIGNED_ALLOCATOR();
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar pTimeStep) override;
+    void createPredictiveContacts(btScalar pTimeStep) override;
+    void integrateTransforms(btScalar pTimeStep) override;
+    void updateActivationState(btScalar pTimeStep) override;
+
+private:
+    static void UpdateSleep(btRigidBody& pBody, btScalar pTimeStep);
+
+    bool mSwept = false;          // some body of this step may be swept
+    bool mSleepUpdated = false;   // the move pass of this step updated the sleeping states
+};
+
+}  // namespace eng
