@@ -14,6 +14,7 @@
 #include "engine/core/Prefetch.h"
 #include "engine/physics/BulletShapes.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/CrowdDispatcher.h"
 #include "engine/physics/CrowdWorld.h"
 
 namespace eng {
@@ -26,6 +27,10 @@ constexpr int KIND_BODY = 2;
 // Six solver passes, the usual default of phone engines, instead of Bullet's ten: a crowd of 2,000
 // soldiers pressing into each other steps about a fifth faster and settles just as well.
 constexpr int SOLVER_ITERATIONS = 6;
+
+// What a contact pair needs of a collider, kept on the Bullet object of a collider that has one
+// to itself: its id, and whether it is a trigger in the lowest bit.
+int ContactKey(const Collider& pCollider) { return pCollider.PhysicsId() * 2 + (pCollider.IsTrigger() ? 1 : 0); }
 
 int LayerGroup(int pLayer) { return static_cast<int>(1u << static_cast<unsigned>(pLayer & 31)); }
 
@@ -104,7 +109,7 @@ BulletWorld::BulletWorld() {
 
 void BulletWorld::Create() {
     Config = std::make_unique<btDefaultCollisionConfiguration>();
-    Dispatcher = std::make_unique<btCollisionDispatcher>(Config.get());
+    Dispatcher = std::make_unique<CrowdDispatcher>(Config.get());
     CapsuleOnBox.General = Config->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
     BoxUnderCapsule.General = Config->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
     Dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &CapsuleOnBox);
@@ -242,6 +247,7 @@ void BulletWorld::BuildStandalone(Collider& pCollider) {
     object->setUserPointer(&pCollider);
     object->setUserIndex2(KIND_COLLIDER);
     object->setUserIndex3(rb ? 1 : 0);
+    object->setUserIndex(ContactKey(pCollider));
     At(pCollider).Layer = pCollider.GetGameObject().GetLayer();
     World->addCollisionObject(object, LayerGroup(At(pCollider).Layer), Mask(At(pCollider).Layer));
     World->updateSingleAabb(object);  // with the contact margin, as a step gives an awake object
@@ -380,6 +386,8 @@ void BulletWorld::BuildBody(Rigidbody& pBody) {
     body->setUserPointer(&pBody);
     body->setUserIndex2(KIND_BODY);
     body->setUserIndex3(1);
+    // A body of several parts says which one touched in each contact point.
+    body->setUserIndex(parts.size() == 1 ? ContactKey(*parts.front()) : -1);
     if (pBody.mKinematic) MakeKinematic(*body);
     ApplyFactors(pBody);
     At(pBody).Layer = pBody.GetGameObject().GetLayer();
@@ -652,29 +660,52 @@ Collider* BulletWorld::ColliderOf(const btCollisionObject* pObject, int pIndex) 
 
 void BulletWorld::AddPair(ContactTracker& pPairs, const btCollisionObject* pA, const btCollisionObject* pB, Collider* pCa,
                           Collider* pCb) {
-    if (!pCa || !pCb || pCa == pCb) return;
-    const bool ta = pCa->IsTrigger();
-    const bool tb = pCb->IsTrigger();
+    if (pCa && pCb) AddPair(pPairs, pA, pB, ContactKey(*pCa), ContactKey(*pCb));
+}
+
+void BulletWorld::AddPair(ContactTracker& pPairs, const btCollisionObject* pA, const btCollisionObject* pB, int pKeyA,
+                          int pKeyB) {
+    if (pKeyA == pKeyB) return;
+    const bool ta = (pKeyA & 1) != 0;
+    const bool tb = (pKeyB & 1) != 0;
     if (ta || tb) {
         if (ta && tb) return;
         if (pA->getUserIndex3() != 1 && pB->getUserIndex3() != 1) return;
-        pPairs.AddTrigger(pCa->PhysicsId(), pCb->PhysicsId());
+        pPairs.AddTrigger(pKeyA >> 1, pKeyB >> 1);
         return;
     }
     // Kinematic and static things touching each other report nothing.
     if (pA->isStaticOrKinematicObject() && pB->isStaticOrKinematicObject()) return;
-    pPairs.AddContact(pCa->PhysicsId(), pCb->PhysicsId());
+    pPairs.AddContact(pKeyA >> 1, pKeyB >> 1);
+}
+
+// The manifolds lie all over the heap and each leads to two objects: they are asked for ahead.
+void BulletWorld::FetchManifoldAhead(int pIndex, int pCount) const {
+    btPersistentManifold* const* manifolds = Dispatcher->getInternalManifoldPointer();
+    if (pIndex + 8 < pCount)
+        PrefetchLines(reinterpret_cast<const char*>(manifolds[pIndex + 8]) + sizeof(btPersistentManifold) - 40, 1);
+    if (pIndex + 4 < pCount) {
+        const btPersistentManifold* m = manifolds[pIndex + 4];
+        PrefetchLines(reinterpret_cast<const char*>(m->getBody0()) + 192, 2);
+        PrefetchLines(reinterpret_cast<const char*>(m->getBody1()) + 192, 2);
+    }
 }
 
 void BulletWorld::CollectPairs(ContactTracker& pPairs) {
     pPairs.BeginStep();
     const int count = Dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
+        FetchManifoldAhead(i, count);
         const btPersistentManifold* m = Dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
+        // Both carry their one collider's key: nothing else needs reading.
+        if (a->getUserIndex() >= 0 && b->getUserIndex() >= 0) {
+            AddPair(pPairs, a, b, a->getUserIndex(), b->getUserIndex());
+            continue;
+        }
         const bool compound = a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound();
         if (!compound) {
             AddPair(pPairs, a, b, ColliderOf(a, -1), ColliderOf(b, -1));

@@ -112,6 +112,8 @@ public:
     Collider* ColliderOf(const btCollisionObject* pObject, int pIndex);
     void AddPair(ContactTracker& pPairs, const btCollisionObject* pA, const btCollisionObject* pB, Collider* pCa,
                  Collider* pCb);
+    void AddPair(ContactTracker& pPairs, const btCollisionObject* pA, const btCollisionObject* pB, int pKeyA, int pKeyB);
+    void FetchManifoldAhead(int pIndex, int pCount) const;
     void CollectPairs(ContactTracker& pPairs);
 
     // Every Bullet object and slot goes; the world starts empty.

@@ -1,11 +1,40 @@
 #include "engine/physics/CrowdWorld.h"
 
+#include "engine/core/Prefetch.h"
+
 namespace eng {
+namespace {
+
+constexpr int AHEAD = 4;
+// A rigid body's lines: its poses, velocities and sleeping state are spread over all of them.
+constexpr int BODY_LINES = static_cast<int>((sizeof(btRigidBody) + 63) / 64);
+
+}  // namespace
+
+void CrowdWorld::FetchBody(int pIndex) const {
+    if (pIndex + AHEAD < m_nonStaticRigidBodies.size()) PrefetchLines(m_nonStaticRigidBodies[pIndex + AHEAD], BODY_LINES);
+}
+
+// Bullet's pass, with the objects and then their shapes and grid entries asked for ahead.
+void CrowdWorld::updateAabbs() {
+    const int count = m_collisionObjects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 * AHEAD < count) PrefetchLines(m_collisionObjects[i + 2 * AHEAD], 5);
+        if (i + AHEAD < count) {
+            const btCollisionObject* ahead = m_collisionObjects[i + AHEAD];
+            PrefetchLines(ahead->getCollisionShape(), 1);
+            PrefetchLines(ahead->getBroadphaseHandle(), 2);
+        }
+        btCollisionObject* object = m_collisionObjects[i];
+        if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+    }
+}
 
 void CrowdWorld::predictUnconstraintMotion(btScalar pTimeStep) {
     mSwept = false;
     const bool continuous = getDispatchInfo().m_useContinuous;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        FetchBody(i);
         btRigidBody* body = m_nonStaticRigidBodies[i];
         // As the swept pass would set it; nothing reads it before that pass.
         body->setHitFraction(1.f);
@@ -35,6 +64,7 @@ void CrowdWorld::integrateTransforms(btScalar pTimeStep) {
     }
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        FetchBody(i);
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setHitFraction(1.f);
         if (body->isActive() && !body->isStaticOrKinematicObject()) {

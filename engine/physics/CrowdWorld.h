@@ -6,11 +6,15 @@ namespace eng {
 // Bullet's world with fewer passes over its bodies. A step walks every body several times: to
 // predict its motion, again to look for swept (continuous) contacts, again to move it, and again
 // to update its sleeping state. Without swept bodies or actions the second pass finds nothing and
-// the last two can be one; each body then comes out exactly as from Bullet's own passes.
+// the last two can be one; each body then comes out exactly as from Bullet's own passes. Every
+// pass asks for the bodies a few ahead of the one it works on: thousands of them do not stay in
+// the cache from one pass to the next.
 ATTRIBUTE_ALIGNED16(class) CrowdWorld : public btDiscreteDynamicsWorld {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override;
 
 protected:
     void predictUnconstraintMotion(btScalar pTimeStep) override;
@@ -20,6 +24,7 @@ protected:
 
 private:
     static void UpdateSleep(btRigidBody& pBody, btScalar pTimeStep);
+    void FetchBody(int pIndex) const;
 
     bool mSwept = false;          // some body of this step may be swept
     bool mSleepUpdated = false;   // the move pass of this step updated the sleeping states
