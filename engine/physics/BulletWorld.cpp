@@ -191,7 +191,11 @@ void BulletWorld::DetachBody(Rigidbody& pBody) {
         World->removeRigidBody(body);
         delete body;
         At(pBody).Body = nullptr;
-        std::erase(Simulated, &pBody);
+        const auto at = std::find(Simulated.begin(), Simulated.end(), &pBody);
+        if (at != Simulated.end()) {
+            Synced.erase(Synced.begin() + (at - Simulated.begin()));
+            Simulated.erase(at);
+        }
     }
     delete At(pBody).Compound;
     At(pBody).Compound = nullptr;
@@ -408,6 +412,7 @@ void BulletWorld::BuildBody(Rigidbody& pBody) {
     pBody.mWantsSleep = false;
     World->updateSingleAabb(body);  // with the contact margin, as a step gives an awake body
     Simulated.push_back(&pBody);
+    Synced.push_back({body, &At(pBody), &pBody.GetGameObject(), pBody.mKinematic, pBody.mFreezeRotation});
 }
 
 // A kinematic body may sleep: one that stays put for Bullet's sleeping time is no longer
@@ -538,14 +543,11 @@ void BulletWorld::Refilter(btCollisionObject* pObject, int pLayer) {
 // A big battle's records do not stay in the cache from one step to the next, and each one leads
 // to the next: the sync asks for them some bodies ahead, in the order its loop reads them.
 void BulletWorld::FetchAhead(size_t pIndex) const {
-    const size_t simulated = Simulated.size();
-    if (pIndex + 8 < simulated) PrefetchLines(Simulated[pIndex + 8], 2);
-    if (pIndex + 4 < simulated) {
-        const Rigidbody* ahead = Simulated[pIndex + 4];
-        PrefetchLines(&At(*ahead), 2);
-        PrefetchLines(&ahead->GetGameObject(), 6);
-    }
-    if (pIndex + 2 < simulated) PrefetchLines(At(*Simulated[pIndex + 2]).Body, 5);
+    if (pIndex + 4 >= Synced.size()) return;
+    const SyncRecord& ahead = Synced[pIndex + 4];
+    PrefetchLines(ahead.Body, 5);
+    PrefetchLines(ahead.Slot, 2);
+    PrefetchLines(ahead.Object, 6);
 }
 
 // Only what changed is written: a world scale is read again only after some scale or parent
@@ -556,10 +558,10 @@ void BulletWorld::SyncIn() {
     const size_t simulated = Simulated.size();
     for (size_t i = 0; i < simulated; ++i) {
         FetchAhead(i);
-        Rigidbody* b = Simulated[i];
-        BodySlot& slot = At(*b);
-        btRigidBody* body = slot.Body;
-        const int layer = b->GetGameObject().GetLayer();
+        const SyncRecord& r = Synced[i];
+        BodySlot& slot = *r.Slot;
+        btRigidBody* body = r.Body;
+        const int layer = r.Object->GetLayer();
         if (layer != slot.Layer) {
             slot.Layer = layer;
             Refilter(body, layer);
@@ -567,11 +569,11 @@ void BulletWorld::SyncIn() {
         if (scalesMayDiffer)
             for (Collider* c : slot.Parts)
                 if (Moved(AbsScale(c->GetTransform()), At(*c).ShapeScale)) Resized.push_back(c);
-        const Transform& t = b->GetTransform();
+        const Transform& t = r.Object->GetTransform();
         glm::vec3 pos;
         glm::quat rot;
         WorldPose(t, pos, rot);
-        if (b->mKinematic) {
+        if (r.Kinematic) {
             if (pos == slot.LastPosition && rot == slot.LastRotation) continue;
             body->setWorldTransform(BodyPose(slot, pos, rot));
             WakeMoved(*body, true);
@@ -617,25 +619,25 @@ void BulletWorld::SyncOut() {
     const size_t simulated = Simulated.size();
     for (size_t i = 0; i < simulated; ++i) {
         FetchAhead(i);
-        Rigidbody* b = Simulated[i];
-        if (b->mKinematic) continue;
-        BodySlot& slot = At(*b);
-        btRigidBody* body = slot.Body;
+        const SyncRecord& r = Synced[i];
+        if (r.Kinematic) continue;
+        BodySlot& slot = *r.Slot;
+        btRigidBody* body = r.Body;
         if (!body->isActive()) continue;
         const btTransform& pose = body->getWorldTransform();
-        Transform& t = b->GetTransform();
+        Transform& t = r.Object->GetTransform();
         // A root's world pose is the one it is given, so it is not worked out again here; the
         // game's next read of it does that once.
         const bool root = t.GetParent() == nullptr;
         // A body kept upright never turns: its rotation is not read back.
         glm::quat rot;
-        if (!b->mFreezeRotation)
+        if (!r.FreezeRotation)
             rot = ToGlm(pose.getRotation()) * glm::conjugate(slot.PartRotation);
         else
             rot = root ? t.GetLocalRotation() : t.GetRotation();
         const glm::vec3 pos = ToGlm(pose.getOrigin()) - rot * slot.PartOffset;
         t.SetPosition(pos);
-        if (!b->mFreezeRotation) t.SetRotation(rot);
+        if (!r.FreezeRotation) t.SetRotation(rot);
         if (root) {
             slot.LastPosition = t.GetLocalPosition();
             slot.LastRotation = t.GetLocalRotation();
@@ -737,6 +739,7 @@ void BulletWorld::Clear() {
     Resized.clear();
     Standalone.clear();
     Simulated.clear();
+    Synced.clear();
     World.reset();
     Solver.reset();
     Broadphase.reset();

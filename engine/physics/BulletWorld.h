@@ -23,6 +23,7 @@
 namespace eng {
 
 class ContactTracker;
+class GameObject;
 
 // Layers first; then pairs that can never matter are kept out of the dispatcher altogether: two
 // things that are static or kinematic meet only when one is a trigger and a rigid body is involved.
@@ -62,6 +63,17 @@ public:
     std::vector<Collider*> CollidersWork, ResizedWork, PartsWork, Below;
     std::vector<Rigidbody*> BodiesWork;
     std::vector<Rigidbody*> Simulated;  // bodies with a Bullet body
+    // What the pose sync reads of each of Simulated, in the same order: one record a step walks
+    // in order instead of three scattered ones. Fixed while the Bullet body stands (a change to
+    // any of it rebuilds the body before the next step).
+    struct SyncRecord {
+        btRigidBody* Body;
+        BodySlot* Slot;
+        GameObject* Object;
+        bool Kinematic;
+        bool FreezeRotation;
+    };
+    std::vector<SyncRecord> Synced;
     std::uint64_t SyncedScaleEpoch = ~std::uint64_t{0};
 
     void Create();

@@ -40,7 +40,7 @@ void CrowdWorld::predictUnconstraintMotion(btScalar pTimeStep) {
         body->setHitFraction(1.f);
         if (body->isStaticOrKinematicObject()) continue;
         // Velocities are integrated by the solver; here only damping and the predicted pose.
-        body->applyDamping(pTimeStep);
+        Damp(*body, pTimeStep);
         body->predictIntegratedTransform(pTimeStep, body->getInterpolationWorldTransform());
         // A sleeping body may be woken before the move, so it counts as well.
         if (continuous && body->getCcdSquareMotionThreshold() != btScalar(0)) mSwept = true;
@@ -82,6 +82,16 @@ void CrowdWorld::updateActivationState(btScalar pTimeStep) {
         return;
     }
     btDiscreteDynamicsWorld::updateActivationState(pTimeStep);
+}
+
+// Without drag the damping multiplies by one, and a spin of zero stays zero whatever its drag:
+// a soldier's damping changes nothing, and its two powers are the costliest part of the pass.
+// (The world's bodies are built without Bullet's extra damping.)
+void CrowdWorld::Damp(btRigidBody& pBody, btScalar pTimeStep) {
+    const btVector3& spin = pBody.getAngularVelocity();
+    const bool still = spin.x() == 0 && spin.y() == 0 && spin.z() == 0;
+    if (pBody.getLinearDamping() == 0 && (still || pBody.getAngularDamping() == 0)) return;
+    pBody.applyDamping(pTimeStep);
 }
 
 // Bullet's own rule for one body: it reads only the body's velocities and sleeping state.

@@ -23,6 +23,7 @@ protected:
     void updateActivationState(btScalar pTimeStep) override;
 
 private:
+    static void Damp(btRigidBody& pBody, btScalar pTimeStep);
     static void UpdateSleep(btRigidBody& pBody, btScalar pTimeStep);
     void FetchBody(int pIndex) const;
 
