@@ -543,11 +543,15 @@ void BulletWorld::Refilter(btCollisionObject* pObject, int pLayer) {
 // A big battle's records do not stay in the cache from one step to the next, and each one leads
 // to the next: the sync asks for them some bodies ahead, in the order its loop reads them.
 void BulletWorld::FetchAhead(size_t pIndex) const {
-    if (pIndex + 4 >= Synced.size()) return;
-    const SyncRecord& ahead = Synced[pIndex + 4];
-    PrefetchLines(ahead.Body, 5);
+    if (pIndex + 8 >= Synced.size()) return;
+    const SyncRecord& ahead = Synced[pIndex + 8];
+    // The Bullet body's poses and its sleeping state.
+    PrefetchLines(ahead.Body, 3);
+    PrefetchLines(reinterpret_cast<const char*>(ahead.Body) + 240, 1);
     PrefetchLines(ahead.Slot, 2);
-    PrefetchLines(ahead.Object, 6);
+    // The object's layer and its transform.
+    PrefetchLines(ahead.Object, 2);
+    PrefetchLines(&ahead.Object->GetTransform(), 4);
 }
 
 // Only what changed is written: a world scale is read again only after some scale or parent
@@ -684,8 +688,12 @@ void BulletWorld::AddPair(ContactTracker& pPairs, const btCollisionObject* pA, c
 // The manifolds lie all over the heap and each leads to two objects: they are asked for ahead.
 void BulletWorld::FetchManifoldAhead(int pIndex, int pCount) const {
     btPersistentManifold* const* manifolds = Dispatcher->getInternalManifoldPointer();
-    if (pIndex + 8 < pCount)
-        PrefetchLines(reinterpret_cast<const char*>(manifolds[pIndex + 8]) + sizeof(btPersistentManifold) - 40, 1);
+    if (pIndex + 8 < pCount) {
+        // The two bodies and the count, at the manifold's end (which may straddle two lines).
+        const char* end = reinterpret_cast<const char*>(manifolds[pIndex + 8]) + sizeof(btPersistentManifold);
+        PrefetchLines(end - 32, 1);
+        PrefetchLines(end - 1, 1);
+    }
     if (pIndex + 4 < pCount) {
         const btPersistentManifold* m = manifolds[pIndex + 4];
         PrefetchLines(reinterpret_cast<const char*>(m->getBody0()) + 192, 2);

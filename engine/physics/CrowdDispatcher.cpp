@@ -20,7 +20,9 @@ void FetchObject(const btCollisionObject* pObject) {
 void FetchManifold(const btPersistentManifold* pManifold) {
     // The first point (a pair of upright bodies has one) and the counts at the end.
     PrefetchLines(reinterpret_cast<const char*>(pManifold) + 16, 4);
-    PrefetchLines(reinterpret_cast<const char*>(pManifold) + sizeof(btPersistentManifold) - 40, 1);
+    const char* end = reinterpret_cast<const char*>(pManifold) + sizeof(btPersistentManifold);
+    PrefetchLines(end - 32, 1);
+    PrefetchLines(end - 1, 1);
 }
 
 const btCollisionObject* ObjectOf(const btBroadphaseProxy* pProxy) {
