@@ -540,11 +540,13 @@ void BulletWorld::Refilter(btCollisionObject* pObject, int pLayer) {
     World->updateSingleAabb(pObject);
 }
 
-// A big battle's records do not stay in the cache from one step to the next, and each one leads
-// to the next: the sync asks for them some bodies ahead, in the order its loop reads them.
-void BulletWorld::FetchAhead(size_t pIndex) const {
-    if (pIndex + 8 >= Synced.size()) return;
-    const SyncRecord& ahead = Synced[pIndex + 8];
+// A big battle's records do not stay in the cache from one step to the next: the sync asks for
+// them some bodies ahead. Inlined by force: a call that only prefetches counts as doing nothing
+// to the compiler, which drops it.
+namespace {
+[[gnu::always_inline]] inline void FetchAhead(const std::vector<BulletWorld::SyncRecord>& pSynced, size_t pIndex) {
+    if (pIndex + 8 >= pSynced.size()) return;
+    const BulletWorld::SyncRecord& ahead = pSynced[pIndex + 8];
     // The Bullet body's poses and its sleeping state.
     PrefetchLines(ahead.Body, 3);
     PrefetchLines(reinterpret_cast<const char*>(ahead.Body) + 240, 1);
@@ -553,6 +555,7 @@ void BulletWorld::FetchAhead(size_t pIndex) const {
     PrefetchLines(ahead.Object, 2);
     PrefetchLines(&ahead.Object->GetTransform(), 4);
 }
+}  // namespace
 
 // Only what changed is written: a world scale is read again only after some scale or parent
 // was set, and a kinematic body that stayed put keeps the pose it has.
@@ -561,7 +564,7 @@ void BulletWorld::SyncIn() {
     SyncedScaleEpoch = Transform::ScaleEpoch();
     const size_t simulated = Simulated.size();
     for (size_t i = 0; i < simulated; ++i) {
-        FetchAhead(i);
+        FetchAhead(Synced, i);
         const SyncRecord& r = Synced[i];
         BodySlot& slot = *r.Slot;
         btRigidBody* body = r.Body;
@@ -622,7 +625,7 @@ void BulletWorld::SyncIn() {
 void BulletWorld::SyncOut() {
     const size_t simulated = Simulated.size();
     for (size_t i = 0; i < simulated; ++i) {
-        FetchAhead(i);
+        FetchAhead(Synced, i);
         const SyncRecord& r = Synced[i];
         if (r.Kinematic) continue;
         BodySlot& slot = *r.Slot;
@@ -686,26 +689,28 @@ void BulletWorld::AddPair(ContactTracker& pPairs, const btCollisionObject* pA, c
 }
 
 // The manifolds lie all over the heap and each leads to two objects: they are asked for ahead.
-void BulletWorld::FetchManifoldAhead(int pIndex, int pCount) const {
-    btPersistentManifold* const* manifolds = Dispatcher->getInternalManifoldPointer();
+namespace {
+[[gnu::always_inline]] inline void FetchManifoldAhead(btPersistentManifold* const* pManifolds, int pIndex, int pCount) {
     if (pIndex + 8 < pCount) {
         // The two bodies and the count, at the manifold's end (which may straddle two lines).
-        const char* end = reinterpret_cast<const char*>(manifolds[pIndex + 8]) + sizeof(btPersistentManifold);
+        const char* end = reinterpret_cast<const char*>(pManifolds[pIndex + 8]) + sizeof(btPersistentManifold);
         PrefetchLines(end - 32, 1);
         PrefetchLines(end - 1, 1);
     }
     if (pIndex + 4 < pCount) {
-        const btPersistentManifold* m = manifolds[pIndex + 4];
+        const btPersistentManifold* m = pManifolds[pIndex + 4];
         PrefetchLines(reinterpret_cast<const char*>(m->getBody0()) + 192, 2);
         PrefetchLines(reinterpret_cast<const char*>(m->getBody1()) + 192, 2);
     }
 }
+}  // namespace
 
 void BulletWorld::CollectPairs(ContactTracker& pPairs) {
     pPairs.BeginStep();
     const int count = Dispatcher->getNumManifolds();
+    btPersistentManifold* const* manifolds = Dispatcher->getInternalManifoldPointer();
     for (int i = 0; i < count; ++i) {
-        FetchManifoldAhead(i, count);
+        FetchManifoldAhead(manifolds, i, count);
         const btPersistentManifold* m = Dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;

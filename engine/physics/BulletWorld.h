@@ -116,7 +116,6 @@ public:
 
     // ---- syncing ----
     void Refilter(btCollisionObject* pObject, int pLayer);
-    void FetchAhead(size_t pIndex) const;
     void SyncIn();
     void SyncOut();
 
@@ -125,7 +124,6 @@ public:
     void AddPair(ContactTracker& pPairs, const btCollisionObject* pA, const btCollisionObject* pB, Collider* pCa,
                  Collider* pCb);
     void AddPair(ContactTracker& pPairs, const btCollisionObject* pA, const btCollisionObject* pB, int pKeyA, int pKeyB);
-    void FetchManifoldAhead(int pIndex, int pCount) const;
     void CollectPairs(ContactTracker& pPairs);
 
     // Every Bullet object and slot goes; the world starts empty.

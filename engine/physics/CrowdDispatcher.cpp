@@ -11,13 +11,15 @@ constexpr int AHEAD_FAR = 12;
 constexpr int AHEAD_MID = 8;
 constexpr int AHEAD_NEAR = 4;
 
-void FetchObject(const btCollisionObject* pObject) {
+// Inlined by force: a call that only prefetches counts as doing nothing to the compiler, which
+// drops it.
+[[gnu::always_inline]] inline void FetchObject(const btCollisionObject* pObject) {
     // The pose, the shape and flags, the user data: where a pair's test reads.
     PrefetchLines(pObject, 2);
     PrefetchLines(reinterpret_cast<const char*>(pObject) + 192, 2);
 }
 
-void FetchManifold(const btPersistentManifold* pManifold) {
+[[gnu::always_inline]] inline void FetchManifold(const btPersistentManifold* pManifold) {
     // The first point (a pair of upright bodies has one) and the counts at the end.
     PrefetchLines(reinterpret_cast<const char*>(pManifold) + 16, 4);
     const char* end = reinterpret_cast<const char*>(pManifold) + sizeof(btPersistentManifold);
@@ -44,7 +46,7 @@ public:
     }
 
 private:
-    void FetchAhead(int pAt) {
+    [[gnu::always_inline]] void FetchAhead(int pAt) {
         if (pAt + AHEAD_FAR < mCount) {
             const btBroadphasePair& p = mFirst[pAt + AHEAD_FAR];
             PrefetchLines(p.m_pProxy0, 1);

@@ -9,11 +9,13 @@ constexpr int AHEAD = 4;
 // A rigid body's lines: its poses, velocities and sleeping state are spread over all of them.
 constexpr int BODY_LINES = static_cast<int>((sizeof(btRigidBody) + 63) / 64);
 
-}  // namespace
-
-void CrowdWorld::FetchBody(int pIndex) const {
-    if (pIndex + AHEAD < m_nonStaticRigidBodies.size()) PrefetchLines(m_nonStaticRigidBodies[pIndex + AHEAD], BODY_LINES);
+// Inlined by force: a call that only prefetches counts as doing nothing to the compiler, which
+// drops it.
+[[gnu::always_inline]] inline void FetchBody(const btAlignedObjectArray<btRigidBody*>& pBodies, int pIndex) {
+    if (pIndex + AHEAD < pBodies.size()) PrefetchLines(pBodies[pIndex + AHEAD], BODY_LINES);
 }
+
+}  // namespace
 
 // Bullet's pass, with the objects and then their shapes and grid entries asked for ahead.
 void CrowdWorld::updateAabbs() {
@@ -34,7 +36,7 @@ void CrowdWorld::predictUnconstraintMotion(btScalar pTimeStep) {
     mSwept = false;
     const bool continuous = getDispatchInfo().m_useContinuous;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        FetchBody(i);
+        FetchBody(m_nonStaticRigidBodies, i);
         btRigidBody* body = m_nonStaticRigidBodies[i];
         // As the swept pass would set it; nothing reads it before that pass.
         body->setHitFraction(1.f);
@@ -64,7 +66,7 @@ void CrowdWorld::integrateTransforms(btScalar pTimeStep) {
     }
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        FetchBody(i);
+        FetchBody(m_nonStaticRigidBodies, i);
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setHitFraction(1.f);
         if (body->isActive() && !body->isStaticOrKinematicObject()) {

@@ -25,7 +25,6 @@ protected:
 private:
     static void Damp(btRigidBody& pBody, btScalar pTimeStep);
     static void UpdateSleep(btRigidBody& pBody, btScalar pTimeStep);
-    void FetchBody(int pIndex) const;
 
     bool mSwept = false;          // some body of this step may be swept
     bool mSleepUpdated = false;   // the move pass of this step updated the sleeping states
