@@ -16,6 +16,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/CrowdDispatcher.h"
 #include "engine/physics/CrowdWorld.h"
+#include "engine/physics/FrozenRotationSolver.h"
 
 namespace eng {
 namespace {
@@ -116,7 +117,8 @@ void BulletWorld::Create() {
     Dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &BoxUnderCapsule);
     // A crowd on a ground: a grid over the ground finds its pairs for less than a tree.
     Broadphase = std::make_unique<GridBroadphase>();
-    Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    // Soldiers never turn: their groups are solved without the angular half of every row.
+    Solver = std::make_unique<FrozenRotationSolver>();
     World = std::make_unique<CrowdWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(), Config.get());
     World->getPairCache()->setOverlapFilterCallback(&Filter);
     World->setGravity(ToBt(Gravity));

@@ -1,0 +1,361 @@
+#include "engine/physics/FrozenRotationSolver.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+// The modes this solver follows Bullet in; any other bit sends the group to Bullet.
+constexpr int FOLLOWED_MODES = SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_CACHE_FRIENDLY |
+                               SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+constexpr int GYROSCOPIC = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                           BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+
+bool IsZero(const btVector3& pV) { return pV.x() == 0.0f && pV.y() == 0.0f && pV.z() == 0.0f; }
+
+bool IsZero(const btMatrix3x3& pM) { return IsZero(pM[0]) && IsZero(pM[1]) && IsZero(pM[2]); }
+
+// The solver would turn it: some angular term of its rows is not zero.
+bool Turns(const btRigidBody& pBody) {
+    return !IsZero(pBody.getAngularFactor()) && !IsZero(pBody.getInvInertiaTensorWorld());
+}
+
+// Bullet's dot product, left to right: the rows must round as Bullet's do.
+inline float Dot(const float* pA, const float* pB) { return pA[0] * pB[0] + pA[1] * pB[1] + pA[2] * pB[2]; }
+
+// One impulse on a row's two bodies: the first along the normal, the second against it.
+template <typename Row>
+inline void Apply(const Row& pRow, float* pDvA, float pMassA, float* pDvB, float pMassB,
+                  float pImpulse) {
+    for (int k = 0; k < 3; ++k) {
+        pDvA[k] += (pRow.N[k] * pMassA) * pImpulse;
+        pDvB[k] -= (pRow.N[k] * pMassB) * pImpulse;
+    }
+}
+
+}  // namespace
+
+btScalar FrozenRotationSolver::solveGroup(btCollisionObject** pBodies, int pNumBodies,
+                                          btPersistentManifold** pManifolds, int pNumManifolds,
+                                          btTypedConstraint** pConstraints, int pNumConstraints,
+                                          const btContactSolverInfo& pInfo, btIDebugDraw* pDebugDraw,
+                                          btDispatcher* pDispatcher) {
+    // A residual threshold above zero needs Bullet's residual values; zero needs only whether a
+    // pass changed anything.
+    const bool followed = pNumConstraints == 0 && (pInfo.m_solverMode & ~FOLLOWED_MODES) == 0 &&
+                          pInfo.m_leastSquaresResidualThreshold <= 0.0f;
+    if (followed && Setup(pBodies, pNumBodies, pManifolds, pNumManifolds, pInfo)) {
+        ++mFastGroups;
+        Iterate(pInfo);
+        WriteBack(pInfo);
+        return 0.0f;
+    }
+    ReleaseBodies();
+    ++mGeneralGroups;
+    return btSequentialImpulseConstraintSolver::solveGroup(pBodies, pNumBodies, pManifolds, pNumManifolds,
+                                                           pConstraints, pNumConstraints, pInfo, pDebugDraw,
+                                                           pDispatcher);
+}
+
+bool FrozenRotationSolver::Setup(btCollisionObject** pBodies, int pNumBodies, btPersistentManifold** pManifolds,
+                                 int pNumManifolds, const btContactSolverInfo& pInfo) {
+    mSlots.clear();
+    mVelocity.clear();
+    mContacts.clear();
+    mFrictions.clear();
+    mPushRows.clear();
+    mPoints.clear();
+    mSlots.emplace_back();
+    mVelocity.push_back(Body{{0.0f, 0.0f, 0.0f}, 0.0f});
+    for (int i = 0; i < pNumBodies; ++i) pBodies[i]->setCompanionId(-1);
+    for (int i = 0; i < pNumBodies; ++i)
+        if (AddBody(*pBodies[i], true, pInfo) < 0) return false;
+    for (int i = 0; i < pNumManifolds; ++i)
+        if (!AddManifold(*pManifolds[i], pInfo)) return false;
+    return true;
+}
+
+// As Bullet's body conversion: moving and kinematic bodies get a slot, anything else is the static
+// slot. -1 when the group is not this solver's.
+int FrozenRotationSolver::AddBody(btCollisionObject& pObject, bool pInGroup, const btContactSolverInfo& pInfo) {
+    btRigidBody* rb = btRigidBody::upcast(&pObject);
+    if (!rb || (rb->getInvMass() == 0.0f && !rb->isKinematicObject())) return 0;
+    if (Turns(*rb) || rb->getLinearFactor() != btVector3(1, 1, 1)) return -1;
+    const btScalar dt = pInfo.m_timeStep;
+    Slot s;
+    s.Rigid = rb;
+    s.InvMass = rb->getInvMass();
+    s.V0 = rb->getLinearVelocity();
+    s.W = rb->getAngularVelocity();
+    s.ExtF = rb->getTotalForce() * rb->getInvMass() * dt;
+    btVector3 torque(0, 0, 0);
+    if (!IsZero(rb->getTotalTorque())) torque = rb->getTotalTorque() * rb->getInvInertiaTensorWorld() * dt;
+    if (pInGroup && rb->getInvMass() != 0.0f && (rb->getFlags() & GYROSCOPIC) != 0) {
+        // Bullet's gyroscopic terms follow the spin; a body at rest gets them as Bullet gives them.
+        if (!IsZero(s.W)) return -1;
+        if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT)
+            torque -= rb->computeGyroscopicForceExplicit(pInfo.m_maxGyroscopicForce) * rb->getInvInertiaTensorWorld() *
+                      dt;
+        if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+            torque += rb->computeGyroscopicImpulseImplicit_World(dt);
+        if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+            torque += rb->computeGyroscopicImpulseImplicit_Body(dt);
+    }
+    s.V = s.V0 + s.ExtF;
+    s.Wt = s.W + torque;
+    s.Spin = !IsZero(s.W) || !IsZero(torque);
+    const int id = static_cast<int>(mSlots.size());
+    mSlots.push_back(s);
+    mVelocity.push_back(Body{{0.0f, 0.0f, 0.0f}, s.InvMass});
+    pObject.setCompanionId(id);
+    return id;
+}
+
+int FrozenRotationSolver::SlotOf(btCollisionObject& pObject, const btContactSolverInfo& pInfo) {
+    const int id = pObject.getCompanionId();
+    if (id > 0 && id < static_cast<int>(mSlots.size()) && mSlots[static_cast<size_t>(id)].Rigid == &pObject)
+        return id;
+    return AddBody(pObject, false, pInfo);
+}
+
+bool FrozenRotationSolver::AddManifold(btPersistentManifold& pManifold, const btContactSolverInfo& pInfo) {
+    auto* objA = const_cast<btCollisionObject*>(pManifold.getBody0());
+    auto* objB = const_cast<btCollisionObject*>(pManifold.getBody1());
+    const int a = SlotOf(*objA, pInfo);
+    const int b = SlotOf(*objB, pInfo);
+    if (a < 0 || b < 0) return false;
+    // Two things that do not move: Bullet leaves the pair out.
+    const float ma = mSlots[static_cast<size_t>(a)].InvMass;
+    const float mb = mSlots[static_cast<size_t>(b)].InvMass;
+    if (btVector3(ma, ma, ma).fuzzyZero() && btVector3(mb, mb, mb).fuzzyZero()) return true;
+    if (objA->hasAnisotropicFriction() || objB->hasAnisotropicFriction()) return false;
+    for (int j = 0; j < pManifold.getNumContacts(); ++j) {
+        btManifoldPoint& cp = pManifold.getContactPoint(j);
+        if (cp.getDistance() > pManifold.getContactProcessingThreshold()) continue;
+        if (cp.m_combinedRollingFriction > 0.0f || cp.m_combinedSpinningFriction > 0.0f) return false;
+        AddContact(cp, a, b, *objA, *objB, pInfo);
+    }
+    return true;
+}
+
+// Bullet's contact and friction row set-up with the angular parts left out where they are zero; the
+// expressions keep Bullet's order, so they round alike.
+void FrozenRotationSolver::AddContact(btManifoldPoint& pPoint, int pA, int pB, const btCollisionObject& pObjA,
+                                      const btCollisionObject& pObjB, const btContactSolverInfo& pInfo) {
+    const Slot& sa = mSlots[static_cast<size_t>(pA)];
+    const Slot& sb = mSlots[static_cast<size_t>(pB)];
+    const btVector3& n = pPoint.m_normalWorldOnB;
+    btVector3 r1(0, 0, 0), r2(0, 0, 0);
+    const bool needArms = sa.Spin || sb.Spin || pPoint.m_combinedRestitution != 0.0f;
+    if (needArms) {
+        r1 = pPoint.getPositionWorldOnA() - pObjA.getWorldTransform().getOrigin();
+        r2 = pPoint.getPositionWorldOnB() - pObjB.getWorldTransform().getOrigin();
+    }
+    const btVector3 vel1 = sa.Spin ? sa.V + sa.Wt.cross(r1) : sa.V;
+    const btVector3 vel2 = sb.Spin ? sb.V + sb.Wt.cross(r2) : sb.V;
+    const btVector3 vel = vel1 - vel2;
+    const btScalar relVel = n.dot(vel);
+
+    // The contact row.
+    const btScalar relaxation = pInfo.m_sor;
+    const btScalar invTimeStep = btScalar(1) / pInfo.m_timeStep;
+    btScalar cfm = pInfo.m_globalCfm;
+    btScalar erp = pInfo.m_erp2;
+    const int flags = pPoint.m_contactPointFlags;
+    if ((flags & BT_CONTACT_FLAG_HAS_CONTACT_CFM) || (flags & BT_CONTACT_FLAG_HAS_CONTACT_ERP)) {
+        if (flags & BT_CONTACT_FLAG_HAS_CONTACT_CFM) cfm = pPoint.m_contactCFM;
+        if (flags & BT_CONTACT_FLAG_HAS_CONTACT_ERP) erp = pPoint.m_contactERP;
+    } else if (flags & BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING) {
+        btScalar denom = pInfo.m_timeStep * pPoint.m_combinedContactStiffness1 + pPoint.m_combinedContactDamping1;
+        if (denom < SIMD_EPSILON) denom = SIMD_EPSILON;
+        cfm = btScalar(1) / denom;
+        erp = (pInfo.m_timeStep * pPoint.m_combinedContactStiffness1) / denom;
+    }
+    cfm *= invTimeStep;
+    const btScalar jac = relaxation / (sa.InvMass + sb.InvMass + cfm);
+
+    btScalar restitution = 0.0f;
+    if (pPoint.m_combinedRestitution != 0.0f) {
+        const btVector3 v1 = pA ? sa.V0 + sa.W.cross(r1) : btVector3(0, 0, 0);
+        const btVector3 v2 = pB ? sb.V0 + sb.W.cross(r2) : btVector3(0, 0, 0);
+        restitution = restitutionCurve(n.dot(v1 - v2), pPoint.m_combinedRestitution,
+                                       pInfo.m_restitutionVelocityThreshold);
+        if (restitution <= btScalar(0)) restitution = 0.0f;
+    }
+
+    const bool warm = (pInfo.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
+    Row contact{pA, pB, {n.x(), n.y(), n.z()}, jac, 0.0f, 0.0f, 0.0f, 0.0f};
+    contact.Impulse = warm ? pPoint.m_appliedImpulse * pInfo.m_warmstartingFactor : 0.0f;
+    Body& ba = mVelocity[static_cast<size_t>(pA)];
+    Body& bb = mVelocity[static_cast<size_t>(pB)];
+    if (warm) Apply(contact, ba.Dv, ba.InvMass, bb.Dv, bb.InvMass, contact.Impulse);
+
+    btScalar vel1Dotn = n.dot(sa.V);
+    if (sa.Spin) vel1Dotn += r1.cross(n).dot(sa.Wt);
+    btScalar vel2Dotn = (-n).dot(sb.V);
+    if (sb.Spin) vel2Dotn += (-r2.cross(n)).dot(sb.Wt);
+    const btScalar contactRelVel = vel1Dotn + vel2Dotn;
+    const btScalar penetration = pPoint.getDistance() + pInfo.m_linearSlop;
+    btScalar positionalError = 0.0f;
+    btScalar velocityError = restitution - contactRelVel;
+    if (penetration > 0)
+        velocityError -= penetration * invTimeStep;
+    else
+        positionalError = -penetration * erp * invTimeStep;
+    const btScalar penetrationImpulse = positionalError * jac;
+    const btScalar velocityImpulse = velocityError * jac;
+    btScalar rhsPenetration = 0.0f;
+    if (!pInfo.m_splitImpulse || penetration > pInfo.m_splitImpulsePenetrationThreshold) {
+        contact.Rhs = penetrationImpulse + velocityImpulse;
+    } else {
+        contact.Rhs = velocityImpulse;
+        rhsPenetration = penetrationImpulse;
+    }
+    contact.Cfm = cfm * jac;
+
+    // The friction row: one direction, along the sliding if there is any.
+    pPoint.m_lateralFrictionDir1 = vel - n * relVel;
+    const btScalar latRelVel = pPoint.m_lateralFrictionDir1.length2();
+    if (!(pInfo.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) && latRelVel > SIMD_EPSILON)
+        pPoint.m_lateralFrictionDir1 *= 1.f / btSqrt(latRelVel);
+    else
+        btPlaneSpace1(n, pPoint.m_lateralFrictionDir1, pPoint.m_lateralFrictionDir2);
+    const btVector3 dir = pPoint.m_lateralFrictionDir1;
+    const btScalar frictionJac = relaxation / (sa.InvMass + sb.InvMass);
+    btScalar fVel1Dotn = dir.dot(sa.V);
+    if (sa.Spin) fVel1Dotn += r1.cross(dir).dot(sa.W);
+    btScalar fVel2Dotn = (-dir).dot(sb.V);
+    if (sb.Spin) fVel2Dotn += r2.cross(-dir).dot(sb.W);
+    const btScalar frictionRelVel = fVel1Dotn + fVel2Dotn;
+    const btScalar frictionVelocityImpulse = (btScalar(0) - frictionRelVel) * frictionJac;
+    btScalar frictionPenetrationImpulse = 0.0f;
+    if (flags & BT_CONTACT_FLAG_FRICTION_ANCHOR) {
+        const btScalar distance = (pPoint.getPositionWorldOnA() - pPoint.getPositionWorldOnB()).dot(dir);
+        const btScalar frictionError = -distance * pInfo.m_frictionERP / pInfo.m_timeStep;
+        frictionPenetrationImpulse = frictionError * frictionJac;
+    }
+    Row friction{pA, pB, {dir.x(), dir.y(), dir.z()}, frictionJac, frictionPenetrationImpulse + frictionVelocityImpulse,
+                 0.0f, 0.0f, pPoint.m_combinedFriction};
+    // Bullet starts friction afresh every step: only the normal impulse is warm-started.
+
+    mContacts.push_back(contact);
+    mFrictions.push_back(friction);
+    mPoints.push_back(&pPoint);
+    // Only penetrating contacts take part in the push pass; Bullet skips the others' rows.
+    if (rhsPenetration != 0.0f) mPushRows.push_back(Row{pA, pB, {n.x(), n.y(), n.z()}, jac, rhsPenetration,
+                                                         contact.Cfm, 0.0f, 0.0f});
+}
+
+// Bullet's lower-limit row, the normal's: the impulse never pulls. True when an impulse changed.
+bool FrozenRotationSolver::SolveContacts(std::vector<Row>& pRows, std::vector<Body>& pBodies) {
+    bool changed = false;
+    Body* bodies = pBodies.data();
+    for (Row& r : pRows) {
+        Body& a = bodies[r.A];
+        Body& b = bodies[r.B];
+        float d = r.Rhs - r.Impulse * r.Cfm;
+        d -= Dot(r.N, a.Dv) * r.Jac;
+        d += Dot(r.N, b.Dv) * r.Jac;
+        const float sum = r.Impulse + d;
+        if (sum < 0.0f) {
+            d = 0.0f - r.Impulse;
+            r.Impulse = 0.0f;
+        } else {
+            r.Impulse = sum;
+        }
+        Apply(r, a.Dv, a.InvMass, b.Dv, b.InvMass, d);
+        changed |= d != 0.0f;
+    }
+    return changed;
+}
+
+// Bullet's friction row, bounded by its contact's current push; skipped while the contact pushes not.
+bool FrozenRotationSolver::SolveFrictions(std::vector<Row>& pRows, const std::vector<Row>& pContacts,
+                                          std::vector<Body>& pBodies) {
+    bool changed = false;
+    Body* bodies = pBodies.data();
+    const size_t count = pRows.size();
+    for (size_t i = 0; i < count; ++i) {
+        const float total = pContacts[i].Impulse;
+        if (!(total > 0.0f)) continue;
+        Row& r = pRows[i];
+        const float lower = -(r.Limit * total);
+        const float upper = r.Limit * total;
+        Body& a = bodies[r.A];
+        Body& b = bodies[r.B];
+        float d = r.Rhs - r.Impulse * r.Cfm;
+        d -= Dot(r.N, a.Dv) * r.Jac;
+        d += Dot(r.N, b.Dv) * r.Jac;
+        const float sum = r.Impulse + d;
+        if (sum < lower) {
+            d = lower - r.Impulse;
+            r.Impulse = lower;
+        } else if (sum > upper) {
+            d = upper - r.Impulse;
+            r.Impulse = upper;
+        } else {
+            r.Impulse = sum;
+        }
+        Apply(r, a.Dv, a.InvMass, b.Dv, b.InvMass, d);
+        changed |= d != 0.0f;
+    }
+    return changed;
+}
+
+// Bullet stops a pass series early once a pass leaves every impulse as it was (its residual is
+// then zero); it always runs at least one.
+void FrozenRotationSolver::Iterate(const btContactSolverInfo& pInfo) {
+    const bool stopEarly = pInfo.m_leastSquaresResidualThreshold >= 0.0f;
+    if (pInfo.m_splitImpulse) {
+        mPush.assign(mVelocity.begin(), mVelocity.end());
+        for (Body& b : mPush) b.Dv[0] = b.Dv[1] = b.Dv[2] = 0.0f;
+        for (int it = 0; it < pInfo.m_numIterations; ++it) {
+            const bool changed = SolveContacts(mPushRows, mPush);
+            if ((!changed && stopEarly) || it >= pInfo.m_numIterations - 1) break;
+        }
+    }
+    for (int it = 0; it < pInfo.m_numIterations; ++it) {
+        bool changed = SolveContacts(mContacts, mVelocity);
+        changed |= SolveFrictions(mFrictions, mContacts, mVelocity);
+        if ((!changed && stopEarly) || it >= pInfo.m_numIterations - 1) break;
+    }
+}
+
+void FrozenRotationSolver::WriteBack(const btContactSolverInfo& pInfo) {
+    if (pInfo.m_solverMode & SOLVER_USE_WARMSTARTING) {
+        const size_t count = mPoints.size();
+        for (size_t i = 0; i < count; ++i) {
+            mPoints[i]->m_appliedImpulse = mContacts[i].Impulse;
+            mPoints[i]->m_appliedImpulseLateral1 = mFrictions[i].Impulse;
+        }
+    }
+    const size_t count = mSlots.size();
+    for (size_t i = 1; i < count; ++i) {
+        const Slot& s = mSlots[i];
+        const Body& v = mVelocity[i];
+        s.Rigid->setLinearVelocity(s.V0 + btVector3(v.Dv[0], v.Dv[1], v.Dv[2]) + s.ExtF);
+        if (s.Spin) s.Rigid->setAngularVelocity(s.Wt);
+        if (pInfo.m_splitImpulse) {
+            const Body& p = mPush[i];
+            if (p.Dv[0] != 0.0f || p.Dv[1] != 0.0f || p.Dv[2] != 0.0f) {
+                btTransform moved;
+                btTransformUtil::integrateTransform(s.Rigid->getWorldTransform(), btVector3(p.Dv[0], p.Dv[1], p.Dv[2]),
+                                                    btVector3(0, 0, 0), pInfo.m_timeStep, moved);
+                s.Rigid->setWorldTransform(moved);
+            }
+        }
+        s.Rigid->setCompanionId(-1);
+    }
+    mSlots.resize(1);
+}
+
+// A group given up half way leaves no body marked as converted, so Bullet converts them afresh.
+void FrozenRotationSolver::ReleaseBodies() {
+    const size_t count = mSlots.size();
+    for (size_t i = 1; i < count; ++i) mSlots[i].Rigid->setCompanionId(-1);
+    mSlots.resize(std::min<size_t>(mSlots.size(), 1));
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+#include <vector>
+
+namespace eng {
+
+// Bullet's sequential-impulse solver, with a cheaper way through the groups a crowd makes: when no
+// body of a group can turn (angular factor zero, or no inverse inertia as for kinematic bodies) and
+// the group has no joints, every angular term of every contact row is zero, so the rows and bodies
+// shrink to their linear parts and are solved from small packed arrays. The arithmetic, its order,
+// the row order, warm starting, split impulse, friction directions and the early stop are Bullet's
+// own for its default solver mode, so such a group comes out as Bullet would solve it. Anything
+// else (a turning body, joints, rolling or anisotropic friction, linear factors, other solver
+// modes) is handed to Bullet unchanged.
+class FrozenRotationSolver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** pBodies, int pNumBodies, btPersistentManifold** pManifolds,
+                        int pNumManifolds, btTypedConstraint** pConstraints, int pNumConstraints,
+                        const btContactSolverInfo& pInfo, btIDebugDraw* pDebugDraw, btDispatcher* pDispatcher) override;
+
+    // Groups solved each way since the solver was made.
+    long FastGroups() const { return mFastGroups; }
+    long GeneralGroups() const { return mGeneralGroups; }
+
+private:
+    // What the iterations work on: a body's velocity change (or push) and inverse mass; a row's two
+    // bodies, its normal (the second body sees it reversed), and Bullet's row terms. Limit is the
+    // friction coefficient on friction rows.
+    struct Body {
+        float Dv[3];
+        float InvMass;
+    };
+    struct Row {
+        int A, B;
+        float N[3];
+        float Jac, Rhs, Cfm, Impulse, Limit;
+    };
+    // What the set-up and the write-back need of a body; slot 0 stands for every static body.
+    struct Slot {
+        btVector3 V{0, 0, 0};  // velocity with the step's external force
+        btVector3 W{0, 0, 0};  // angular velocity
+        btVector3 Wt{0, 0, 0};  // with the step's external torque
+        btVector3 V0{0, 0, 0};
+        btVector3 ExtF{0, 0, 0};
+        btRigidBody* Rigid = nullptr;
+        float InvMass = 0.0f;
+        bool Spin = false;  // turning without the solver turning it: its angular velocity enters the rows
+    };
+
+    static bool SolveContacts(std::vector<Row>& pRows, std::vector<Body>& pBodies);
+    static bool SolveFrictions(std::vector<Row>& pRows, const std::vector<Row>& pContacts, std::vector<Body>& pBodies);
+    bool Setup(btCollisionObject** pBodies, int pNumBodies, btPersistentManifold** pManifolds, int pNumManifolds,
+               const btContactSolverInfo& pInfo);
+    int AddBody(btCollisionObject& pObject, bool pInGroup, const btContactSolverInfo& pInfo);
+    int SlotOf(btCollisionObject& pObject, const btContactSolverInfo& pInfo);
+    bool AddManifold(btPersistentManifold& pManifold, const btContactSolverInfo& pInfo);
+    void AddContact(btManifoldPoint& pPoint, int pA, int pB, const btCollisionObject& pObjA,
+                    const btCollisionObject& pObjB, const btContactSolverInfo& pInfo);
+    void Iterate(const btContactSolverInfo& pInfo);
+    void WriteBack(const btContactSolverInfo& pInfo);
+    void ReleaseBodies();
+
+    std::vector<Slot> mSlots;
+    std::vector<Body> mVelocity, mPush;
+    std::vector<Row> mContacts, mFrictions, mPushRows;
+    std::vector<btManifoldPoint*> mPoints;
+    long mFastGroups = 0;
+    long mGeneralGroups = 0;
+};
+
+}  // namespace eng
