@@ -3,6 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdint>
+
+#include "engine/core/Prefetch.h"
 
 namespace eng {
 namespace {
@@ -12,6 +15,22 @@ constexpr int FOLLOWED_MODES = SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_CA
                                SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
 constexpr int GYROSCOPIC = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
                            BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+
+// How far ahead the set-up and write-back ask for memory: a crowd's bodies and manifolds lie all
+// over the heap and each is read once.
+constexpr int AHEAD = 6;
+
+// Where the fields read of a body and a manifold lie (Bullet's layout on this platform); a wrong
+// guess costs only speed.
+void FetchBody(const btCollisionObject* pObject) { PrefetchLines(reinterpret_cast<const char*>(pObject) + 128, 9); }
+void FetchManifold(const btPersistentManifold* pManifold) {
+    PrefetchLines(&pManifold->getContactPoint(0), 4);
+    PrefetchLines(&pManifold->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1, 1);
+}
+
+size_t Hash(const btCollisionObject* pObject) {
+    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pObject) >> 4) * 0x9E3779B97F4A7C15ull);
+}
 
 bool IsZero(const btVector3& pV) { return pV.x() == 0.0f && pV.y() == 0.0f && pV.z() == 0.0f; }
 
@@ -52,7 +71,6 @@ btScalar FrozenRotationSolver::solveGroup(btCollisionObject** pBodies, int pNumB
         WriteBack(pInfo);
         return 0.0f;
     }
-    ReleaseBodies();
     ++mGeneralGroups;
     return btSequentialImpulseConstraintSolver::solveGroup(pBodies, pNumBodies, pManifolds, pNumManifolds,
                                                            pConstraints, pNumConstraints, pInfo, pDebugDraw,
@@ -67,21 +85,34 @@ bool FrozenRotationSolver::Setup(btCollisionObject** pBodies, int pNumBodies, bt
     mFrictions.clear();
     mPushRows.clear();
     mPoints.clear();
+    mEntries = 0;
     mSlots.emplace_back();
     mVelocity.push_back(Body{{0.0f, 0.0f, 0.0f}, 0.0f});
-    for (int i = 0; i < pNumBodies; ++i) pBodies[i]->setCompanionId(-1);
-    for (int i = 0; i < pNumBodies; ++i)
+    // Bodies are found by address in a table of this solver's own rather than through Bullet's
+    // companion id, which would cost a read of each body per manifold.
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(pNumBodies) + 16) size *= 2;
+    mTable.assign(size, Entry{nullptr, 0});
+    for (int i = 0; i < pNumBodies; ++i) {
+        if (i + AHEAD < pNumBodies) FetchBody(pBodies[i + AHEAD]);
         if (AddBody(*pBodies[i], true, pInfo) < 0) return false;
-    for (int i = 0; i < pNumManifolds; ++i)
+    }
+    for (int i = 0; i < pNumManifolds; ++i) {
+        if (i + AHEAD < pNumManifolds) FetchManifold(pManifolds[i + AHEAD]);
         if (!AddManifold(*pManifolds[i], pInfo)) return false;
+    }
     return true;
 }
 
 // As Bullet's body conversion: moving and kinematic bodies get a slot, anything else is the static
 // slot. -1 when the group is not this solver's.
 int FrozenRotationSolver::AddBody(btCollisionObject& pObject, bool pInGroup, const btContactSolverInfo& pInfo) {
+    if (pObject.hasAnisotropicFriction()) return -1;
     btRigidBody* rb = btRigidBody::upcast(&pObject);
-    if (!rb || (rb->getInvMass() == 0.0f && !rb->isKinematicObject())) return 0;
+    if (!rb || (rb->getInvMass() == 0.0f && !rb->isKinematicObject())) {
+        Insert(&pObject, 0);
+        return 0;
+    }
     if (Turns(*rb) || rb->getLinearFactor() != btVector3(1, 1, 1)) return -1;
     const btScalar dt = pInfo.m_timeStep;
     Slot s;
@@ -109,14 +140,36 @@ int FrozenRotationSolver::AddBody(btCollisionObject& pObject, bool pInGroup, con
     const int id = static_cast<int>(mSlots.size());
     mSlots.push_back(s);
     mVelocity.push_back(Body{{0.0f, 0.0f, 0.0f}, s.InvMass});
-    pObject.setCompanionId(id);
+    Insert(&pObject, id);
     return id;
 }
 
+void FrozenRotationSolver::Insert(const btCollisionObject* pObject, int pSlot) {
+    // At most half full, so that a search meets a free entry soon.
+    if (2 * (mEntries + 1) > mTable.size()) {
+        mSpare.swap(mTable);
+        mTable.assign(2 * mSpare.size(), Entry{nullptr, 0});
+        mEntries = 0;
+        for (const Entry& e : mSpare)
+            if (e.Object) Insert(e.Object, e.Slot);
+    }
+    ++mEntries;
+    const size_t mask = mTable.size() - 1;
+    for (size_t at = Hash(pObject) & mask;; at = (at + 1) & mask) {
+        if (mTable[at].Object == nullptr) {
+            mTable[at] = Entry{pObject, pSlot};
+            return;
+        }
+    }
+}
+
 int FrozenRotationSolver::SlotOf(btCollisionObject& pObject, const btContactSolverInfo& pInfo) {
-    const int id = pObject.getCompanionId();
-    if (id > 0 && id < static_cast<int>(mSlots.size()) && mSlots[static_cast<size_t>(id)].Rigid == &pObject)
-        return id;
+    const size_t mask = mTable.size() - 1;
+    for (size_t at = Hash(&pObject) & mask;; at = (at + 1) & mask) {
+        if (mTable[at].Object == &pObject) return mTable[at].Slot;
+        if (mTable[at].Object == nullptr) break;
+    }
+    // Met first in a manifold: a static or kinematic body.
     return AddBody(pObject, false, pInfo);
 }
 
@@ -130,7 +183,6 @@ bool FrozenRotationSolver::AddManifold(btPersistentManifold& pManifold, const bt
     const float ma = mSlots[static_cast<size_t>(a)].InvMass;
     const float mb = mSlots[static_cast<size_t>(b)].InvMass;
     if (btVector3(ma, ma, ma).fuzzyZero() && btVector3(mb, mb, mb).fuzzyZero()) return true;
-    if (objA->hasAnisotropicFriction() || objB->hasAnisotropicFriction()) return false;
     for (int j = 0; j < pManifold.getNumContacts(); ++j) {
         btManifoldPoint& cp = pManifold.getContactPoint(j);
         if (cp.getDistance() > pManifold.getContactProcessingThreshold()) continue;
@@ -333,6 +385,7 @@ void FrozenRotationSolver::WriteBack(const btContactSolverInfo& pInfo) {
     }
     const size_t count = mSlots.size();
     for (size_t i = 1; i < count; ++i) {
+        if (i + AHEAD < count) PrefetchLines(reinterpret_cast<const char*>(mSlots[i + AHEAD].Rigid) + 320, 2);
         const Slot& s = mSlots[i];
         const Body& v = mVelocity[i];
         s.Rigid->setLinearVelocity(s.V0 + btVector3(v.Dv[0], v.Dv[1], v.Dv[2]) + s.ExtF);
@@ -346,16 +399,9 @@ void FrozenRotationSolver::WriteBack(const btContactSolverInfo& pInfo) {
                 s.Rigid->setWorldTransform(moved);
             }
         }
-        s.Rigid->setCompanionId(-1);
     }
     mSlots.resize(1);
 }
 
-// A group given up half way leaves no body marked as converted, so Bullet converts them afresh.
-void FrozenRotationSolver::ReleaseBodies() {
-    const size_t count = mSlots.size();
-    for (size_t i = 1; i < count; ++i) mSlots[i].Rigid->setCompanionId(-1);
-    mSlots.resize(std::min<size_t>(mSlots.size(), 1));
-}
 
 }  // namespace eng

@@ -59,12 +59,18 @@ private:
                     const btCollisionObject& pObjB, const btContactSolverInfo& pInfo);
     void Iterate(const btContactSolverInfo& pInfo);
     void WriteBack(const btContactSolverInfo& pInfo);
-    void ReleaseBodies();
+    void Insert(const btCollisionObject* pObject, int pSlot);
 
     std::vector<Slot> mSlots;
     std::vector<Body> mVelocity, mPush;
     std::vector<Row> mContacts, mFrictions, mPushRows;
     std::vector<btManifoldPoint*> mPoints;
+    struct Entry {
+        const btCollisionObject* Object;
+        int Slot;
+    };
+    std::vector<Entry> mTable, mSpare;  // open addressing, by address
+    size_t mEntries = 0;
     long mFastGroups = 0;
     long mGeneralGroups = 0;
 };
