@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace eng {
@@ -20,11 +21,37 @@ void ContactTracker::EndStep() {
     Diff(mTriggers, mNewTriggers, Kind::TriggerEnter, Kind::TriggerExit);
 }
 
+// By bytes, lowest first, skipping each byte that all keys share: ids are small, so half the bytes
+// of a key are zero everywhere. A big battle's few thousand pairs sort in four passes, several times
+// faster than by comparisons.
+void ContactTracker::SortKeys(std::vector<std::uint64_t>& pKeys) {
+    const size_t n = pKeys.size();
+    if (n < 256) {
+        std::sort(pKeys.begin(), pKeys.end());
+        return;
+    }
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (std::uint64_t k : pKeys)
+        for (unsigned b = 0; b < 8; ++b) ++counts[b][(k >> (8 * b)) & 0xffu];
+    mSortBuffer.resize(n);
+    std::uint64_t* from = pKeys.data();
+    std::uint64_t* to = mSortBuffer.data();
+    for (unsigned b = 0; b < 8; ++b) {
+        std::array<std::uint32_t, 256>& count = counts[b];
+        if (count[(from[0] >> (8 * b)) & 0xffu] == n) continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : count) start += std::exchange(c, start);
+        for (size_t i = 0; i < n; ++i) to[count[(from[i] >> (8 * b)) & 0xffu]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != pKeys.data()) pKeys.swap(mSortBuffer);
+}
+
 // A sorted merge of two sorted sets; std::set was ten times slower for the thousands of pairs of a
 // big battle.
 void ContactTracker::Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, Kind pBegin,
                           Kind pEnd) {
-    std::sort(pNew.begin(), pNew.end());
+    SortKeys(pNew);
     pNew.erase(std::unique(pNew.begin(), pNew.end()), pNew.end());
     size_t i = 0, j = 0;
     mBegins.clear();

@@ -73,6 +73,7 @@ private:
     static std::uint64_t Key(int pA, int pB);
     static int Low(std::uint64_t pKey) { return static_cast<int>(pKey >> 32); }
     static int High(std::uint64_t pKey) { return static_cast<int>(pKey & 0xffffffffu); }
+    void SortKeys(std::vector<std::uint64_t>& pKeys);
     void Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, Kind pBegin, Kind pEnd);
     void EndPairsOf(int pId, std::vector<std::uint64_t>& pSet, Kind pBegin, Kind pEnd);
 
@@ -80,6 +81,7 @@ private:
     std::vector<std::uint64_t> mContacts, mTriggers;  // touching after the last step, sorted
     std::vector<std::uint64_t> mNewContacts, mNewTriggers;
     std::vector<std::uint64_t> mBegins;  // of the set being compared; kept, so a step allocates nothing
+    std::vector<std::uint64_t> mSortBuffer;  // the other half of the sort, kept likewise
     std::vector<Event> mPending;
     bool mDelivering = false;
 };
