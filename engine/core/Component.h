@@ -49,6 +49,10 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void FixedUpdate() {}
+    // Called in the step's walk a few components before this one's FixedUpdate: a component whose
+    // step reads memory away from itself asks for it here, so the wait overlaps the work of the
+    // components in between. Only asks (PrefetchLines): it must change nothing.
+    virtual void PrefetchFixedUpdate() const {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}

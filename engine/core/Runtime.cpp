@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Prefetch.h"
 #include "engine/core/SceneManager.h"
@@ -86,16 +87,24 @@ bool Runnable(const Component* pComponent) {
 //
 // With thousands of components the pass waits on memory more than it works: each component and
 // its object are asked for a few places ahead (the snapshot holds only live pointers).
-template <typename F>
-void ForEachListed(const std::vector<Component*>& pList, F&& pCall) {
+// A pass may also let the component a few places ahead ask for memory of its own (pAhead), once
+// its first lines, fetched further ahead, have had time to arrive.
+template <typename F, typename A>
+void ForEachListed(const std::vector<Component*>& pList, F&& pCall, A&& pAhead) {
     auto& snapshot = State().Snapshot;
     snapshot.assign(pList.begin(), pList.end());
-    constexpr size_t COMPONENT_AHEAD = 8, OBJECT_AHEAD = 4;
+    constexpr size_t COMPONENT_AHEAD = 8, OBJECT_AHEAD = 4, OWN_AHEAD = 4;
     for (size_t i = 0; i < snapshot.size(); ++i) {
         if (i + COMPONENT_AHEAD < snapshot.size()) PrefetchLines(snapshot[i + COMPONENT_AHEAD], 8);
         if (i + OBJECT_AHEAD < snapshot.size()) PrefetchLines(&snapshot[i + OBJECT_AHEAD]->GetGameObject(), 6);
+        if (i + OWN_AHEAD < snapshot.size()) pAhead(snapshot[i + OWN_AHEAD]);
         pCall(snapshot[i]);
     }
+}
+
+template <typename F>
+void ForEachListed(const std::vector<Component*>& pList, F&& pCall) {
+    ForEachListed(pList, std::forward<F>(pCall), [](Component*) {});
 }
 
 // Walks by index, so a system added mid-pass behind the current one runs in it; after a change of
@@ -211,9 +220,12 @@ void Runtime::Frame(float pRealDelta) {
         s.Accumulator -= Time::FIXED_DELTA_TIME;
         ++steps;
         Time::SetInFixedStep(true);
-        ForEachListed(s.Passes.FixedUpdate, [](Component* c) {
-            if (c->mStarted && Runnable(c)) c->FixedUpdate();
-        });
+        ForEachListed(
+            s.Passes.FixedUpdate,
+            [](Component* c) {
+                if (c->mStarted && Runnable(c)) c->FixedUpdate();
+            },
+            [](Component* c) { c->PrefetchFixedUpdate(); });
         ForEachSystem([](EngineSystem* sys) { sys->FixedStep(Time::FIXED_DELTA_TIME); });
         Time::SetInFixedStep(false);
         RunPendingStarts();

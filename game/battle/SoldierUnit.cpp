@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -214,6 +215,14 @@ float SoldierUnit::AttackPeriod() {
                           ": attacking once per physics step");
     }
     return eng::Time::FIXED_DELTA_TIME;
+}
+
+void SoldierUnit::PrefetchFixedUpdate() const {
+    // The state and the body live apart from the soldier, and the physics step between two of the
+    // soldier's steps has pushed them out of the cache.
+    eng::PrefetchLines(mFSM.GetCurrentState(), 1);
+    eng::PrefetchLines(mBody.Block().get(), 1);
+    eng::PrefetchLines(mBody.Raw(), 2);
 }
 
 void SoldierUnit::FixedUpdate() {

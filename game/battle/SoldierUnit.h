@@ -83,6 +83,7 @@ public:
     // record gives none (a zero period would restart its timer inside its own completion forever).
     float AttackPeriod();
 
+    void PrefetchFixedUpdate() const override;
     void FixedUpdate() override;
     void OnCollisionEnter(eng::Collider& pOther) override;
     void OnCollisionExit(eng::Collider& pOther) override;

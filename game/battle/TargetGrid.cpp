@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Transform.h"
 #include "game/battle/SoldierUnit.h"
 
@@ -20,7 +21,20 @@ void TargetGrid::Build(const std::vector<eng::Ref<SoldierUnit>>& pList) {
     mScratch.clear();
     float minX = std::numeric_limits<float>::max(), minZ = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
-    for (size_t i = 0; i < pList.size(); ++i) {
+    // Each soldier is three places in memory (its handle's block, the soldier, its transform) that
+    // the physics step has long pushed out of the cache: they are asked for in stages ahead, so
+    // the waits overlap instead of following one another.
+    constexpr size_t SOLDIER_AHEAD = 12, TRANSFORM_AHEAD = 6;
+    const size_t count = pList.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + SOLDIER_AHEAD < count) {
+            const eng::Ref<SoldierUnit>& ahead = pList[i + SOLDIER_AHEAD];
+            eng::PrefetchLines(ahead.Block().get(), 1);
+            eng::PrefetchLines(ahead.Raw(), 2);
+        }
+        if (i + TRANSFORM_AHEAD < count)
+            if (const SoldierUnit* ahead = pList[i + TRANSFORM_AHEAD].Get(); ahead && ahead->mTrans)
+                eng::PrefetchLines(ahead->mTrans, 4);
         SoldierUnit* s = pList[i].Get();
         if (!s || s->IsDead()) continue;
         const glm::vec3 p = s->RelativePos();

@@ -19,6 +19,11 @@ class GroupManager;
 // Anything in a battle that has hit points and can be killed: soldiers and the two bases.
 class WarUnit : public eng::Component {
 public:
+    // First, beside the object header: a search over thousands of units reads only these, and
+    // they then share the unit's first two cache lines wherever its allocation starts.
+    eng::Transform* mTrans = nullptr;  // this object's own node
+    std::int32_t mCurHp = 0;
+
     std::function<void()> DelDie;
     eng::Ref<GroupManager> AgainstGroup;
     std::int32_t UnitType = 0;
@@ -30,9 +35,6 @@ public:
     std::int32_t AtkArea = 0;
     float AtkInterval = 1.0f;
     float AtkDistance = 0.0f;
-
-    std::int32_t mCurHp = 0;
-    eng::Transform* mTrans = nullptr;  // this object's own node
 
     int GroupLayer() const;
     void SetGroupLayer(int pLayer);
