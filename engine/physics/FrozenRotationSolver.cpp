@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Prefetch.h"
 
@@ -41,17 +44,55 @@ bool Turns(const btRigidBody& pBody) {
     return !IsZero(pBody.getAngularFactor()) && !IsZero(pBody.getInvInertiaTensorWorld());
 }
 
-// Bullet's dot product, left to right: the rows must round as Bullet's do.
-inline float Dot(const float* pA, const float* pB) { return pA[0] * pB[0] + pA[1] * pB[1] + pA[2] * pB[2]; }
+// The rows must round as Bullet's do: every product and sum below is one of Bullet's, in its
+// order; the vector forms only do three of them at once.
+#if defined(__SSE2__)
+// Bullet's dot product, left to right, of the row's normal with the first three lanes.
+[[gnu::always_inline]] inline float Dot(__m128 pNormal, __m128 pV) {
+    const __m128 p = _mm_mul_ps(pNormal, pV);
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(p, _mm_shuffle_ps(p, p, 1)), _mm_movehl_ps(p, p)));
+}
+#else
+[[gnu::always_inline]] inline float Dot(const float* pA, const float* pB) {
+    return pA[0] * pB[0] + pA[1] * pB[1] + pA[2] * pB[2];
+}
+#endif
 
-// One impulse on a row's two bodies: the first along the normal, the second against it.
-template <typename Row>
-inline void Apply(const Row& pRow, float* pDvA, float pMassA, float* pDvB, float pMassB,
-                  float pImpulse) {
+// The impulse change a row asks for before its limits.
+template <typename Row, typename Body>
+[[gnu::always_inline]] inline float Wanted(const Row& pRow, const Body& pA, const Body& pB) {
+#if defined(__SSE2__)
+    const __m128 n = _mm_loadu_ps(pRow.N);
+    const float va = Dot(n, _mm_load_ps(pA.Dv));
+    const float vb = Dot(n, _mm_load_ps(pB.Dv));
+#else
+    const float va = Dot(pRow.N, pA.Dv);
+    const float vb = Dot(pRow.N, pB.Dv);
+#endif
+    float d = pRow.Rhs - pRow.Impulse * pRow.Cfm;
+    d -= va * pRow.Jac;
+    d += vb * pRow.Jac;  // the second body sees the normal reversed
+    return d;
+}
+
+// One impulse on a row's two bodies: the first along the normal, the second against it. The
+// fourth lane, the inverse mass, is left as it is.
+template <typename Row, typename Body>
+[[gnu::always_inline]] inline void Apply(const Row& pRow, Body& pA, Body& pB, float pImpulse) {
+#if defined(__SSE2__)
+    const __m128 three = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 n = _mm_loadu_ps(pRow.N);
+    const __m128 d = _mm_set1_ps(pImpulse);
+    const __m128 ia = _mm_and_ps(_mm_mul_ps(_mm_mul_ps(n, _mm_set1_ps(pA.InvMass)), d), three);
+    const __m128 ib = _mm_and_ps(_mm_mul_ps(_mm_mul_ps(n, _mm_set1_ps(pB.InvMass)), d), three);
+    _mm_store_ps(pA.Dv, _mm_add_ps(_mm_load_ps(pA.Dv), ia));
+    _mm_store_ps(pB.Dv, _mm_sub_ps(_mm_load_ps(pB.Dv), ib));
+#else
     for (int k = 0; k < 3; ++k) {
-        pDvA[k] += (pRow.N[k] * pMassA) * pImpulse;
-        pDvB[k] -= (pRow.N[k] * pMassB) * pImpulse;
+        pA.Dv[k] += (pRow.N[k] * pA.InvMass) * pImpulse;
+        pB.Dv[k] -= (pRow.N[k] * pB.InvMass) * pImpulse;
     }
+#endif
 }
 
 }  // namespace
@@ -242,7 +283,7 @@ void FrozenRotationSolver::AddContact(btManifoldPoint& pPoint, int pA, int pB, c
     contact.Impulse = warm ? pPoint.m_appliedImpulse * pInfo.m_warmstartingFactor : 0.0f;
     Body& ba = mVelocity[static_cast<size_t>(pA)];
     Body& bb = mVelocity[static_cast<size_t>(pB)];
-    if (warm) Apply(contact, ba.Dv, ba.InvMass, bb.Dv, bb.InvMass, contact.Impulse);
+    if (warm) Apply(contact, ba, bb, contact.Impulse);
 
     btScalar vel1Dotn = n.dot(sa.V);
     if (sa.Spin) vel1Dotn += r1.cross(n).dot(sa.Wt);
@@ -307,9 +348,7 @@ bool FrozenRotationSolver::SolveContacts(std::vector<Row>& pRows, std::vector<Bo
     for (Row& r : pRows) {
         Body& a = bodies[r.A];
         Body& b = bodies[r.B];
-        float d = r.Rhs - r.Impulse * r.Cfm;
-        d -= Dot(r.N, a.Dv) * r.Jac;
-        d += Dot(r.N, b.Dv) * r.Jac;
+        float d = Wanted(r, a, b);
         const float sum = r.Impulse + d;
         if (sum < 0.0f) {
             d = 0.0f - r.Impulse;
@@ -317,7 +356,7 @@ bool FrozenRotationSolver::SolveContacts(std::vector<Row>& pRows, std::vector<Bo
         } else {
             r.Impulse = sum;
         }
-        Apply(r, a.Dv, a.InvMass, b.Dv, b.InvMass, d);
+        Apply(r, a, b, d);
         changed |= d != 0.0f;
     }
     return changed;
@@ -337,9 +376,7 @@ bool FrozenRotationSolver::SolveFrictions(std::vector<Row>& pRows, const std::ve
         const float upper = r.Limit * total;
         Body& a = bodies[r.A];
         Body& b = bodies[r.B];
-        float d = r.Rhs - r.Impulse * r.Cfm;
-        d -= Dot(r.N, a.Dv) * r.Jac;
-        d += Dot(r.N, b.Dv) * r.Jac;
+        float d = Wanted(r, a, b);
         const float sum = r.Impulse + d;
         if (sum < lower) {
             d = lower - r.Impulse;
@@ -350,7 +387,7 @@ bool FrozenRotationSolver::SolveFrictions(std::vector<Row>& pRows, const std::ve
         } else {
             r.Impulse = sum;
         }
-        Apply(r, a.Dv, a.InvMass, b.Dv, b.InvMass, d);
+        Apply(r, a, b, d);
         changed |= d != 0.0f;
     }
     return changed;

@@ -27,7 +27,7 @@ private:
     // What the iterations work on: a body's velocity change (or push) and inverse mass; a row's two
     // bodies, its normal (the second body sees it reversed), and Bullet's row terms. Limit is the
     // friction coefficient on friction rows.
-    struct Body {
+    struct alignas(16) Body {
         float Dv[3];
         float InvMass;
     };

@@ -144,6 +144,8 @@ TEST(FrozenRotationSolverTest, SolvesTheCrowdAsBulletDoesAndLeavesTurningBodiesT
                 }
             }
         }
+        // Same arithmetic in the same order: with Bullet's scalar build the two agree bit for bit;
+        // the margin only allows for a build whose rounding differs, before it grows over the steps.
         EXPECT_LE(worst, 1e-5f) << "body " << worstBody << " at step " << worstStep;
 
         const auto& solver = static_cast<const eng::FrozenRotationSolver&>(*ours.Solver);
