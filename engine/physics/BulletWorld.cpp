@@ -172,7 +172,11 @@ void BulletWorld::DetachStandalone(Collider& pCollider) {
         World->removeCollisionObject(At(pCollider).Object);
         delete At(pCollider).Object;
         At(pCollider).Object = nullptr;
-        std::erase(Standalone, &pCollider);
+        const auto at = std::find(Standalone.begin(), Standalone.end(), &pCollider);
+        if (at != Standalone.end()) {
+            StandaloneSynced.erase(StandaloneSynced.begin() + (at - Standalone.begin()));
+            Standalone.erase(at);
+        }
     }
     if (!At(pCollider).PartOf) {
         delete At(pCollider).Shape;
@@ -259,6 +263,7 @@ void BulletWorld::BuildStandalone(Collider& pCollider) {
     World->updateSingleAabb(object);  // with the contact margin, as a step gives an awake object
     At(pCollider).Object = object;
     Standalone.push_back(&pCollider);
+    StandaloneSynced.push_back({&pCollider, &At(pCollider), &pCollider.GetGameObject(), object});
 }
 
 btTransform BulletWorld::StandalonePose(const Collider& pCollider) const {
@@ -557,6 +562,23 @@ namespace {
     PrefetchLines(ahead.Object, 2);
     PrefetchLines(&ahead.Object->GetTransform(), 4);
 }
+// A moving standalone object (an arrow) is posed and given new bounds: its collider, object and
+// Bullet object, then its shape and grid entry.
+[[gnu::always_inline]] inline void FetchAhead(const std::vector<BulletWorld::StandaloneRecord>& pSynced, size_t pIndex) {
+    if (pIndex + 4 < pSynced.size()) {
+        const BulletWorld::StandaloneRecord& ahead = pSynced[pIndex + 4];
+        PrefetchLines(ahead.Owner, 2);
+        PrefetchLines(ahead.Slot, 2);
+        PrefetchLines(ahead.Object, 2);
+        PrefetchLines(&ahead.Object->GetTransform(), 4);
+        PrefetchLines(ahead.Bullet, 6);
+    }
+    if (pIndex + 2 < pSynced.size()) {
+        const btCollisionObject* ahead = pSynced[pIndex + 2].Bullet;
+        PrefetchLines(ahead->getCollisionShape(), 1);
+        PrefetchLines(ahead->getBroadphaseHandle(), 2);
+    }
+}
 }  // namespace
 
 // Only what changed is written: a world scale is read again only after some scale or parent
@@ -603,10 +625,13 @@ void BulletWorld::SyncIn() {
         slot.LastPosition = pos;
         slot.LastRotation = rot;
     }
-    for (Collider* c : Standalone) {
-        ColliderSlot& slot = At(*c);
-        btCollisionObject* object = slot.Object;
-        const int layer = c->GetGameObject().GetLayer();
+    for (size_t i = 0; i < StandaloneSynced.size(); ++i) {
+        FetchAhead(StandaloneSynced, i);
+        const StandaloneRecord& r = StandaloneSynced[i];
+        Collider* c = r.Owner;
+        ColliderSlot& slot = *r.Slot;
+        btCollisionObject* object = r.Bullet;
+        const int layer = r.Object->GetLayer();
         if (layer != slot.Layer) {
             slot.Layer = layer;
             Refilter(object, layer);
@@ -753,6 +778,7 @@ void BulletWorld::Clear() {
     DirtyBodies.clear();
     Resized.clear();
     Standalone.clear();
+    StandaloneSynced.clear();
     Simulated.clear();
     Synced.clear();
     World.reset();

@@ -74,6 +74,14 @@ public:
         bool FreezeRotation;
     };
     std::vector<SyncRecord> Synced;
+    // The same for Standalone: what the sync reads of each, in its order.
+    struct StandaloneRecord {
+        Collider* Owner;
+        ColliderSlot* Slot;
+        GameObject* Object;
+        btCollisionObject* Bullet;
+    };
+    std::vector<StandaloneRecord> StandaloneSynced;
     std::uint64_t SyncedScaleEpoch = ~std::uint64_t{0};
 
     void Create();
