@@ -575,7 +575,7 @@ namespace {
     }
     if (pIndex + 2 < pSynced.size()) {
         const btCollisionObject* ahead = pSynced[pIndex + 2].Bullet;
-        PrefetchLines(ahead->getCollisionShape(), 1);
+        PrefetchLines(ahead->getCollisionShape(), 2);
         PrefetchLines(ahead->getBroadphaseHandle(), 2);
     }
 }

@@ -63,10 +63,11 @@ private:
                 for (int i = 0; i < mManifolds.size(); ++i) FetchManifold(mManifolds[i]);
             }
         }
+        // A shape of a few dozen bytes may straddle two lines.
         if (pAt + AHEAD_NEAR < mCount) {
             const btBroadphasePair& p = mFirst[pAt + AHEAD_NEAR];
-            PrefetchLines(ObjectOf(p.m_pProxy0)->getCollisionShape(), 1);
-            PrefetchLines(ObjectOf(p.m_pProxy1)->getCollisionShape(), 1);
+            PrefetchLines(ObjectOf(p.m_pProxy0)->getCollisionShape(), 2);
+            PrefetchLines(ObjectOf(p.m_pProxy1)->getCollisionShape(), 2);
         }
     }
 

@@ -24,7 +24,7 @@ void CrowdWorld::updateAabbs() {
         if (i + 2 * AHEAD < count) PrefetchLines(m_collisionObjects[i + 2 * AHEAD], 5);
         if (i + AHEAD < count) {
             const btCollisionObject* ahead = m_collisionObjects[i + AHEAD];
-            PrefetchLines(ahead->getCollisionShape(), 1);
+            PrefetchLines(ahead->getCollisionShape(), 2);
             PrefetchLines(ahead->getBroadphaseHandle(), 2);
         }
         btCollisionObject* object = m_collisionObjects[i];
