@@ -51,7 +51,7 @@ private:
             const btBroadphasePair& p = mFirst[pAt + AHEAD_FAR];
             PrefetchLines(p.m_pProxy0, 1);
             PrefetchLines(p.m_pProxy1, 1);
-            if (p.m_algorithm) PrefetchLines(p.m_algorithm, 2);
+            if (p.m_algorithm) PrefetchLines(p.m_algorithm, 3);  // pooled without line alignment
         }
         if (pAt + AHEAD_MID < mCount) {
             const btBroadphasePair& p = mFirst[pAt + AHEAD_MID];
