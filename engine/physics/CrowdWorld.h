@@ -1,6 +1,8 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/IslandGroups.h"
+
 namespace eng {
 
 // Bullet's world with fewer passes over its bodies. A step walks every body several times: to
@@ -21,6 +23,7 @@ protected:
     void createPredictiveContacts(btScalar pTimeStep) override;
     void integrateTransforms(btScalar pTimeStep) override;
     void updateActivationState(btScalar pTimeStep) override;
+    void solveConstraints(btContactSolverInfo& pInfo) override;
 
 private:
     static void Damp(btRigidBody& pBody, btScalar pTimeStep);
@@ -28,6 +31,7 @@ private:
 
     bool mSwept = false;          // some body of this step may be swept
     bool mSleepUpdated = false;   // the move pass of this step updated the sleeping states
+    IslandGroups mIslandGroups;
 };
 
 }  // namespace eng
