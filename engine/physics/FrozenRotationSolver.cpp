@@ -22,11 +22,13 @@ constexpr int GYROSCOPIC = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROS
 // How far ahead the set-up and write-back ask for memory: a crowd's bodies and manifolds lie all
 // over the heap and each is read once.
 constexpr int AHEAD = 6;
+constexpr int MANIFOLDS_AHEAD = 12;
 
 // Where the fields read of a body and a manifold lie (Bullet's layout on this platform); a wrong
 // guess costs only speed.
-void FetchBody(const btCollisionObject* pObject) { PrefetchLines(reinterpret_cast<const char*>(pObject) + 128, 9); }
-void FetchManifold(const btPersistentManifold* pManifold) {
+// Inlined by force: a call that only prefetches would be dropped.
+[[gnu::always_inline]] inline void FetchBody(const btCollisionObject* pObject) { PrefetchLines(reinterpret_cast<const char*>(pObject) + 128, 9); }
+[[gnu::always_inline]] inline void FetchManifold(const btPersistentManifold* pManifold) {
     PrefetchLines(&pManifold->getContactPoint(0), 4);
     PrefetchLines(&pManifold->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1, 1);
 }
@@ -139,7 +141,7 @@ bool FrozenRotationSolver::Setup(btCollisionObject** pBodies, int pNumBodies, bt
         if (AddBody(*pBodies[i], true, pInfo) < 0) return false;
     }
     for (int i = 0; i < pNumManifolds; ++i) {
-        if (i + AHEAD < pNumManifolds) FetchManifold(pManifolds[i + AHEAD]);
+        if (i + MANIFOLDS_AHEAD < pNumManifolds) FetchManifold(pManifolds[i + MANIFOLDS_AHEAD]);
         if (!AddManifold(*pManifolds[i], pInfo)) return false;
     }
     return true;
