@@ -172,11 +172,7 @@ void BulletWorld::DetachStandalone(Collider& pCollider) {
         World->removeCollisionObject(At(pCollider).Object);
         delete At(pCollider).Object;
         At(pCollider).Object = nullptr;
-        const auto at = std::find(Standalone.begin(), Standalone.end(), &pCollider);
-        if (at != Standalone.end()) {
-            StandaloneSynced.erase(StandaloneSynced.begin() + (at - Standalone.begin()));
-            Standalone.erase(at);
-        }
+        std::erase_if(Standalone, [&](const StandaloneRecord& r) { return r.Owner == &pCollider; });
     }
     if (!At(pCollider).PartOf) {
         delete At(pCollider).Shape;
@@ -197,11 +193,7 @@ void BulletWorld::DetachBody(Rigidbody& pBody) {
         World->removeRigidBody(body);
         delete body;
         At(pBody).Body = nullptr;
-        const auto at = std::find(Simulated.begin(), Simulated.end(), &pBody);
-        if (at != Simulated.end()) {
-            Synced.erase(Synced.begin() + (at - Simulated.begin()));
-            Simulated.erase(at);
-        }
+        std::erase_if(Simulated, [&](const SyncRecord& r) { return r.Owner == &pBody; });
     }
     delete At(pBody).Compound;
     At(pBody).Compound = nullptr;
@@ -262,8 +254,7 @@ void BulletWorld::BuildStandalone(Collider& pCollider) {
     World->addCollisionObject(object, LayerGroup(At(pCollider).Layer), Mask(At(pCollider).Layer));
     World->updateSingleAabb(object);  // with the contact margin, as a step gives an awake object
     At(pCollider).Object = object;
-    Standalone.push_back(&pCollider);
-    StandaloneSynced.push_back({&pCollider, &At(pCollider), &pCollider.GetGameObject(), object});
+    Standalone.push_back({&pCollider, &At(pCollider), &pCollider.GetGameObject(), object});
 }
 
 btTransform BulletWorld::StandalonePose(const Collider& pCollider) const {
@@ -418,8 +409,7 @@ void BulletWorld::BuildBody(Rigidbody& pBody) {
     pBody.mPendingImpulse = pBody.mPendingForce = glm::vec3(0.0f);
     pBody.mWantsSleep = false;
     World->updateSingleAabb(body);  // with the contact margin, as a step gives an awake body
-    Simulated.push_back(&pBody);
-    Synced.push_back({body, &At(pBody), &pBody.GetGameObject(), pBody.mKinematic, pBody.mFreezeRotation});
+    Simulated.push_back({&pBody, body, &At(pBody), &pBody.GetGameObject(), pBody.mKinematic, pBody.mFreezeRotation});
 }
 
 // A kinematic body may sleep: one that stays put for Bullet's sleeping time is no longer
@@ -551,9 +541,9 @@ void BulletWorld::Refilter(btCollisionObject* pObject, int pLayer) {
 // them some bodies ahead. Inlined by force: a call that only prefetches counts as doing nothing
 // to the compiler, which drops it.
 namespace {
-[[gnu::always_inline]] inline void FetchAhead(const std::vector<BulletWorld::SyncRecord>& pSynced, size_t pIndex) {
-    if (pIndex + 8 >= pSynced.size()) return;
-    const BulletWorld::SyncRecord& ahead = pSynced[pIndex + 8];
+[[gnu::always_inline]] inline void FetchAhead(const std::vector<BulletWorld::SyncRecord>& pRecords, size_t pIndex) {
+    if (pIndex + 8 >= pRecords.size()) return;
+    const BulletWorld::SyncRecord& ahead = pRecords[pIndex + 8];
     // The Bullet body's poses and its sleeping state.
     PrefetchLines(ahead.Body, 3);
     PrefetchLines(reinterpret_cast<const char*>(ahead.Body) + 240, 1);
@@ -564,17 +554,17 @@ namespace {
 }
 // A moving standalone object (an arrow) is posed and given new bounds: its collider, object and
 // Bullet object, then its shape and grid entry.
-[[gnu::always_inline]] inline void FetchAhead(const std::vector<BulletWorld::StandaloneRecord>& pSynced, size_t pIndex) {
-    if (pIndex + 4 < pSynced.size()) {
-        const BulletWorld::StandaloneRecord& ahead = pSynced[pIndex + 4];
+[[gnu::always_inline]] inline void FetchAhead(const std::vector<BulletWorld::StandaloneRecord>& pRecords, size_t pIndex) {
+    if (pIndex + 4 < pRecords.size()) {
+        const BulletWorld::StandaloneRecord& ahead = pRecords[pIndex + 4];
         PrefetchLines(ahead.Owner, 2);
         PrefetchLines(ahead.Slot, 2);
         PrefetchLines(ahead.Object, 2);
         PrefetchLines(&ahead.Object->GetTransform(), 4);
         PrefetchLines(ahead.Bullet, 6);
     }
-    if (pIndex + 2 < pSynced.size()) {
-        const btCollisionObject* ahead = pSynced[pIndex + 2].Bullet;
+    if (pIndex + 2 < pRecords.size()) {
+        const btCollisionObject* ahead = pRecords[pIndex + 2].Bullet;
         PrefetchLines(ahead->getCollisionShape(), 2);
         PrefetchLines(ahead->getBroadphaseHandle(), 2);
     }
@@ -588,8 +578,8 @@ void BulletWorld::SyncIn() {
     SyncedScaleEpoch = Transform::ScaleEpoch();
     const size_t simulated = Simulated.size();
     for (size_t i = 0; i < simulated; ++i) {
-        FetchAhead(Synced, i);
-        const SyncRecord& r = Synced[i];
+        FetchAhead(Simulated, i);
+        const SyncRecord& r = Simulated[i];
         BodySlot& slot = *r.Slot;
         btRigidBody* body = r.Body;
         const int layer = r.Object->GetLayer();
@@ -625,9 +615,9 @@ void BulletWorld::SyncIn() {
         slot.LastPosition = pos;
         slot.LastRotation = rot;
     }
-    for (size_t i = 0; i < StandaloneSynced.size(); ++i) {
-        FetchAhead(StandaloneSynced, i);
-        const StandaloneRecord& r = StandaloneSynced[i];
+    for (size_t i = 0; i < Standalone.size(); ++i) {
+        FetchAhead(Standalone, i);
+        const StandaloneRecord& r = Standalone[i];
         Collider* c = r.Owner;
         ColliderSlot& slot = *r.Slot;
         btCollisionObject* object = r.Bullet;
@@ -652,8 +642,8 @@ void BulletWorld::SyncIn() {
 void BulletWorld::SyncOut() {
     const size_t simulated = Simulated.size();
     for (size_t i = 0; i < simulated; ++i) {
-        FetchAhead(Synced, i);
-        const SyncRecord& r = Synced[i];
+        FetchAhead(Simulated, i);
+        const SyncRecord& r = Simulated[i];
         if (r.Kinematic) continue;
         BodySlot& slot = *r.Slot;
         btRigidBody* body = r.Body;
@@ -778,9 +768,7 @@ void BulletWorld::Clear() {
     DirtyBodies.clear();
     Resized.clear();
     Standalone.clear();
-    StandaloneSynced.clear();
     Simulated.clear();
-    Synced.clear();
     World.reset();
     Solver.reset();
     Broadphase.reset();

@@ -57,31 +57,30 @@ public:
     std::vector<Collider*> DirtyColliders;
     std::vector<Rigidbody*> DirtyBodies;
     std::vector<Collider*> Resized;
-    std::vector<Collider*> Standalone;  // colliders with their own Bullet object
     // Lists a step works through, kept between steps so that a battle's steady state allocates
     // nothing. The dirty lists swap with these, so marks made meanwhile go to a fresh list.
     std::vector<Collider*> CollidersWork, ResizedWork, PartsWork, Below;
     std::vector<Rigidbody*> BodiesWork;
-    std::vector<Rigidbody*> Simulated;  // bodies with a Bullet body
-    // What the pose sync reads of each of Simulated, in the same order: one record a step walks
-    // in order instead of three scattered ones. Fixed while the Bullet body stands (a change to
-    // any of it rebuilds the body before the next step).
+    // Bodies with a Bullet body, with what the pose sync reads of each: one record a step walks in
+    // order instead of three scattered ones. Fixed while the Bullet body stands (a change to any of
+    // it rebuilds the body before the next step).
     struct SyncRecord {
+        Rigidbody* Owner;
         btRigidBody* Body;
         BodySlot* Slot;
         GameObject* Object;
         bool Kinematic;
         bool FreezeRotation;
     };
-    std::vector<SyncRecord> Synced;
-    // The same for Standalone: what the sync reads of each, in its order.
+    std::vector<SyncRecord> Simulated;
+    // Colliders with their own Bullet object, likewise.
     struct StandaloneRecord {
         Collider* Owner;
         ColliderSlot* Slot;
         GameObject* Object;
         btCollisionObject* Bullet;
     };
-    std::vector<StandaloneRecord> StandaloneSynced;
+    std::vector<StandaloneRecord> Standalone;
     std::uint64_t SyncedScaleEpoch = ~std::uint64_t{0};
 
     void Create();

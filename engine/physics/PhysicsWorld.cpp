@@ -141,8 +141,8 @@ void PhysicsWorld::SetLayerCollision(int pLayerA, int pLayerB, bool pCollide) {
     };
     set(pLayerA, pLayerB);
     set(pLayerB, pLayerA);
-    for (Rigidbody* b : bullet.Simulated) bullet.Refilter(bullet.At(*b).Body, bullet.At(*b).Layer);
-    for (Collider* c : bullet.Standalone) bullet.Refilter(bullet.At(*c).Object, bullet.At(*c).Layer);
+    for (const auto& r : bullet.Simulated) bullet.Refilter(r.Body, r.Slot->Layer);
+    for (const auto& r : bullet.Standalone) bullet.Refilter(r.Bullet, r.Slot->Layer);
 }
 
 bool PhysicsWorld::GetLayerCollision(int pLayerA, int pLayerB) const {
@@ -156,7 +156,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& pGravity) {
     BulletWorld& bullet = mImpl->Bullet;
     bullet.Gravity = pGravity;
     bullet.World->setGravity(ToBt(pGravity));
-    for (Rigidbody* b : bullet.Simulated) bullet.ApplyFactors(*b);
+    for (const auto& r : bullet.Simulated) bullet.ApplyFactors(*r.Owner);
 }
 
 int PhysicsWorld::BodyCount() const { return mImpl->Bullet.World->getNumCollisionObjects(); }
