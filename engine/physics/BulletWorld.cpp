@@ -17,6 +17,7 @@
 #include "engine/physics/CrowdDispatcher.h"
 #include "engine/physics/CrowdWorld.h"
 #include "engine/physics/FrozenRotationSolver.h"
+#include "engine/physics/ManifoldPrefetch.h"
 
 namespace eng {
 namespace {
@@ -708,12 +709,7 @@ void BulletWorld::AddPair(ContactTracker& pPairs, const btCollisionObject* pA, c
 // The manifolds lie all over the heap and each leads to two objects: they are asked for ahead.
 namespace {
 [[gnu::always_inline]] inline void FetchManifoldAhead(btPersistentManifold* const* pManifolds, int pIndex, int pCount) {
-    if (pIndex + 8 < pCount) {
-        // The two bodies and the count, at the manifold's end (which may straddle two lines).
-        const char* end = reinterpret_cast<const char*>(pManifolds[pIndex + 8]) + sizeof(btPersistentManifold);
-        PrefetchLines(end - 32, 1);
-        PrefetchLines(end - 1, 1);
-    }
+    if (pIndex + 8 < pCount) PrefetchManifoldTail(pManifolds[pIndex + 8]);
     if (pIndex + 4 < pCount) {
         const btPersistentManifold* m = pManifolds[pIndex + 4];
         PrefetchLines(reinterpret_cast<const char*>(m->getBody0()) + 192, 2);

@@ -1,6 +1,7 @@
 #include "engine/physics/CrowdDispatcher.h"
 
 #include "engine/core/Prefetch.h"
+#include "engine/physics/ManifoldPrefetch.h"
 
 namespace eng {
 namespace {
@@ -17,14 +18,6 @@ constexpr int AHEAD_NEAR = 4;
     // The pose, the shape and flags, the user data: where a pair's test reads.
     PrefetchLines(pObject, 2);
     PrefetchLines(reinterpret_cast<const char*>(pObject) + 192, 2);
-}
-
-[[gnu::always_inline]] inline void FetchManifold(const btPersistentManifold* pManifold) {
-    // The first point (a pair of upright bodies has one) and the counts at the end.
-    PrefetchLines(reinterpret_cast<const char*>(pManifold) + 16, 4);
-    const char* end = reinterpret_cast<const char*>(pManifold) + sizeof(btPersistentManifold);
-    PrefetchLines(end - 32, 1);
-    PrefetchLines(end - 1, 1);
 }
 
 const btCollisionObject* ObjectOf(const btBroadphaseProxy* pProxy) {
@@ -60,7 +53,7 @@ private:
             if (p.m_algorithm) {
                 mManifolds.resizeNoInitialize(0);
                 p.m_algorithm->getAllContactManifolds(mManifolds);
-                for (int i = 0; i < mManifolds.size(); ++i) FetchManifold(mManifolds[i]);
+                for (int i = 0; i < mManifolds.size(); ++i) PrefetchManifold(mManifolds[i]);
             }
         }
         // A shape of a few dozen bytes may straddle two lines.

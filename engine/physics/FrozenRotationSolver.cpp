@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/core/Prefetch.h"
+#include "engine/physics/ManifoldPrefetch.h"
 
 namespace eng {
 namespace {
@@ -24,14 +25,9 @@ constexpr int GYROSCOPIC = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROS
 constexpr int AHEAD = 6;
 constexpr int MANIFOLDS_AHEAD = 12;
 
-// Where the fields read of a body and a manifold lie (Bullet's layout on this platform); a wrong
-// guess costs only speed.
-// Inlined by force: a call that only prefetches would be dropped.
+// Where the fields read of a body lie (Bullet's layout on this platform; a wrong guess costs only
+// speed). Inlined by force: a call that only prefetches would be dropped.
 [[gnu::always_inline]] inline void FetchBody(const btCollisionObject* pObject) { PrefetchLines(reinterpret_cast<const char*>(pObject) + 128, 9); }
-[[gnu::always_inline]] inline void FetchManifold(const btPersistentManifold* pManifold) {
-    PrefetchLines(&pManifold->getContactPoint(0), 4);
-    PrefetchLines(&pManifold->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1, 1);
-}
 
 size_t Hash(const btCollisionObject* pObject) {
     return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pObject) >> 4) * 0x9E3779B97F4A7C15ull);
@@ -141,7 +137,7 @@ bool FrozenRotationSolver::Setup(btCollisionObject** pBodies, int pNumBodies, bt
         if (AddBody(*pBodies[i], true, pInfo) < 0) return false;
     }
     for (int i = 0; i < pNumManifolds; ++i) {
-        if (i + MANIFOLDS_AHEAD < pNumManifolds) FetchManifold(pManifolds[i + MANIFOLDS_AHEAD]);
+        if (i + MANIFOLDS_AHEAD < pNumManifolds) PrefetchManifold(pManifolds[i + MANIFOLDS_AHEAD]);
         if (!AddManifold(*pManifolds[i], pInfo)) return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "engine/physics/IslandGroups.h"
 
 #include "engine/core/Prefetch.h"
+#include "engine/physics/ManifoldPrefetch.h"
 
 namespace eng {
 namespace {
@@ -72,7 +73,7 @@ void IslandGroups::CollectManifolds(btCollisionWorld& pWorld, btDispatcher& pDis
     const int count = pDispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         if (i + 2 * AHEAD < count)
-            PrefetchLines(&pDispatcher.getManifoldByIndexInternal(i + 2 * AHEAD)->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1, 1);
+            PrefetchManifoldTail(pDispatcher.getManifoldByIndexInternal(i + 2 * AHEAD));
         if (i + AHEAD < count) {
             const btPersistentManifold* ahead = pDispatcher.getManifoldByIndexInternal(i + AHEAD);
             FetchIsland(ahead->getBody0());
