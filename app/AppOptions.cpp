@@ -104,26 +104,26 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_flag("-q,--quiet", pOut.Quiet, "Show only errors")->excludes(verbose);
     app.add_option("--data-dir", pOut.DataDir, "Where saved data lives");
     app.add_option("--assets", pOut.AssetsDir, "Where the data assets are read from");
-    app.add_option("--seed", pOut.Seed, "Seed of the game's random generator")
+    app.add_option("--seed", pOut.Setup.Seed, "Seed of the game's random generator")
         ->check(WholeNumber(0, "a whole number, 0 or more"));
     app.add_option("--log", pOut.LogFile, "Write every engine log line to this file");
-    app.add_option("--build-id", pOut.BuildId, "The build identifier");
-    app.add_option("--now", pOut.Now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS")
+    app.add_option("--build-id", pOut.Setup.BuildId, "The build identifier");
+    app.add_option("--now", pOut.Setup.Now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS")
         ->check([](const std::string& v) {
             return eng::DateTime::Parse(v) && v.find('T') == 10 ? std::string() : std::string("expected YYYY-MM-DDTHH:MM:SS");
         });
-    app.add_option("--max-sim-seconds", pOut.MaxSimSeconds, "Give up after this many seconds of game time")
+    app.add_option("--max-sim-seconds", pOut.Setup.MaxSimSeconds, "Give up after this many seconds of game time")
         ->check(Seconds());
-    app.add_option("--bot", pOut.Bot, "A player that plays by itself")->check(CLI::IsMember({"greedy", "random"}));
-    app.add_option("--levels", pOut.Levels, "Stop after this many levels have ended")->check(WholeNumber(1, "a whole number above 0"));
+    app.add_option("--bot", pOut.Setup.Bot, "A player that plays by itself")->check(CLI::IsMember({"greedy", "random"}));
+    app.add_option("--levels", pOut.Setup.Levels, "Stop after this many levels have ended")->check(WholeNumber(1, "a whole number above 0"));
     app.add_option("--script", pOut.ScriptFile, "Take input from a script file")->check(CLI::ExistingFile);
     app.add_option("--replay", pOut.ReplayFile, "Play a recorded session back headless (see DATA_DIR/replays)")
         ->check(CLI::ExistingFile)
         ->excludes("--script")
         ->excludes("--bot");
-    app.add_option("--lang", pOut.Lang, "The system language (zh, zh-Hans, zh-Hant, en, ja, fr, ...)");
-    app.add_flag("--offline", pOut.Offline, "No network reachability");
-    app.add_option("--ad-fill", pOut.AdFill, "Share of ad loads that succeed (0 to 1)")->check(Share());
+    app.add_option("--lang", pOut.Setup.Lang, "The system language (zh, zh-Hans, zh-Hant, en, ja, fr, ...)");
+    app.add_flag("--offline", pOut.Setup.Offline, "No network reachability");
+    app.add_option("--ad-fill", pOut.Setup.AdFill, "Share of ad loads that succeed (0 to 1)")->check(Share());
     app.add_option("--balance", pOut.BalanceSeeds, "Play levels 1 to 25 with the greedy bot on seeds 1..SEEDS")
         ->check(WholeNumber(1, "a whole number above 0"));
     app.add_option("--jobs", pOut.Jobs, "Balance worker processes (default: one per core)")
@@ -163,7 +163,6 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         std::cerr << "gridlegion: " << eng::PrintableText(e.what(), 200) << " (see --help)\n";
         return 2;
     }
-    pOut.SeedGiven = app.count("--seed") > 0;
     if (!shard.empty()) WholePair(shard, "/", pOut.ShardIndex, pOut.ShardCount);
     const bool sweep = pOut.BalanceSeeds > 0 || !pOut.BalanceMergeFiles.empty();
     if ((pOut.ShardCount > 0 && pOut.BalanceSeeds == 0) || (!pOut.BalanceReportFile.empty() && !sweep) ||
@@ -174,7 +173,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     }
     if (!window.empty()) WholePair(window, "xX", pOut.WindowWidth, pOut.WindowHeight);
     if (version) {
-        std::cout << "gridlegion " << GL_VERSION << " (build " << eng::PrintableText(pOut.BuildId, 200) << ")\n";
+        std::cout << "gridlegion " << GL_VERSION << " (build " << eng::PrintableText(pOut.Setup.BuildId, 200) << ")\n";
         return 0;
     }
     if (pOut.DataDir.empty()) pOut.DataDir = DefaultDataDir();

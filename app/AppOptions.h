@@ -5,29 +5,24 @@
 #include <vector>
 
 #include "BuildIdentity.h"
+#include "RunSetup.h"
 
 // Everything the command line can set.
 struct AppOptions {
+    // --build-id overrides the identifier made at build time.
+    AppOptions() { Setup.BuildId = BuildIdentifier(); }
+
     bool Headless = false;
     bool Debug = false;    // QA's debug panel, whatever the shipped data says
     bool Verbose = false;  // -v: the engine's info lines on standard error too
     bool Quiet = false;    // -q: only errors there
     std::string DataDir;
     std::string AssetsDir;
-    std::uint64_t Seed = 0;
-    bool SeedGiven = false;
     std::string LogFile;
-    std::string BuildId = BuildIdentifier();  // --build-id overrides the one made at build time
-    std::string Now;  // YYYY-MM-DDTHH:MM:SS, empty for the machine's clock
-    double MaxSimSeconds = 0.0;  // 0: no limit
+    RunSetup Setup;
     // Automation and platform options (see --help).
-    std::string Bot;             // "greedy" or "random"
-    int Levels = 0;              // stop after this many ended levels; 0: no limit
-    std::string ScriptFile;
+    std::string ScriptFile;      // read into Setup.ScriptLines before the run
     std::string ReplayFile;      // --replay FILE: play a recorded session back headless
-    std::string Lang;            // system language; empty: from the environment
-    bool Offline = false;
-    double AdFill = -1.0;        // share of ad loads that succeed; < 0: the settings' value
     int BalanceSeeds = 0;        // --balance SEEDS
     int Jobs = 0;                // balance worker processes; 0: one per core
     int ShardIndex = 0;          // --shard I/N: play only shard I of N and print its runs

@@ -59,11 +59,11 @@ std::vector<std::string> WorkerArgs(const AppOptions& pOptions, int pIndex, int 
                                      "--jobs", "1",
                                      "--data-dir", pData,
                                      "--assets", pOptions.AssetsDir,
-                                     "--build-id", pOptions.BuildId};
-    if (!pOptions.Now.empty()) args.insert(args.end(), {"--now", pOptions.Now});
-    if (!pOptions.Lang.empty()) args.insert(args.end(), {"--lang", pOptions.Lang});
-    if (pOptions.Offline) args.push_back("--offline");
-    if (pOptions.AdFill >= 0.0) args.insert(args.end(), {"--ad-fill", std::to_string(pOptions.AdFill)});
+                                     "--build-id", pOptions.Setup.BuildId};
+    if (!pOptions.Setup.Now.empty()) args.insert(args.end(), {"--now", pOptions.Setup.Now});
+    if (!pOptions.Setup.Lang.empty()) args.insert(args.end(), {"--lang", pOptions.Setup.Lang});
+    if (pOptions.Setup.Offline) args.push_back("--offline");
+    if (pOptions.Setup.AdFill >= 0.0) args.insert(args.end(), {"--ad-fill", std::to_string(pOptions.Setup.AdFill)});
     return args;
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int EXIT_UNFINISHED = 3;
-
 // A run whose level did not end leaves its replay beside the log (or with the saved data), so the
 // hang travels as one file and plays again with --replay.
 void KeepHangReplay(const RunSession& pSession, const AppOptions& pOptions) {
@@ -38,10 +36,10 @@ int HeadlessRunner::Run() {
     // No window and no speaker: what only serves them is skipped; the game runs the same. A session
     // recorded in a window plays back with it, though: the rubble it threw changed the order of
     // Bullet's work, and the floats of the rest of its play with it.
-    eng::Presentation::SetShown(mReplay && mReplay->Window);
+    eng::Presentation::SetShown(mOptions.Setup.Window);
     if (mOptions.BalanceSeeds > 0) return BalanceReport(mOptions).Run(std::cout);
 
-    RunSession session(mOptions, mReplay);
+    RunSession session(mOptions.Setup);
     std::string error;
     if (!session.Prepare(error)) {
         std::cerr << "gridlegion: " << error << "\n";
@@ -66,6 +64,6 @@ int HeadlessRunner::Run() {
         return StopSignals::ExitStatus(signal);
     }
     const int code = session.ExitCode();
-    if (code == EXIT_UNFINISHED && !mReplay) KeepHangReplay(session, mOptions);
+    if (code == RunSession::EXIT_UNFINISHED && !mReplay) KeepHangReplay(session, mOptions);
     return code;
 }

@@ -214,25 +214,25 @@ bool ParseLine(const std::string& pWord, Words& pWords, Replay& pOut, std::vecto
     }
     if (pWord == "seed") {
         if (!pWords.Whole(0, INT64_MAX, whole, pError)) return false;
-        pOut.Seed = static_cast<std::uint64_t>(whole);
+        pOut.Setup.Seed = static_cast<std::uint64_t>(whole);
         return true;
     }
-    if (pWord == "now") return pWords.Word(pOut.Now, pError);
-    if (pWord == "build-id") return pWords.String(pOut.BuildId, pError);
-    if (pWord == "lang") return pWords.String(pOut.Lang, pError);
-    if (pWord == "offline") return pOut.Offline = true;
-    if (pWord == "window") return pOut.Window = true;
-    if (pWord == "ad-fill") return pWords.Real(0.0, 1.0, pOut.AdFill, pError);
-    if (pWord == "bot") return pWords.Word(pOut.Bot, pError);
+    if (pWord == "now") return pWords.Word(pOut.Setup.Now, pError);
+    if (pWord == "build-id") return pWords.String(pOut.Setup.BuildId, pError);
+    if (pWord == "lang") return pWords.String(pOut.Setup.Lang, pError);
+    if (pWord == "offline") return pOut.Setup.Offline = true;
+    if (pWord == "window") return pOut.Setup.Window = true;
+    if (pWord == "ad-fill") return pWords.Real(0.0, 1.0, pOut.Setup.AdFill, pError);
+    if (pWord == "bot") return pWords.Word(pOut.Setup.Bot, pError);
     if (pWord == "levels") {
         if (!pWords.Whole(1, INT32_MAX, whole, pError)) return false;
-        pOut.Levels = static_cast<int>(whole);
+        pOut.Setup.Levels = static_cast<int>(whole);
         return true;
     }
-    if (pWord == "max-sim-seconds") return pWords.Real(0.0, 1e9, pOut.MaxSimSeconds, pError);
+    if (pWord == "max-sim-seconds") return pWords.Real(0.0, 1e9, pOut.Setup.MaxSimSeconds, pError);
     if (pWord == "script") {
         if (!pWords.String(text, pError)) return false;
-        pOut.ScriptLines.push_back(text);
+        pOut.Setup.ScriptLines.push_back(text);
         return true;
     }
     if (pWord == "pref") {
@@ -267,17 +267,17 @@ long long Replay::FrameCount() const {
 std::string Replay::ToText() const {
     std::ostringstream out;
     out << "# Grid Legion replay; play it with: gridlegion --headless --replay FILE\n"
-        << "replay " << VERSION << "\nseed " << Seed << "\n";
-    if (!Now.empty()) out << "now " << Now << "\n";
-    out << "build-id " << Quote(BuildId) << "\n";
-    if (!Lang.empty()) out << "lang " << Quote(Lang) << "\n";
-    if (Offline) out << "offline\n";
-    if (AdFill >= 0.0) out << "ad-fill " << Number(AdFill) << "\n";
-    if (Window) out << "window\n";
-    if (Levels > 0) out << "levels " << Levels << "\n";
-    if (MaxSimSeconds > 0.0) out << "max-sim-seconds " << Number(MaxSimSeconds) << "\n";
-    if (!Bot.empty()) out << "bot " << Bot << "\n";
-    for (const std::string& line : ScriptLines) out << "script " << Quote(line) << "\n";
+        << "replay " << VERSION << "\nseed " << Setup.Seed << "\n";
+    if (!Setup.Now.empty()) out << "now " << Setup.Now << "\n";
+    out << "build-id " << Quote(Setup.BuildId) << "\n";
+    if (!Setup.Lang.empty()) out << "lang " << Quote(Setup.Lang) << "\n";
+    if (Setup.Offline) out << "offline\n";
+    if (Setup.AdFill >= 0.0) out << "ad-fill " << Number(Setup.AdFill) << "\n";
+    if (Setup.Window) out << "window\n";
+    if (Setup.Levels > 0) out << "levels " << Setup.Levels << "\n";
+    if (Setup.MaxSimSeconds > 0.0) out << "max-sim-seconds " << Number(Setup.MaxSimSeconds) << "\n";
+    if (!Setup.Bot.empty()) out << "bot " << Setup.Bot << "\n";
+    for (const std::string& line : Setup.ScriptLines) out << "script " << Quote(line) << "\n";
     for (const Pref& p : Prefs)
         out << "pref " << Quote(p.Key) << " " << KindWord(p.Kind) << " "
             << (p.Kind == eng::Preferences::Kind::String ? Quote(p.Value) : p.Value) << "\n";

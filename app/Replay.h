@@ -1,10 +1,10 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "RunSetup.h"
 #include "engine/core/Preferences.h"
 #include "engine/ui/SwipeGesture.h"
 
@@ -54,17 +54,7 @@ struct Replay {
     static constexpr int VERSION = 1;
     static constexpr float MAX_DELTA = 1.0f;
 
-    std::uint64_t Seed = 1;
-    std::string Now;
-    std::string BuildId;
-    std::string Lang;
-    bool Offline = false;
-    double AdFill = -1.0;
-    int Levels = 0;
-    double MaxSimSeconds = 0.0;
-    bool Window = false;
-    std::string Bot;
-    std::vector<std::string> ScriptLines;
+    RunSetup Setup;  // how the run started: the lines before the first frame
     std::vector<Pref> Prefs;
     std::vector<Run> Runs;
 

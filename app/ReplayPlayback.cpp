@@ -17,15 +17,7 @@ bool ReplayPlayback::Prepare(AppOptions& pOptions, Replay& pOut, std::string& pE
         return false;
     }
     pOptions.Headless = true;
-    pOptions.Seed = pOut.Seed;
-    pOptions.SeedGiven = true;
-    pOptions.Now = pOut.Now;
-    pOptions.BuildId = pOut.BuildId;
-    pOptions.Lang = pOut.Lang;
-    pOptions.Offline = pOut.Offline;
-    pOptions.AdFill = pOut.AdFill;
-    pOptions.Levels = pOut.Levels;
-    pOptions.MaxSimSeconds = pOut.MaxSimSeconds;
+    pOptions.Setup = pOut.Setup;
     // A fresh private folder: the playback must neither read nor touch anyone's saved data.
     const std::filesystem::path tmp = TempFolder();
     std::string scratch = (tmp / "gridlegion-replay-XXXXXX").string();

@@ -12,8 +12,8 @@ class RunSession;
 // own saved data is never touched: the run keeps its data in a scratch folder.
 class ReplayPlayback {
 public:
-    // Loads pOptions.ReplayFile into pOut and sets the options the recording fixes; false with a
-    // one-line pError when the file is not a replay.
+    // Loads pOptions.ReplayFile into pOut and plays by its set-up in place of the options'; false
+    // with a one-line pError when the file is not a replay.
     static bool Prepare(AppOptions& pOptions, Replay& pOut, std::string& pError);
 
     ReplayPlayback(const Replay& pReplay, RunSession& pSession);

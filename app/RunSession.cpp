@@ -15,63 +15,36 @@
 #include "engine/core/Time.h"
 #include "platform/AdNetwork.h"
 
-RunSession::RunSession(const AppOptions& pOptions, const Replay* pReplay) : mOptions(pOptions), mReplay(pReplay) {
+RunSession::RunSession(const RunSetup& pSetup) : mSetup(pSetup) {
     mWatcher.OnLevelEnd = [this](const LevelWatcher::Result& pResult) {
         std::cout << pResult.ToJson().dump() << std::endl;
-        if (mOptions.Levels > 0 && mWatcher.EndedCount() >= mOptions.Levels) mStop = true;
+        if (mSetup.Levels > 0 && mWatcher.EndedCount() >= mSetup.Levels) mStop = true;
     };
 }
 
 RunSession::~RunSession() = default;
 
 bool RunSession::Prepare(std::string& pError) {
-    if (mReplay) {
+    if (!mSetup.ScriptLines.empty()) {
         std::string source;
-        for (const std::string& line : mReplay->ScriptLines) source += line + "\n";
+        for (const std::string& line : mSetup.ScriptLines) source += line + "\n";
         Script script;
-        if (!mReplay->ScriptLines.empty()) {
-            if (!Script::Parse(source, script, pError)) return false;
-            mScript = std::move(script);
-            mScriptLines = mReplay->ScriptLines;
-        } else if (!mReplay->Bot.empty()) {
-            mBot = Bot::Make(mReplay->Bot);
-        }
-        mBotWaitsForAds = mReplay->Window;
-        return true;
-    }
-    if (!mOptions.ScriptFile.empty()) {
-        Script script;
-        std::string source;
-        if (!Script::Load(mOptions.ScriptFile, script, pError, &source)) {
-            pError = eng::PrintableText(mOptions.ScriptFile, 512) + ": " + pError;
-            return false;
-        }
+        if (!Script::Parse(source, script, pError)) return false;
         mScript = std::move(script);
-        std::istringstream in(source);
-        for (std::string line; std::getline(in, line);) mScriptLines.push_back(line);
-    } else if (!mOptions.Bot.empty()) {
-        mBot = Bot::Make(mOptions.Bot);
+    } else if (!mSetup.Bot.empty()) {
+        mBot = Bot::Make(mSetup.Bot);
     }
     return true;
 }
 
 void RunSession::StartRecording() {
-    Replay& r = mRecording;
-    r.Seed = mOptions.SeedGiven ? mOptions.Seed : 1;
-    r.Now = mOptions.Now;
+    RunSetup& r = mRecording.Setup;
+    r = mSetup;
     if (r.Now.empty()) {
         r.Now = eng::LocalClock::Now().Format();
         r.Now[10] = 'T';
     }
-    r.BuildId = mOptions.BuildId;
-    r.Lang = mOptions.Lang;
-    r.Offline = mOptions.Offline;
-    r.AdFill = mOptions.AdFill;
-    r.Levels = mOptions.Levels;
-    r.MaxSimSeconds = mOptions.MaxSimSeconds;
-    r.Window = mBotWaitsForAds;
-    r.ScriptLines = mScriptLines;
-    r.Bot = mScript ? "" : mReplay ? mReplay->Bot : mOptions.Bot;
+    if (mScript) r.Bot.clear();
     for (const std::string& key : eng::Preferences::Keys()) {
         Replay::Pref p;
         p.Key = key;
@@ -82,13 +55,13 @@ void RunSession::StartRecording() {
             p.Value = Replay::FloatText(eng::Preferences::GetFloat(key));
         else
             p.Value = eng::Preferences::GetString(key);
-        r.Prefs.push_back(p);
+        mRecording.Prefs.push_back(p);
     }
 }
 
 bool RunSession::Stopping() const {
     if (mStop || eng::Runtime::IsQuitRequested()) return true;
-    return mOptions.MaxSimSeconds > 0 && eng::Time::GameTime() >= mOptions.MaxSimSeconds;
+    return mSetup.MaxSimSeconds > 0 && eng::Time::GameTime() >= mSetup.MaxSimSeconds;
 }
 
 int RunSession::ExitCode() const {
@@ -98,9 +71,9 @@ int RunSession::ExitCode() const {
 
 void RunSession::ReportUnfinished() {
     if (mStop || eng::Runtime::IsQuitRequested()) return;
-    if (mOptions.MaxSimSeconds <= 0 || eng::Time::GameTime() < mOptions.MaxSimSeconds) return;
+    if (mSetup.MaxSimSeconds <= 0 || eng::Time::GameTime() < mSetup.MaxSimSeconds) return;
     std::ostringstream limit;
-    limit << mOptions.MaxSimSeconds << " s of game time";
+    limit << mSetup.MaxSimSeconds << " s of game time";
     ReportUnfinished(limit.str());
 }
 
@@ -121,7 +94,7 @@ bool RunSession::Step(float pDelta) {
     mWatcher.Observe();
     if (Stopping()) return false;
     // Like a person, a bot plays only a game that is in front.
-    if (mBot && eng::Application::IsInFront() && !(mBotWaitsForAds && platform::AdNetwork::Get().Showing()))
+    if (mBot && eng::Application::IsInFront() && !(mSetup.Window && platform::AdNetwork::Get().Showing()))
         mBot->Act(mWatcher);
     return true;
 }

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "AppOptions.h"
 #include "LevelWatcher.h"
 #include "Replay.h"
+#include "RunSetup.h"
 #include "Script.h"
 
 class Bot;
 
-// One run of the game as both runners play it: who plays (a script, else a bot, else nobody), the
-// level watcher that prints each ended level, the level count and the rule for when the run
+// One run of the game as both runners play it, by its set-up: who plays (a script, else a bot,
+// else nobody), the level watcher that prints each ended level, the level count and the rule for when the run
 // stops. The runner owns the frames: it hands Play a function that makes one frame (its own input,
 // drawing and pacing around a call to Step), so the window and the headless run can never
 // disagree on when a run ends.
@@ -26,12 +26,12 @@ public:
     // One frame of the runner; false once the run must stop.
     using Frame = std::function<bool()>;
 
-    // With pReplay, the session plays who played in the recording (its script or bot) instead of
-    // what the options name.
-    explicit RunSession(const AppOptions& pOptions, const Replay* pReplay = nullptr);
+    // pSetup outlives the session; a replay's set-up plays who played in the recording.
+    explicit RunSession(const RunSetup& pSetup);
     ~RunSession();
 
-    // Reads the script and makes the bot; false with a one-line pError when the script is bad.
+    // Reads the set-up's script or makes its bot; false with a one-line pError when the script
+    // is bad.
     bool Prepare(std::string& pError);
     // Loads the first scene and plays until the run stops, one pFrame at a time.
     void Play(const Frame& pFrame);
@@ -47,8 +47,6 @@ public:
     int ExitCode() const;
     static constexpr int EXIT_UNFINISHED = 3;
 
-    // In the window the bot leaves a shown ad alone; the runner closes it when it may.
-    void SetBotWaitsForAds(bool pWaits) { mBotWaitsForAds = pWaits; }
     // A script or a bot plays (no person does).
     bool Autoplay() const { return mScript.has_value() || mBot != nullptr; }
 
@@ -68,16 +66,13 @@ private:
     bool ReportUnfinished(const std::string& pLimit);
     void StartRecording();
 
-    const AppOptions& mOptions;
-    const Replay* mReplay = nullptr;
+    const RunSetup& mSetup;
     Frame mFrame;
     std::optional<Script> mScript;
     std::unique_ptr<Bot> mBot;
     LevelWatcher mWatcher;
-    bool mBotWaitsForAds = false;
     bool mStop = false;
     bool mUnfinished = false;
-    std::vector<std::string> mScriptLines;
     Replay mRecording;
     std::vector<Replay::Event> mPending;
 };

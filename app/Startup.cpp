@@ -24,18 +24,19 @@ int StartEngine(const AppOptions& pOptions) {
         std::cerr << "gridlegion: cannot write the log file " << eng::PrintableText(pOptions.LogFile) << "\n";
         return 2;
     }
-    eng::Random::Seed(pOptions.SeedGiven ? pOptions.Seed : 1);
-    if (!pOptions.Now.empty())
-        eng::LocalClock::SetStart(*eng::DateTime::Parse(pOptions.Now));
+    const RunSetup& setup = pOptions.Setup;
+    eng::Random::Seed(setup.Seed);
+    if (!setup.Now.empty())
+        eng::LocalClock::SetStart(*eng::DateTime::Parse(setup.Now));
     else
         eng::LocalClock::StartFromSystemClock();
     eng::Device::SetHeadless(pOptions.Headless);
-    eng::Device::SetBuildId(pOptions.BuildId);
+    eng::Device::SetBuildId(setup.BuildId);
     eng::Device::SetAppVersion(GL_VERSION);
     eng::Device::SetDataDirectory(pOptions.DataDir);
-    eng::Device::SetLanguageCode(pOptions.Lang);
-    eng::Device::SetOffline(pOptions.Offline);
-    platform::Settings::SetAdFillOverride(pOptions.AdFill);
+    eng::Device::SetLanguageCode(setup.Lang);
+    eng::Device::SetOffline(setup.Offline);
+    platform::Settings::SetAdFillOverride(setup.AdFill);
     eng::Resources::SetAssetDirectory(pOptions.AssetsDir);
     // Broken configuration data would play as silently wrong levels: refuse to start instead.
     if (!game::GameConfig::Load(true)) {

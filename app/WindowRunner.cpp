@@ -69,7 +69,7 @@ WindowRunner::~WindowRunner() = default;
 int WindowRunner::Run() {
     // Made meanwhile on another core: the window and the renderer take longer to start.
     game::SoundSet::Prepare();
-    RunSession session(mOptions);
+    RunSession session(mOptions.Setup);
     std::string error;
     if (!session.Prepare(error)) {
         std::cerr << "gridlegion: " << error << "\n";
@@ -78,7 +78,6 @@ int WindowRunner::Run() {
     if (!Open()) return 1;
     if (!mOptions.Screenshot.empty() && mOptions.Frames <= 0)
         std::cerr << "gridlegion: --screenshot is written after --frames N frames; without --frames it is not taken\n";
-    session.SetBotWaitsForAds(true);
     mDevices->Input->Player().SetRecording(session.PendingInput());
     session.Play([&] { return Frame(session); });
     Close();

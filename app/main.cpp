@@ -1,11 +1,14 @@
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "AppOptions.h"
 #include "BalanceReport.h"
 #include "HeadlessRunner.h"
 #include "ReplayPlayback.h"
+#include "Script.h"
 #include "Startup.h"
+#include "engine/core/PrintableText.h"
 #ifdef GL_HAVE_RENDER
 #include "WindowRunner.h"
 #endif
@@ -19,6 +22,22 @@ int WithEngine(const AppOptions& pOptions, Run&& pRun) {
     const int code = pRun();
     StopEngine();
     return code;
+}
+
+// A script plays from its lines, as a replay holds them. False after the one-line reason.
+bool ReadScript(AppOptions& pOptions) {
+    if (pOptions.ScriptFile.empty() || pOptions.BalanceSeeds > 0) return true;
+    Script script;
+    std::string error, source;
+    if (!Script::Load(pOptions.ScriptFile, script, error, &source)) {
+        std::cerr << "gridlegion: " << eng::PrintableText(pOptions.ScriptFile, 512) << ": " << error << "\n";
+        return false;
+    }
+    std::istringstream in(source);
+    for (std::string line; std::getline(in, line);) pOptions.Setup.ScriptLines.push_back(line);
+    // An empty file is still a script: it ends the run on the main panel.
+    if (pOptions.Setup.ScriptLines.empty()) pOptions.Setup.ScriptLines.push_back("");
+    return true;
 }
 
 int PlayReplay(AppOptions& pOptions) {
@@ -43,6 +62,7 @@ int main(int argc, char** argv) {
     if (!options.BalanceMergeFiles.empty()) return BalanceReport::Merge(options, std::cout);
     // A replay plays headless whatever else was asked.
     if (!options.ReplayFile.empty()) return PlayReplay(options);
+    if (!ReadScript(options)) return 2;
 #ifdef GL_HAVE_RENDER
     if (!options.Headless && options.BalanceSeeds == 0) {
         const std::string why = WindowRunner::ProbeDisplay();
@@ -51,6 +71,7 @@ int main(int argc, char** argv) {
                       << "); to play without one, try: gridlegion --headless --bot greedy\n";
             return 1;
         }
+        options.Setup.Window = true;
         return WithEngine(options, [&] { return WindowRunner(options).Run(); });
     }
 #endif

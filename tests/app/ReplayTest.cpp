@@ -168,6 +168,46 @@ TEST_F(ReplayTest, ARunThatDidNotEndLeavesAReplayThatStopsTheSameWay) {
     EXPECT_EQ(LineWith(again.Errors, "did not end"), LineWith(hung.Errors, "did not end"));
 }
 
+// Every option that makes a run repeatable is written into the replay of a run that did not end,
+// and playing that replay back takes each of them from it again: the same stop, the same results.
+TEST_F(ReplayTest, EveryOptionOfTheRunIsRecordedAndPlayedBack) {
+    const std::string setup =
+        "--seed 7 --now 2026-05-01T10:00:00 --build-id test-build --lang fr --offline --ad-fill 0.25 "
+        "--levels 2 --max-sim-seconds 25";
+    struct Case {
+        const char* Player;
+        std::vector<std::string> Expected;
+        bool NamesBot;  // a script plays in place of a bot the options also name
+    };
+    const Case cases[] = {
+        {"--bot random", {"bot random"}, true},
+        {"--bot greedy --script PLAY", {"script \"tap\"", "script \"swipe left\"", "script \"until end 3\""}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string run = TempDir();
+        std::string player = c.Player;
+        if (player.find("PLAY") != std::string::npos)
+            player.replace(player.find("PLAY"), 4, Write(run + "/play.txt", "tap\nswipe left\nuntil end 3\n"));
+        const RunResult hung = RunGame(setup + " " + player + " --log " + run + "/run.log", run);
+        ASSERT_EQ(hung.Code, 3) << c.Player << ": " << hung.Errors;
+        std::ifstream in(run + "/run.log.replay");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> expected = {"seed 7", "now 2026-05-01T10:00:00", "build-id \"test-build\"",
+                                             "lang \"fr\"", "offline", "ad-fill 0.25", "levels 2",
+                                             "max-sim-seconds 25"};
+        expected.insert(expected.end(), c.Expected.begin(), c.Expected.end());
+        for (const std::string& line : expected)
+            EXPECT_NE(text.str().find("\n" + line + "\n"), std::string::npos) << c.Player << ": " << line;
+        EXPECT_EQ(text.str().find("\nbot ") != std::string::npos, c.NamesBot) << c.Player;
+
+        const RunResult again = RunGame("--replay " + run + "/run.log.replay", run);
+        EXPECT_EQ(again.Code, 3) << c.Player << ": " << again.Errors;
+        EXPECT_EQ(again.Lines, hung.Lines) << c.Player;
+        EXPECT_EQ(LineWith(again.Errors, "did not end"), LineWith(hung.Errors, "did not end")) << c.Player;
+    }
+}
+
 TEST_F(ReplayTest, AFileThatIsNotAReplayStopsBeforeTheRunWithItsLineNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"seed 5\n", "line 1"},

@@ -47,16 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t pSi
         return 0;
     }
     if (!errors.empty()) fuzz::Broken("an accepted command line prints nothing", errors);
-    if (!(options.AdFill == -1.0 || (options.AdFill >= 0.0 && options.AdFill <= 1.0)))
+    if (!(options.Setup.AdFill == -1.0 || (options.Setup.AdFill >= 0.0 && options.Setup.AdFill <= 1.0)))
         fuzz::Broken("an ad fill is a share", "");
-    if (!std::isfinite(options.MaxSimSeconds) || options.MaxSimSeconds < 0.0)
+    if (!std::isfinite(options.Setup.MaxSimSeconds) || options.Setup.MaxSimSeconds < 0.0)
         fuzz::Broken("a time limit is finite and not negative", "");
     if (options.WindowWidth < 200 || options.WindowHeight < 200 || options.WindowWidth > 16384 ||
         options.WindowHeight > 16384)
         fuzz::Broken("a window has a size a display can take", "");
     if (options.ShardCount != 0 && (options.ShardIndex < 1 || options.ShardIndex > options.ShardCount))
         fuzz::Broken("a shard is one of its count", "");
-    if (options.Levels < 0 || options.BalanceSeeds < 0 || options.Jobs < 0 || options.Frames < 0)
+    if (options.Setup.Levels < 0 || options.BalanceSeeds < 0 || options.Jobs < 0 || options.Frames < 0)
         fuzz::Broken("counts are not negative", "");
     return 0;
 }
