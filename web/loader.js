@@ -1,0 +1,280 @@
+// Starts the game on this page: takes the save's lock, shows the loading bar while the files
+// arrive, hands the address's options to the game as its command line, keeps the data folder in
+// IndexedDB, and offers the game the page's services (saving to disk, opening links, line breaks,
+// fonts fetched on demand, the network). Everything the game needs from the browser is in
+// `Module.gridlegion`; the game's web platform layer calls it.
+'use strict';
+
+(function () {
+  const SAVE_DIR = '/saves';
+  const SAVE_LOCK = 'gridlegion-saves';
+  // Options the address may set, as ?seed=3&lang=en&bot=greedy&debug. Others are left out: a
+  // shared link must not point the game at other folders or files.
+  const VALUE_OPTIONS = ['seed', 'lang', 'bot', 'levels', 'now', 'ad-fill', 'max-sim-seconds', 'frames', 'build-id'];
+  const FLAG_OPTIONS = ['debug', 'offline'];
+  // Fonts the game may ask for once a language needs them (the rest arrive with the game's data).
+  const ON_DEMAND_FONTS = { 'DroidSansFallbackFull.ttf': 'fonts/DroidSansFallbackFull.ttf' };
+
+  const cover = document.getElementById('cover');
+  const fill = document.getElementById('fill');
+  const statusLine = document.getElementById('status');
+  const canvas = document.getElementById('canvas');
+
+  function showStatus(text) { statusLine.textContent = text; }
+  function fail(text) {
+    cover.classList.remove('gone');
+    cover.classList.add('failed');
+    showStatus(text);
+    console.error(text);
+  }
+
+  // --- the command line -------------------------------------------------------------------
+  function argumentsFromQuery(search) {
+    const args = ['--data-dir', SAVE_DIR];
+    const query = new URLSearchParams(search);
+    let lang = null;
+    for (const [key, value] of query) {
+      if (FLAG_OPTIONS.includes(key)) {
+        if (value === '' || value === '1' || value === 'true') args.push('--' + key);
+      } else if (VALUE_OPTIONS.includes(key)) {
+        if (key === 'lang') lang = value;
+        args.push('--' + key, value);
+      } else {
+        console.warn('gridlegion: the address option "' + key + '" is not one the page passes on');
+      }
+    }
+    // The system language of a browser is the one it asks pages for.
+    if (lang === null && navigator.language) args.push('--lang', navigator.language);
+    return { args, lang: lang !== null ? lang : (navigator.language || 'en') };
+  }
+
+  function needsCjkFont(lang) { return /^(zh|ja)(-|_|$)/i.test(lang); }
+
+  // --- the loading bar: the game's code and its data, by bytes -----------------------------
+  const progress = { wasm: [0, 0], data: [0, 0] };
+  function showProgress() {
+    const done = progress.wasm[0] + progress.data[0];
+    const total = progress.wasm[1] + progress.data[1];
+    if (total > 0) fill.style.width = Math.min(100, (100 * done) / total).toFixed(1) + '%';
+  }
+
+  // Compiles the game's code while it downloads, counting the bytes for the bar.
+  function instantiateWasm(imports, receive) {
+    fetch(Module.locateFile('gridlegion.wasm'), { credentials: 'same-origin' })
+      .then((response) => {
+        if (!response.ok) throw new Error('gridlegion.wasm: HTTP ' + response.status);
+        progress.wasm[1] = Number(response.headers.get('Content-Length')) || 5e6;
+        const reader = response.body.getReader();
+        const counted = new ReadableStream({
+          async pull(controller) {
+            const { done, value } = await reader.read();
+            if (done) { controller.close(); return; }
+            progress.wasm[0] += value.byteLength;
+            showProgress();
+            controller.enqueue(value);
+          },
+        });
+        return WebAssembly.instantiateStreaming(
+          new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+      })
+      .then((result) => receive(result.instance, result.module))
+      .catch((error) => fail('The game could not be loaded (' + error.message + '). Reload the page to try again.'));
+    return {};
+  }
+
+  // --- saves in IndexedDB -----------------------------------------------------------------
+  // The data folder lives in memory and is copied to IndexedDB after each commit and when the
+  // page goes away. A save is safe once its copy has finished; `synced` counts finished copies.
+  const saves = {
+    mounted: false, running: false, again: false, synced: 0, lastMs: 0, failures: 0,
+    requested: 0,
+    sync() {
+      if (!this.mounted) return;
+      this.requested++;
+      if (this.running) { this.again = true; return; }
+      this.running = true;
+      const started = performance.now();
+      FS.syncfs(false, (error) => {
+        this.running = false;
+        this.lastMs = performance.now() - started;
+        if (error) {
+          this.failures++;
+          console.warn('gridlegion: the saved game could not be written to the browser\'s storage (' + error + ')');
+        } else {
+          this.synced++;
+        }
+        if (this.again) { this.again = false; this.sync(); }
+      });
+    },
+    idle() { return this.mounted && !this.running && !this.again; },
+  };
+
+  function mountSaves() {
+    FS.mkdirTree(SAVE_DIR);
+    FS.mount(IDBFS, {}, SAVE_DIR);
+    addRunDependency('saves');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn('gridlegion: the saved game could not be read from the browser\'s storage (' + error + ')');
+      saves.mounted = true;
+      removeRunDependency('saves');
+    });
+  }
+
+  // Asks the browser to keep the site's storage under pressure; a refusal changes nothing.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+
+  for (const [target, event] of [[window, 'pagehide'], [document, 'visibilitychange'], [window, 'freeze']]) {
+    target.addEventListener(event, () => {
+      if (event !== 'visibilitychange' || document.visibilityState === 'hidden') saves.sync();
+    });
+  }
+
+  // --- fonts fetched when a language needs them -------------------------------------------
+  const fonts = {};
+  function fetchFont(name) {
+    const url = ON_DEMAND_FONTS[name];
+    if (!url) return Promise.reject(new Error('no such font: ' + name));
+    if (!fonts[name]) {
+      fonts[name] = fetch(url).then((response) => {
+        if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+        return response.arrayBuffer();
+      }).then((bytes) => {
+        FS.mkdirTree('/fonts');
+        FS.writeFile('/fonts/' + name, new Uint8Array(bytes));
+        return '/fonts/' + name;
+      });
+    }
+    return fonts[name];
+  }
+
+  // --- sound waits for the player's first touch (the browsers' autoplay rule) ---------------
+  function resumeAudio() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume().catch(() => {});
+  }
+  for (const event of ['pointerup', 'touchend', 'keydown', 'mousedown']) {
+    document.addEventListener(event, resumeAudio, { capture: true, passive: true });
+  }
+
+  // --- line breaks: Unicode's rules from the bundled breaker ------------------------------
+  // pCodePoints: the text as code points. Element i of the answer is 1 when a line may end after
+  // code point i; the last is always 1.
+  function lineBreakFlags(codePoints) {
+    const count = codePoints.length;
+    const flags = new Uint8Array(count);
+    if (count === 0) return flags;
+    let text = '';
+    const startOf = new Int32Array(count + 1);  // UTF-16 index where each code point starts
+    for (let i = 0; i < count; i++) {
+      startOf[i] = text.length;
+      text += String.fromCodePoint(codePoints[i]);
+    }
+    startOf[count] = text.length;
+    const breaker = new globalThis.GridLegionLineBreaker(text);
+    let index = 0;
+    for (let opportunity; (opportunity = breaker.nextBreak());) {
+      // A break at UTF-16 position p ends the line after the code point that ends there.
+      while (index < count && startOf[index + 1] < opportunity.position) index++;
+      if (index < count && startOf[index + 1] === opportunity.position) flags[index] = 1;
+    }
+    flags[count - 1] = 1;
+    return flags;
+  }
+
+  // --- opening links ------------------------------------------------------------------------
+  function openLink(url) {
+    // noopener: the page opened gets no handle on this one.
+    window.open(url, '_blank', 'noopener,noreferrer');
+  }
+
+  // --- figures for the tests and the curious ------------------------------------------------
+  const frames = { first: -1, count: 0, started: 0, costs: [] };
+  function preMainLoop() { frames.started = performance.now(); }
+  function postMainLoop() {
+    const now = performance.now();
+    frames.count++;
+    if (frames.costs.length < 100000) frames.costs.push(now - frames.started);
+    if (frames.first < 0) {
+      frames.first = now;  // from the start of the page's loading
+      cover.classList.add('gone');
+      console.log('gridlegion: first frame ' + now.toFixed(0) + ' ms after the page started loading');
+    }
+  }
+
+  // --- the game ---------------------------------------------------------------------------
+  const { args, lang } = argumentsFromQuery(location.search);
+  const lines = [];
+  window.Module = {
+    arguments: args,
+    canvas,
+    locateFile: (path) => path,
+    instantiateWasm,
+    preRun: [mountSaves],
+    preMainLoop,
+    postMainLoop,
+    print(text) { lines.push(text); console.log(text); },
+    printErr(text) { console.warn(text); },
+    // The data package reports "Downloading data... (done/total)".
+    setStatus(text) {
+      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m) { progress.data = [Number(m[1]), Number(m[2])]; showProgress(); }
+    },
+    onAbort(what) { fail('The game stopped (' + what + '). Reload the page to start again.'); },
+    onExit(code) {
+      saves.sync();
+      if (code !== 0) fail('The game ended with status ' + code + '. Reload the page to start again.');
+    },
+    gridlegion: {
+      syncSaves: () => saves.sync(),
+      saves,
+      openLink,
+      lineBreakFlags,
+      fetchFont,
+      frames,
+      lines,
+      language: lang,
+      // One line of the game's state, as the script's "dump" prints it (also printed).
+      dump() {
+        if (!Module._gridlegion_dump) return null;
+        const before = lines.length;
+        Module._gridlegion_dump();
+        return lines.length > before ? JSON.parse(lines[lines.length - 1]) : null;
+      },
+    },
+  };
+  window.gridlegion = Module.gridlegion;
+
+  function loadGame() {
+    showStatus('Loading…');
+    const ready = needsCjkFont(lang) ? fetchFont('DroidSansFallbackFull.ttf') : Promise.resolve();
+    // The font goes into the file system once it exists; until then the game waits for it.
+    Module.preRun.push(() => {
+      addRunDependency('cjk-font');
+      ready.catch((error) => console.warn('gridlegion: ' + error.message)).finally(() => removeRunDependency('cjk-font'));
+    });
+    const script = document.createElement('script');
+    script.src = 'gridlegion.js';
+    script.onerror = () => fail('The game could not be loaded. Check the connection and reload the page.');
+    document.body.appendChild(script);
+  }
+
+  // One tab plays on the saved game at a time, as one program does on the desktop. The lock is
+  // held until the tab closes.
+  function start() {
+    if (!window.crossOriginIsolated) console.warn('gridlegion: the page is not cross-origin isolated; the game runs without threads');
+    if (!navigator.locks) { loadGame(); return; }
+    navigator.locks.request(SAVE_LOCK, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        fail('Grid Legion is already open in another tab or window of this browser. Close it there, then reload this page to play here.');
+        return undefined;
+      }
+      loadGame();
+      return new Promise(() => {});
+    });
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('gridlegion: no offline copy (' + error.message + ')'));
+  }
+  start();
+})();
