@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/core/CommitHook.h"
+
 #include <sqlite3.h>
 
 namespace platform {
@@ -91,7 +93,10 @@ bool EventOutbox::Append(const std::vector<std::string>& pRecords) {
         ok = sqlite3_step(insert.Get()) == SQLITE_DONE;
         sqlite3_reset(insert.Get());
     }
-    if (ok) return Exec("COMMIT");
+    if (ok && Exec("COMMIT")) {
+        eng::CommitHook::Committed();
+        return true;
+    }
     Exec("ROLLBACK");
     return false;
 }
@@ -109,6 +114,7 @@ std::int64_t EventOutbox::TrimTo(std::int64_t pMax) {
     if (!trim) return 0;
     sqlite3_bind_int64(trim.Get(), 1, over);
     if (sqlite3_step(trim.Get()) != SQLITE_DONE) return 0;
+    eng::CommitHook::Committed();
     return sqlite3_changes(mDb);
 }
 
@@ -138,7 +144,9 @@ bool EventOutbox::RemoveThrough(std::int64_t pLastId) {
     Statement remove(mDb, "DELETE FROM outbox WHERE id <= ?1");
     if (!remove) return false;
     sqlite3_bind_int64(remove.Get(), 1, pLastId);
-    return sqlite3_step(remove.Get()) == SQLITE_DONE;
+    if (sqlite3_step(remove.Get()) != SQLITE_DONE) return false;
+    eng::CommitHook::Committed();
+    return true;
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <set>
 #include <variant>
 
+#include "engine/core/CommitHook.h"
 #include "engine/core/DirectoryLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
@@ -599,6 +600,7 @@ bool Preferences::Save() {
         return false;
     }
     ForgetPendingChanges(s);
+    CommitHook::Committed();
     return true;
 }
 

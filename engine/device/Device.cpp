@@ -26,6 +26,7 @@ struct DeviceState {
     NetworkReachability Reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> DeepLinkSchemes;
     std::vector<std::string> Opened;
+    Device::LinkOpener Opener = nullptr;
 };
 
 DeviceState& State() {
@@ -184,9 +185,14 @@ bool Device::OpenURL(const std::string& pUrl) {
         Log::Info("OpenURL " + pUrl);
         return true;
     }
-    Launch(pUrl);
+    if (State().Opener)
+        State().Opener(pUrl);
+    else
+        Launch(pUrl);
     return true;
 }
+
+void Device::SetLinkOpener(LinkOpener pOpener) { State().Opener = pOpener; }
 
 void Device::AddDeepLinkScheme(std::string pScheme) {
     std::string scheme = Lower(pScheme);

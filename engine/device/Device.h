@@ -77,6 +77,9 @@ public:
     // without a shell. Only http, https and the app deep-link schemes added here are opened;
     // anything else is refused with a warning. Headless, only a log line. False when refused.
     static bool OpenURL(const std::string& pUrl);
+    // What opens an accepted address instead of xdg-open (a browser's new tab); nullptr: xdg-open.
+    using LinkOpener = void (*)(const std::string& pUrl);
+    static void SetLinkOpener(LinkOpener pOpener);
     static void AddDeepLinkScheme(std::string pScheme);
     static void ClearDeepLinkSchemes();
     // Every address accepted by OpenURL, in order (headless or not).

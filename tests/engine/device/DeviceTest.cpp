@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -23,6 +25,7 @@ protected:
         Device::SetHeadless(true);
         Device::ClearDeepLinkSchemes();
         Device::ClearOpenedUrls();
+        Device::SetLinkOpener(nullptr);
         EngineTest::TearDown();
     }
 };
@@ -115,4 +118,19 @@ TEST_F(DeviceTest, OpenerGetsTheAddressAsOneArgument) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
+}
+
+// A platform's own opener (a browser tab) takes the accepted addresses instead of xdg-open, and
+// never a refused one; headless it is not asked at all.
+std::vector<std::string> gOpenedByLinkOpener;
+
+TEST_F(DeviceTest, LinkOpenerTakesOnlyAcceptedAddressesOutsideHeadless) {
+    gOpenedByLinkOpener.clear();
+    Device::SetLinkOpener([](const std::string& pUrl) { gOpenedByLinkOpener.push_back(pUrl); });
+    EXPECT_TRUE(Device::OpenURL("https://example.org/headless"));
+    Device::SetHeadless(false);
+    EXPECT_FALSE(Device::OpenURL("https://example.org/a b"));
+    EXPECT_FALSE(Device::OpenURL("javascript:alert(1)"));
+    EXPECT_TRUE(Device::OpenURL("https://example.org/shown"));
+    EXPECT_EQ(gOpenedByLinkOpener, std::vector<std::string>{"https://example.org/shown"});
 }
