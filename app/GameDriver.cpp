@@ -156,7 +156,7 @@ int GameDriver::EnemyPoints() {
 nlohmann::ordered_json GameDriver::BoardJson() {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     game::BlockSlider* board = Board();
-    const game::BoardModel model = board ? game::BoardModel::FromSlider(*board) : game::BoardModel();
+    const game::BoardModel model = board ? board->Model() : game::BoardModel();
     for (int r = 0; r < game::BoardModel::SIDE; ++r) {
         nlohmann::ordered_json row = nlohmann::ordered_json::array();
         for (int c = 0; c < game::BoardModel::SIDE; ++c) {

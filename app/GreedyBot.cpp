@@ -11,7 +11,7 @@ eng::SwipeDirection GreedyBot::ChooseSwipe() {
     const int enemies = GameDriver::EnemyPoints();
     if (static_cast<float>(friends) >= CLEARLY_AHEAD * static_cast<float>(enemies)) return eng::SwipeDirection::None;
 
-    const game::BoardModel now = game::BoardModel::FromSlider(*board);
+    const game::BoardModel& now = board->Model();
     struct Option {
         game::SlideDirection Slide;
         eng::SwipeDirection Swipe;

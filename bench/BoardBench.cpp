@@ -32,8 +32,8 @@ void FillFullBoard(game::BlockSlider& pSlider, const eng::Template& pBlock) {
             auto made = eng::Instantiate(pBlock, &pSlider.mConBlock->GetTransform());
             made->GetTransform().SetLocalPosition(pSlider.GetPosByCord(coord));
             auto* block = made->GetComponent<game::BlockUnit>();
-            pSlider.mBlockDic[coord] = eng::Ref<game::BlockUnit>(block);
             block->Init(coord, 10100, grades[c]);
+            pSlider.PlaceBlock(coord, *block);
         }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/SwipeRecognizer.h"
 #include "game/board/BlockUnit.h"
-#include "game/board/SlideLine.h"
 #include "game/foundation/ConstStr.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/LevelData.h"
@@ -71,6 +70,7 @@ void BlockSlider::Init() {
     mBLAnchor = glm::vec3((Row - 1) * 0.5f, 0.0f, (Column - 1) * 0.5f);
     mBlockGridPos.assign(static_cast<size_t>(Row * Column), glm::vec3(0.0f));
     mBlockDic.clear();
+    mModel = BoardModel();
 
     if (!mConBlock) mConBlock = eng::GameObject::Create("ConBlock", &GetTransform());
     mConBlock->GetTransform().SetLocalScale(glm::vec3(1.0f / (Row * 0.2f), 1.0f, 1.0f / (Column * 0.2f)));
@@ -87,6 +87,7 @@ void BlockSlider::ClearBlocks() {
     for (auto& [coord, block] : mBlockDic)
         if (BlockUnit* unit = block.Get()) unit->DelayDestroy();
     mBlockDic.clear();
+    mModel = BoardModel();
 }
 
 void BlockSlider::GoThroughGrid(const std::function<void(int, int)>& pDelHandle) {
@@ -156,6 +157,19 @@ void BlockSlider::AddBlock(const BlockCoord& pCoord, float pWeaponChance) {
         const int grade = (level ? Tools::GetRandomIndex(level->FriendGradeProbs) : 0) + 1;
         block->Init(pCoord, BlockRules::BASE_SOLDIER_TYPE + BLOCK_STYLE, grade);
     }
+    mModel.Set(pCoord, block->Types());
+}
+
+void BlockSlider::PlaceBlock(const BlockCoord& pCoord, BlockUnit& pBlock) { Enter(pCoord, pBlock); }
+
+void BlockSlider::Enter(const BlockCoord& pCoord, BlockUnit& pBlock) {
+    mBlockDic[pCoord] = eng::Ref<BlockUnit>(&pBlock);
+    mModel.Set(pCoord, pBlock.Types());
+}
+
+void BlockSlider::Leave(const BlockCoord& pCoord) {
+    mBlockDic.erase(pCoord);
+    mModel.Clear(pCoord);
 }
 
 BlockUnit* BlockSlider::GetBlock(const BlockCoord& pCoord) const {
@@ -167,21 +181,9 @@ bool BlockSlider::CheckMergable(const BlockUnit& pBlockA, const BlockUnit& pBloc
     return BlockRules::CheckMergable(pBlockA.Types(), pBlockB.Types());
 }
 
-bool BlockSlider::CheckSlicable() const {
-    if (static_cast<int>(mBlockDic.size()) < Row * Column) return true;
-    auto mergable = [this](const BlockCoord& pA, const BlockCoord& pB) {
-        const BlockUnit* a = GetBlock(pA);
-        const BlockUnit* b = GetBlock(pB);
-        return a && b && CheckMergable(*a, *b);
-    };
-    for (int r = 0; r <= Row - 2; ++r)
-        for (int c = 0; c < Column; ++c)
-            if (mergable(BlockCoord(r, c), BlockCoord(r + 1, c))) return true;
-    for (int c = 0; c <= Column - 2; ++c)
-        for (int r = 0; r < Row; ++r)
-            if (mergable(BlockCoord(r, c), BlockCoord(r, c + 1))) return true;
-    return false;
-}
+// The model holds what mBlockDic holds: a free cell, or a mergeable pair of neighbours in a row
+// or a column.
+bool BlockSlider::CheckSlicable() const { return mModel.CheckSlicable(); }
 
 BlockSlider::SwipeChoice BlockSlider::ChooseSwipe(eng::SwipeDirection pSwipe) {
     using eng::SwipeDirection;
@@ -209,21 +211,9 @@ void BlockSlider::OnSwipeEnd(const eng::SwipeGesture& pGes) {
 }
 
 void BlockSlider::SlideBlocks(SlideDirection pDir) {
-    switch (pDir) {
-        case SlideDirection::Up:
-            for (int r = 0; r < Row; ++r) SlideOnce(r, true, Column, -1);
-            break;
-        case SlideDirection::Down:
-            for (int r = 0; r < Row; ++r) SlideOnce(r, true, Column, +1);
-            break;
-        case SlideDirection::Left:
-            for (int c = 0; c < Column; ++c) SlideOnce(c, false, Row, +1);
-            break;
-        case SlideDirection::Right:
-            for (int c = 0; c < Column; ++c) SlideOnce(c, false, Row, -1);
-            break;
-        case SlideDirection::None:
-            break;
+    if (const std::optional<BoardModel::Sweep> sweep = BoardModel::SweepOf(pDir)) {
+        const int lines = sweep->FixRow ? Row : Column;
+        for (int i = 0; i < lines; ++i) SlideOnce(i, sweep->FixRow, sweep->FixRow ? Column : Row, sweep->Delta);
     }
     Vibrate(VibrateType::Medium);
     Play(SoundType::Swipe);
@@ -231,31 +221,17 @@ void BlockSlider::SlideBlocks(SlideDirection pDir) {
 }
 
 void BlockSlider::SlideOnce(int pFixedIdx, bool pFixRow, int pTotalCount, int pDelta) {
-    struct Line {
-        BlockSlider& Board;
-        int Fixed;
-        bool FixRow;
-        int Start;
-        int Delta;
-        BlockCoord Cell(int pStep) const {
-            const int k = Start + pStep * Delta;
-            return FixRow ? BlockCoord(Fixed, k) : BlockCoord(k, Fixed);
-        }
-        bool Has(int pStep) const { return Board.GetBlock(Cell(pStep)) != nullptr; }
-        bool CanMerge(int pA, int pB) const {
-            return Board.CheckMergable(*Board.GetBlock(Cell(pA)), *Board.GetBlock(Cell(pB)));
-        }
-        void Move(int pSrc, int pDst) { Board.MoveBlock(Cell(pSrc), Cell(pDst)); }
-        void Merge(int pSrc, int pDst) { Board.MergeBlock(Cell(pSrc), Board.GetBlock(Cell(pDst))->MyCoord); }
-    } line{*this, pFixedIdx, pFixRow, pDelta > 0 ? 0 : pTotalCount - 1, pDelta};
-    SlideLine(line, pTotalCount);
+    mModel.SlideOnce(
+        pFixedIdx, pFixRow, pTotalCount, pDelta,
+        [this](const BlockCoord& pSrc, const BlockCoord& pDst) { MoveBlock(pSrc, pDst); },
+        [this](const BlockCoord& pSrc, const BlockCoord& pDst) { MergeBlock(pSrc, GetBlock(pDst)->MyCoord); });
 }
 
 void BlockSlider::MoveBlock(const BlockCoord& pSrcCoord, const BlockCoord& pDstCoord) {
     BlockUnit* block = GetBlock(pSrcCoord);
     if (!block || GetBlock(pDstCoord)) return;
-    mBlockDic[pDstCoord] = eng::Ref<BlockUnit>(block);
-    mBlockDic.erase(pSrcCoord);
+    Leave(pSrcCoord);
+    Enter(pDstCoord, *block);
     block->MoveTo(pDstCoord, GetPosByCord(pDstCoord), MergeType::None);
 }
 
@@ -265,11 +241,11 @@ void BlockSlider::MergeBlock(const BlockCoord& pSrcCoord, const BlockCoord& pDst
     if (!a || !b) return;
     const BlockRules::Outcome outcome = BlockRules::MergeOutcome(a->Types(), b->Types());
     RemoveBlock(pDstCoord);
-    mBlockDic[pDstCoord] = eng::Ref<BlockUnit>(a);
     a->SoldierType = outcome.SoldierType;
     a->Grade = outcome.Grade;
     a->WeaponType = -1;
-    mBlockDic.erase(pSrcCoord);
+    Enter(pDstCoord, *a);
+    Leave(pSrcCoord);
     a->MoveTo(pDstCoord, GetPosByCord(pDstCoord), outcome.Type);
 }
 
@@ -277,7 +253,7 @@ void BlockSlider::RemoveBlock(const BlockCoord& pCoord) {
     auto it = mBlockDic.find(pCoord);
     if (it == mBlockDic.end()) return;
     if (BlockUnit* block = it->second.Get()) block->Eliminate();
-    mBlockDic.erase(it);
+    Leave(pCoord);
 }
 
 eng::Routine BlockSlider::CheckEliminable() {

@@ -13,15 +13,17 @@
 #include "engine/ui/SwipeGesture.h"
 #include "game/board/BlockCoord.h"
 #include "game/board/BlockTypes.h"
+#include "game/board/BoardModel.h"
 #include "game/board/SlideDirection.h"
 
 namespace game {
 
 class BlockUnit;
 
-// The merge board: a Row x Column grid of blocks under the container mConBlock. Swipes slide and
-// merge blocks at once in mBlockDic; the blocks animate on their own; a settling routine then adds
-// a block, reopens the board 0.55 s after the swipe and reports to the level flow.
+// The merge board: a Row x Column grid of blocks under the container mConBlock. Its values are a
+// BoardModel kept in step with mBlockDic; a swipe slides the model's lines, and each move and merge
+// is made at once on both, the blocks then animating on their own. A settling routine then adds a
+// block, reopens the board 0.55 s after the swipe and reports to the level flow.
 class BlockSlider : public eng::Component {
 public:
     static constexpr float BLOCK_UNIT = 1.0f;
@@ -69,6 +71,10 @@ public:
 
     // The block on a cell, or null.
     BlockUnit* GetBlock(const BlockCoord& pCoord) const;
+    // The values of the blocks on the board.
+    const BoardModel& Model() const { return mModel; }
+    // Enters a block made and initialised elsewhere (a test's or a benchmark's board) on a cell.
+    void PlaceBlock(const BlockCoord& pCoord, BlockUnit& pBlock);
 
     // A recognised swipe direction turned into the slide and the tilt (degrees) it gets.
     struct SwipeChoice {
@@ -93,6 +99,11 @@ public:
     bool IsReleased() const { return mReleased; }
 
 private:
+    // A block enters or leaves a cell: the map and the model together.
+    void Enter(const BlockCoord& pCoord, BlockUnit& pBlock);
+    void Leave(const BlockCoord& pCoord);
+
+    BoardModel mModel;
     int mSwipeListener = -1;
     bool mReleased = false;
 };

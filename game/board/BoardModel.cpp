@@ -1,9 +1,5 @@
 #include "game/board/BoardModel.h"
 
-#include "game/board/BlockSlider.h"
-#include "game/board/BlockUnit.h"
-#include "game/board/SlideLine.h"
-
 namespace game {
 
 namespace {
@@ -17,12 +13,14 @@ bool OnBoard(const BlockCoord& pCoord) {
 
 }  // namespace
 
-BoardModel BoardModel::FromSlider(const BlockSlider& pSlider) {
-    BoardModel model;
-    for (const auto& [coord, block] : pSlider.mBlockDic)
-        if (const BlockUnit* unit = block.Get(); unit && OnBoard(coord))
-            model.Set(coord, unit->Types());
-    return model;
+std::optional<BoardModel::Sweep> BoardModel::SweepOf(SlideDirection pDir) {
+    switch (pDir) {
+        case SlideDirection::Up: return Sweep{true, -1};
+        case SlideDirection::Down: return Sweep{true, +1};
+        case SlideDirection::Left: return Sweep{false, +1};
+        case SlideDirection::Right: return Sweep{false, -1};
+        default: return std::nullopt;
+    }
 }
 
 const std::optional<BlockTypes>& BoardModel::At(const BlockCoord& pCoord) const {
@@ -54,47 +52,38 @@ std::vector<BlockCoord> BoardModel::FreeCells() const {
 
 BoardModel::SlideResult BoardModel::Slide(SlideDirection pDir) {
     SlideResult result;
-    const bool fixRow = pDir == SlideDirection::Up || pDir == SlideDirection::Down;
-    const int delta = (pDir == SlideDirection::Down || pDir == SlideDirection::Left) ? 1 : -1;
-    for (int fixed = 0; fixed < SIDE; ++fixed) {
-        struct Line {
-            BoardModel& Board;
-            SlideResult& Result;
-            int Fixed;
-            bool FixRow;
-            int Delta;
-            std::optional<BlockTypes>& Cell(int pStep) {
-                const int k = (Delta > 0 ? 0 : SIDE - 1) + pStep * Delta;
-                return Board.mCells[FixRow ? Fixed * SIDE + k : k * SIDE + Fixed];
-            }
-            bool Has(int pStep) { return Cell(pStep).has_value(); }
-            bool CanMerge(int pA, int pB) { return BlockRules::CheckMergable(*Cell(pA), *Cell(pB)); }
-            void Move(int pSrc, int pDst) {
-                if (pSrc == pDst) return;
-                Cell(pDst) = Cell(pSrc);
-                Cell(pSrc).reset();
-                ++Result.Moves;
-            }
-            void Merge(int pSrc, int pDst) {
-                const BlockRules::Outcome o = BlockRules::MergeOutcome(*Cell(pSrc), *Cell(pDst));
-                Cell(pDst) = BlockTypes{o.SoldierType, -1, o.Grade};
-                Cell(pSrc).reset();
-                ++Result.Merges;
-            }
-        } line{*this, result, fixed, fixRow, delta};
-        SlideLine(line, SIDE);
-    }
+    const std::optional<Sweep> sweep = SweepOf(pDir);
+    if (!sweep) return result;
+    auto move = [&](const BlockCoord& pSrc, const BlockCoord& pDst) {
+        if (pSrc == pDst) return;
+        mCells[Index(pDst)] = mCells[Index(pSrc)];
+        mCells[Index(pSrc)].reset();
+        ++result.Moves;
+    };
+    auto merge = [&](const BlockCoord& pSrc, const BlockCoord& pDst) {
+        const BlockRules::Outcome o = BlockRules::MergeOutcome(*mCells[Index(pSrc)], *mCells[Index(pDst)]);
+        mCells[Index(pDst)] = BlockTypes{o.SoldierType, -1, o.Grade};
+        mCells[Index(pSrc)].reset();
+        ++result.Merges;
+    };
+    for (int fixed = 0; fixed < SIDE; ++fixed) SlideOnce(fixed, sweep->FixRow, SIDE, sweep->Delta, move, merge);
     return result;
+}
+
+bool BoardModel::CanMerge(const BlockCoord& pA, const BlockCoord& pB) const {
+    const std::optional<BlockTypes>& a = At(pA);
+    const std::optional<BlockTypes>& b = At(pB);
+    return a && b && BlockRules::CheckMergable(*a, *b);
 }
 
 bool BoardModel::CheckSlicable() const {
     if (Count() < SIDE * SIDE) return true;
     for (int r = 0; r + 1 < SIDE; ++r)
         for (int c = 0; c < SIDE; ++c)
-            if (BlockRules::CheckMergable(*mCells[r * SIDE + c], *mCells[(r + 1) * SIDE + c])) return true;
+            if (CanMerge(BlockCoord(r, c), BlockCoord(r + 1, c))) return true;
     for (int c = 0; c + 1 < SIDE; ++c)
         for (int r = 0; r < SIDE; ++r)
-            if (BlockRules::CheckMergable(*mCells[r * SIDE + c], *mCells[r * SIDE + c + 1])) return true;
+            if (CanMerge(BlockCoord(r, c), BlockCoord(r, c + 1))) return true;
     return false;
 }
 

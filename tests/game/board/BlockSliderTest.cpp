@@ -30,7 +30,7 @@ namespace {
 
 class BlockSliderTest : public boardtest::BoardFixture {
 protected:
-    std::string Dump() const { return game::BoardModel::FromSlider(*mSlider).ToString(); }
+    std::string Dump() const { return Shown().ToString(); }
 
     // A full board in which no neighbours merge: a checkerboard of grades 1 and 2.
     void FillStuck(const BlockCoord& pLeaveFree) {
@@ -378,9 +378,8 @@ TEST_F(BlockSliderTest, SameGameAsTheValueModel) {
         model.Slide(dir);
         mSlider->SlideBlocks(dir);
         mSlider->StopAllRoutines();
-        ASSERT_EQ(game::BoardModel::FromSlider(*mSlider), model) << "swipe " << swipe << "\n"
-                                                                 << Dump() << "model\n"
-                                                                 << model.ToString();
+        ASSERT_EQ(Shown(), model) << "swipe " << swipe << "\n" << Dump() << "model\n" << model.ToString();
+        ASSERT_EQ(mSlider->Model(), model) << "swipe " << swipe << "\n" << mSlider->Model().ToString();
         RunFrames(1);
     }
 }

@@ -46,11 +46,11 @@ game::BlockUnit* BoardFixture::Place(const game::BlockCoord& pCoord, const game:
     auto made = eng::Instantiate(*tmpl, &mSlider->mConBlock->GetTransform());
     made->GetTransform().SetLocalPosition(mSlider->GetPosByCord(pCoord));
     auto* block = made->GetComponent<game::BlockUnit>();
-    mSlider->mBlockDic[pCoord] = eng::Ref<game::BlockUnit>(block);
     if (pTypes.SoldierType > 0)
         block->Init(pCoord, pTypes.SoldierType, pTypes.Grade);
     else
         block->Init(pCoord, pTypes.WeaponType);
+    mSlider->PlaceBlock(pCoord, *block);
     return block;
 }
 
@@ -59,6 +59,13 @@ void BoardFixture::Empty() {
     mSlider->mIsOperating = false;
     mSlider->ClearBlocks();
     RunFrames(1);
+}
+
+game::BoardModel BoardFixture::Shown() const {
+    game::BoardModel shown;
+    for (const auto& [coord, block] : mSlider->mBlockDic)
+        if (const game::BlockUnit* unit = block.Get()) shown.Set(coord, unit->Types());
+    return shown;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "game/board/BlockCoord.h"
 #include "game/board/BlockTypes.h"
+#include "game/board/BoardModel.h"
 #include "support/EngineTest.h"
 
 namespace game {
@@ -27,6 +28,8 @@ protected:
     game::BlockUnit* Place(const game::BlockCoord& pCoord, const game::BlockTypes& pTypes);
     // Empties the board and lets the destroyed blocks go.
     void Empty();
+    // The values the blocks in the board's map show, read from the blocks themselves.
+    game::BoardModel Shown() const;
 
     // Vibration requests of one kind since the test began (durations of 40 and 110 ms).
     static int MediumVibrations();

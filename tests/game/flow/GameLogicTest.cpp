@@ -293,8 +293,8 @@ TEST_F(GameLogicTest, StuckReportAfterFightOpensNothingOverTheBattle) {
                 auto made = eng::Instantiate(*tmpl, &slider->mConBlock->GetTransform());
                 made->GetTransform().SetLocalPosition(slider->GetPosByCord(coord));
                 BlockUnit* block = made->GetComponent<BlockUnit>();
-                slider->mBlockDic[coord] = eng::Ref<BlockUnit>(block);
                 block->Init(coord, BlockRules::BASE_SOLDIER_TYPE, (r + c) % 2 ? 2 : 1);
+                slider->PlaceBlock(coord, *block);
             }
         RunSeconds(0.35);
         PanelGame* panel = UI().GetUI<PanelGame>();
