@@ -8,7 +8,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/SwipeRecognizer.h"
 #include "game/battle/ArmyManager.h"
-#include "game/battle/Door.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/board/BlockSlider.h"
@@ -32,7 +31,13 @@ eng::GameObject* FindUi(const std::string& pPath) {
     return t ? &t->GetGameObject() : nullptr;
 }
 
-bool Shown(const eng::Component* pComponent) { return pComponent && pComponent->GetGameObject().IsActiveInHierarchy(); }
+// The panel of that class while it is open, else null.
+template <class Panel>
+Panel* OpenPanel() {
+    game::UIManager* ui = game::UIManager::Instance();
+    Panel* panel = ui ? ui->GetUI<Panel>() : nullptr;
+    return panel && panel->IsOpened() ? panel : nullptr;
+}
 
 }  // namespace
 
@@ -43,17 +48,17 @@ game::GameLogic* GameDriver::Game() {
 
 game::BlockSlider* GameDriver::Board() {
     game::GameLogic* game = Game();
-    return game ? game->mSlider.Get() : nullptr;
+    return game ? game->Board() : nullptr;
 }
 
 bool GameDriver::BoardAccepts() {
     game::BlockSlider* board = Board();
-    return board && board->mIsActive && !board->mIsOperating;
+    return board && board->AcceptsSwipe();
 }
 
 bool GameDriver::BoardSettling() {
     game::BlockSlider* board = Board();
-    return board && board->mIsOperating;
+    return board && board->IsSettling();
 }
 
 bool GameDriver::IsShown(const std::string& pPath) {
@@ -61,29 +66,21 @@ bool GameDriver::IsShown(const std::string& pPath) {
     return go && go->IsActiveInHierarchy();
 }
 
-bool GameDriver::IsMainPanelOpen() {
-    game::UIManager* ui = game::UIManager::Instance();
-    game::PanelMain* panel = ui ? ui->GetUI<game::PanelMain>() : nullptr;
-    return panel && panel->IsOpened();
-}
+bool GameDriver::IsMainPanelOpen() { return OpenPanel<game::PanelMain>() != nullptr; }
 
 bool GameDriver::IsFightShown() {
-    game::UIManager* ui = game::UIManager::Instance();
-    game::PanelGame* panel = ui ? ui->GetUI<game::PanelGame>() : nullptr;
-    if (!panel || !panel->IsOpened()) return false;
-    return Shown(panel->mBtnFight.Get()) || Shown(panel->mBtnFight2.Get());
+    const game::PanelGame* panel = OpenPanel<game::PanelGame>();
+    return panel && panel->ShownFightButton();
 }
 
 bool GameDriver::IsStuckTipShown() {
-    game::UIManager* ui = game::UIManager::Instance();
-    game::PanelGame* panel = ui ? ui->GetUI<game::PanelGame>() : nullptr;
-    return panel && panel->IsOpened() && panel->mGobStuck && panel->mGobStuck->IsActiveInHierarchy();
+    const game::PanelGame* panel = OpenPanel<game::PanelGame>();
+    return panel && panel->IsStuckTipShown();
 }
 
 bool GameDriver::Tap() {
-    game::UIManager* ui = game::UIManager::Instance();
-    game::PanelMain* panel = ui ? ui->GetUI<game::PanelMain>() : nullptr;
-    return panel && panel->IsOpened() && ClickButton(panel->mBtnBG.Get());
+    const game::PanelMain* panel = OpenPanel<game::PanelMain>();
+    return panel && ClickButton(panel->StartButton());
 }
 
 bool GameDriver::Swipe(eng::SwipeDirection pDirection) {
@@ -93,12 +90,8 @@ bool GameDriver::Swipe(eng::SwipeDirection pDirection) {
 }
 
 bool GameDriver::Fight() {
-    game::UIManager* ui = game::UIManager::Instance();
-    game::PanelGame* panel = ui ? ui->GetUI<game::PanelGame>() : nullptr;
-    if (!panel || !panel->IsOpened()) return false;
-    if (Shown(panel->mBtnFight.Get())) return ClickButton(panel->mBtnFight.Get());
-    if (Shown(panel->mBtnFight2.Get())) return ClickButton(panel->mBtnFight2.Get());
-    return false;
+    const game::PanelGame* panel = OpenPanel<game::PanelGame>();
+    return panel && ClickButton(panel->ShownFightButton());
 }
 
 bool GameDriver::Click(const std::string& pPath) {
@@ -116,21 +109,16 @@ bool GameDriver::Type(const std::string& pPath, const std::string& pText) {
 }
 
 bool GameDriver::PressResult() {
-    game::UIManager* ui = game::UIManager::Instance();
-    if (!ui) return false;
-    if (game::PanelWin* win = ui->GetUI<game::PanelWin>(); win && win->IsOpened())
-        return ClickButton(win->mBtnContinue.Get());
-    if (game::PanelLose* lose = ui->GetUI<game::PanelLose>(); lose && lose->IsOpened())
-        return ClickButton(lose->mBtnRetry.Get());
+    if (const game::PanelWin* win = OpenPanel<game::PanelWin>()) return ClickButton(win->ContinueButton());
+    if (const game::PanelLose* lose = OpenPanel<game::PanelLose>()) return ClickButton(lose->RetryButton());
     return false;
 }
 
 std::string GameDriver::Phase() {
-    game::GameLogic* game = Game();
-    if (!game || game->IsEnd || !game->mUIGame) return "";
+    const game::GameLogic* game = Game();
+    if (!game || !game->InPlay()) return "";
     if (!game->FightStarted()) return "board";
-    game::Door* door = game->mDoor.Get();
-    return door && door->IsEnabled() ? "march to the door" : "battle";
+    return game->MarchingToDoor() ? "march to the door" : "battle";
 }
 
 int GameDriver::FriendAlive() {
@@ -174,15 +162,13 @@ nlohmann::ordered_json GameDriver::BoardJson() {
 nlohmann::ordered_json GameDriver::SoldiersJson(const game::GroupManager* pGroup) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     if (!pGroup) return list;
-    for (const auto& ref : pGroup->mSoldierList) {
-        const game::SoldierUnit* s = ref.Get();
-        if (!s || s->IsDead()) continue;
+    for (const game::SoldierUnit* s : pGroup->LivingSoldiers()) {
         const glm::vec3 at = s->GetTransform().GetPosition();
         // Centimetres keep the line short and say enough to find a soldier nobody reaches.
         auto cm = [](float pValue) { return std::round(static_cast<double>(pValue) * 100.0) / 100.0; };
         list.push_back({{"type", s->UnitType},
                         {"grade", s->Grade},
-                        {"hp", s->mCurHp},
+                        {"hp", s->CurHp()},
                         {"state", s->CurrentState},
                         {"shown", s->GetGameObject().IsActiveInHierarchy()},
                         {"at", {cm(at.x), cm(at.y), cm(at.z)}}});

@@ -142,6 +142,13 @@ WarUnit* GroupManager::GetNearestTarget(const glm::vec3& pRefPos, float pLimit) 
     return GetNearestTargetLinear(pRefPos, pLimit);
 }
 
+std::vector<const SoldierUnit*> GroupManager::LivingSoldiers() const {
+    std::vector<const SoldierUnit*> living;
+    for (const auto& ref : mSoldierList)
+        if (const SoldierUnit* s = ref.Get(); s && !s->IsDead()) living.push_back(s);
+    return living;
+}
+
 std::int32_t GroupManager::GetArmyPoint() const {
     float sum = 0.0f;
     for (const auto& ref : mSoldierList) {

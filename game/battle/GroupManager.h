@@ -42,6 +42,8 @@ public:
     std::int32_t mSoldierCount = 0;
 
     std::int32_t SoldierCount() const { return mSoldierCount; }
+    // The soldiers of this side still alive, in the order they were made.
+    std::vector<const SoldierUnit*> LivingSoldiers() const;
 
     virtual void Init(std::int32_t pBaseHp);
     // A soldier of this side, placed by the side; null when its templates are missing.

@@ -39,6 +39,7 @@ public:
     int GroupLayer() const;
     void SetGroupLayer(int pLayer);
     bool IsDead() const { return mCurHp <= 0; }
+    std::int32_t CurHp() const { return mCurHp; }
 
     void Hurt(std::int32_t pDamage);
     void Die();

@@ -201,7 +201,7 @@ BlockSlider::SwipeChoice BlockSlider::ChooseSwipe(eng::SwipeDirection pSwipe) {
 }
 
 void BlockSlider::OnSwipeEnd(const eng::SwipeGesture& pGes) {
-    if (!mIsActive || mIsOperating) return;
+    if (!AcceptsSwipe()) return;
     mIsOperating = true;
     const SwipeChoice choice = ChooseSwipe(pGes.Direction);
     eng::Transform& t = mTrans ? mTrans->GetTransform() : GetTransform();

@@ -58,6 +58,10 @@ public:
 
     void Init();
     void Active(bool pActive) { mIsActive = pActive; }
+    // Swipes are taken now: the board is active and no swipe is still settling.
+    bool AcceptsSwipe() const { return mIsActive && !mIsOperating; }
+    // Inside the settling after a swipe.
+    bool IsSettling() const { return mIsOperating; }
     glm::vec3 GetPosByCord(const BlockCoord& pCoord) const;
     void ClearBlocks();
     void GoThroughGrid(const std::function<void(int, int)>& pDelHandle);

@@ -23,6 +23,7 @@
 #include "game/battle/Basement.h"
 #include "game/battle/Door.h"
 #include "game/battle/EnemyManager.h"
+#include "game/battle/Helper.h"
 #include "game/board/BlockSlider.h"
 #include "game/content/BaseCollapse.h"
 #include "game/content/BattleCanvas.h"
@@ -62,7 +63,7 @@ Basement& PlaceBase(const char* pPath, const std::string& pName, const vec3& pPo
     Basement* base = go.GetComponent<Basement>();
     if (!base) {
         go.SetLayer(pLayer);
-        go.AddComponent<eng::BoxCollider>()->SetSize(vec3(8.0f, 2.0f, 1.0f));
+        go.AddComponent<eng::BoxCollider>()->SetSize(BattleTemplates::BASE_WALL_SIZE);
         base = go.AddComponent<Basement>();
     }
     return *base;
@@ -178,20 +179,16 @@ void BattleScene::Build() {
     GameObject& armyGo = Make("ArmyGroup", vec3(0.0f));
     auto* army = armyGo.AddComponent<ArmyManager>();
     army->MyBase = eng::Ref<Basement>(
-        &PlaceBase(BattleTemplates::PATH_FRIEND_BASE, "FriendBase", vec3(0.0f, 0.0f, FRIEND_BASE_Z), armyGo, 9));
+        &PlaceBase(BattleTemplates::PATH_FRIEND_BASE, "FriendBase", vec3(0.0f, 0.0f, FRIEND_BASE_Z), armyGo, LAYER_FRIEND));
 
     GameObject& enemyGo = Make("EnemyGroup", vec3(0.0f));
     auto* enemy = enemyGo.AddComponent<EnemyManager>();
     enemy->SoldierPosZs.assign(std::begin(ENEMY_ROWS_Z), std::end(ENEMY_ROWS_Z));
     enemy->SoldierSpreadX = ENEMY_ROW_HALF_WIDTH;
-    GameObject& enemyBaseGo = Place(BattleTemplates::PATH_ENEMY_BASE, "EnemyBase", vec3(0.0f, 0.0f, ENEMY_BASE_Z), enemyGo);
+    Basement* enemyBase =
+        &PlaceBase(BattleTemplates::PATH_ENEMY_BASE, "EnemyBase", vec3(0.0f, 0.0f, ENEMY_BASE_Z), enemyGo, LAYER_ENEMY);
+    GameObject& enemyBaseGo = enemyBase->GetGameObject();
     enemyBaseGo.GetTransform().SetEulerAngles(vec3(0.0f, 180.0f, 0.0f));
-    Basement* enemyBase = enemyBaseGo.GetComponent<Basement>();
-    if (!enemyBase) {
-        enemyBaseGo.SetLayer(10);
-        enemyBaseGo.AddComponent<eng::BoxCollider>()->SetSize(vec3(8.0f, 2.0f, 1.0f));
-        enemyBase = enemyBaseGo.AddComponent<Basement>();
-    }
     enemy->MyBase = eng::Ref<Basement>(enemyBase);
     enemyBaseGo.AddComponent<BaseCollapse>()->mBase = eng::Ref<Basement>(enemyBase);
 

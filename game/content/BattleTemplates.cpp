@@ -29,17 +29,21 @@
 #include "game/battle/ParticleForceField.h"
 #include "game/battle/SoldierACTrigger.h"
 #include "game/battle/SoldierUnit.h"
+#include "game/board/BlockTypes.h"
 #include "game/content/UnitBar.h"
 #include "game/foundation/ConstFunc.h"
+#include "game/foundation/GameConfig.h"
 
 namespace game {
 namespace {
 
-constexpr int BASE_TYPE = 10100;
-constexpr int SWORD_TYPE = 10101;
-constexpr int AXE_TYPE = 10102;
-constexpr int BOW_TYPE = 10103;
-constexpr int MAX_GRADE = 10;
+// The soldiers' codes are the board's: the base code, and the base code plus weapons 1 to 3.
+constexpr int BASE_TYPE = BlockRules::BASE_SOLDIER_TYPE;
+constexpr int SWORD_TYPE = BASE_TYPE + 1;
+constexpr int AXE_TYPE = BASE_TYPE + 2;
+constexpr int BOW_TYPE = BASE_TYPE + 3;
+constexpr int MAX_GRADE = BlockRules::BLOCK_MAX_LV;
+static_assert(BASE_TYPE == GameConfig::FIRST_SOLDIER_TYPE && BOW_TYPE == GameConfig::LAST_SOLDIER_TYPE);
 
 constexpr eng::Color FRIEND_COLOR = eng::Color::Rgb(52, 116, 235);
 constexpr eng::Color ENEMY_COLOR = eng::Color::Rgb(222, 60, 48);
@@ -197,12 +201,15 @@ void BuildBase(eng::GameObject& pRoot, bool pFriend) {
     pRoot.SetLayer(pFriend ? LAYER_FRIEND : LAYER_ENEMY);
     const eng::Color army = pFriend ? FRIEND_COLOR : ENEMY_COLOR;
     constexpr eng::Color STONE = eng::Color::Rgb(150, 145, 135);
+    const float back = pFriend ? -1.2f : 1.2f;
+    const glm::vec3 wallAt(0.0f, BattleTemplates::BASE_WALL_SIZE.y * 0.5f, 0.0f);
+    const glm::vec3 towerAt(0.0f, BattleTemplates::BASE_TOWER_SIZE.y * 0.5f, back);
     auto* wall = pRoot.AddComponent<eng::BoxCollider>();
-    wall->SetSize(glm::vec3(8.0f, 1.6f, 1.0f));
-    wall->SetCenter(glm::vec3(0.0f, 0.8f, 0.0f));
+    wall->SetSize(BattleTemplates::BASE_WALL_SIZE);
+    wall->SetCenter(wallAt);
     auto* tower = pRoot.AddComponent<eng::BoxCollider>();
-    tower->SetSize(glm::vec3(2.0f, 3.0f, 2.0f));
-    tower->SetCenter(glm::vec3(0.0f, 1.5f, pFriend ? -1.2f : 1.2f));
+    tower->SetSize(BattleTemplates::BASE_TOWER_SIZE);
+    tower->SetCenter(towerAt);
     auto* base = pRoot.AddComponent<Basement>();
 
     struct PieceSpec {
@@ -211,9 +218,8 @@ void BuildBase(eng::GameObject& pRoot, bool pFriend) {
         glm::vec3 Size;
         eng::Color Color;
     };
-    const float back = pFriend ? -1.2f : 1.2f;
-    const std::array<PieceSpec, 3> pieces{{{"Wall", glm::vec3(0.0f, 0.8f, 0.0f), glm::vec3(8.0f, 1.6f, 1.0f), STONE},
-                                           {"Tower", glm::vec3(0.0f, 1.5f, back), glm::vec3(2.0f, 3.0f, 2.0f), STONE},
+    const std::array<PieceSpec, 3> pieces{{{"Wall", wallAt, BattleTemplates::BASE_WALL_SIZE, STONE},
+                                           {"Tower", towerAt, BattleTemplates::BASE_TOWER_SIZE, STONE},
                                            {"Banner", glm::vec3(0.0f, 3.4f, back), glm::vec3(0.8f, 0.8f, 0.1f), army}}};
     for (const PieceSpec& spec : pieces) {
         eng::GameObject& piece = Child(pRoot, spec.Name);

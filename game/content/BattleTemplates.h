@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/graphics/Color.h"
 
 namespace game {
@@ -13,6 +15,9 @@ public:
 
     // How much larger than its collider a soldier's model is drawn.
     static constexpr float MODEL_SCALE = 1.25f;
+    // A base: a wall across the field and a tower behind its middle, both standing on the ground.
+    static constexpr glm::vec3 BASE_WALL_SIZE{8.0f, 1.6f, 1.0f};
+    static constexpr glm::vec3 BASE_TOWER_SIZE{2.0f, 3.0f, 2.0f};
 
     static void Register();
     static eng::Color ArmyColor(bool pFriend);

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/board/BlockTypes.h"
 
 namespace eng {
 class Transform;
@@ -12,7 +13,8 @@ class BlockSlider;
 class BoardTemplates {
 public:
     static constexpr int WEAPON_COUNT = 3;
-    static constexpr int UPGRADE_FX_COUNT = 10;
+    // One merge effect per grade a merge can reach.
+    static constexpr int UPGRADE_FX_COUNT = BlockRules::BLOCK_MAX_LV;
 
     static void Register();
 

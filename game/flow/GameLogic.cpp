@@ -151,6 +151,11 @@ void GameLogic::TurnToBattle() {
         StartFight();
 }
 
+bool GameLogic::MarchingToDoor() const {
+    const Door* door = mDoor.Get();
+    return door && door->IsEnabled();
+}
+
 void GameLogic::StartFight() {
     mFightStarted = true;
     mFriendPoints = ArmyManager::Service().GetArmyPoint();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/board/BlockTypes.h"
 
 namespace eng {
 class Camera;
@@ -38,6 +39,11 @@ public:
 
     // The soldiers have been released into battle (tools and bots read it).
     bool FightStarted() const { return mFightStarted; }
+    // A level is being played: it has its panel and has not ended.
+    bool InPlay() const { return !IsEnd && mUIGame; }
+    // The enemy is beaten and the army walks to the open exit door.
+    bool MarchingToDoor() const;
+    BlockSlider* Board() const { return mSlider.Get(); }
     // The level being played, and each army's points as the fight began (the result panels).
     int Level() const { return mLevel; }
     int FriendPoints() const { return mFriendPoints; }
@@ -58,7 +64,7 @@ public:
     int mCurWave = 0;
     bool mEnemyInitFreeze = false;
 
-    static constexpr int ENEMY_TYPE = 10100;
+    static constexpr int ENEMY_TYPE = BlockRules::BASE_SOLDIER_TYPE;
     static constexpr int ENEMY_SKIN = 100;
 
 private:

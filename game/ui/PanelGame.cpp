@@ -55,6 +55,14 @@ void PanelGame::SetArmy(int pFriendArmy, int pEnemyArmy) {
 
 void PanelGame::ShowFightBtn(bool pShow) { ShowObject(mBtnFight.Get(), pShow); }
 
+eng::Button* PanelGame::ShownFightButton() const {
+    for (eng::Button* button : {mBtnFight.Get(), mBtnFight2.Get()})
+        if (button && button->GetGameObject().IsActiveInHierarchy()) return button;
+    return nullptr;
+}
+
+bool PanelGame::IsStuckTipShown() const { return mGobStuck && mGobStuck->IsActiveInHierarchy(); }
+
 void PanelGame::ShowStuckTip(bool pShow) {
     if (eng::GameObject* stuck = mGobStuck.Get()) stuck->SetActive(pShow);
 }

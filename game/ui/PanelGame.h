@@ -31,6 +31,9 @@ public:
     void UpdateEnemyHpBar(float pVal);
     void OnClickFight();
     void OnClickPause();
+    // The fight button that is shown (the panel's own or the stuck tip's), or null.
+    eng::Button* ShownFightButton() const;
+    bool IsStuckTipShown() const;
 
     std::function<void()> DelFight;
     eng::Ref<eng::Image> mImgArmyRatio;

@@ -15,6 +15,7 @@ class PanelLose : public BasePanel {
 public:
     void Awake() override;
     void OnCLickRetry();
+    eng::Button* RetryButton() const { return mBtnRetry.Get(); }
     // The level just failed and the points both armies fought with.
     void ShowResult(int pLevel, int pFriendPoints, int pEnemyPoints);
 

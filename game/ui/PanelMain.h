@@ -25,6 +25,8 @@ public:
     void OnClose() override;
 
     void OnClickBG();
+    // The background a tap on starts the level.
+    eng::Button* StartButton() const { return mBtnBG.Get(); }
     void OnClickSettings();
 
     eng::Ref<eng::Button> mBtnSettings;

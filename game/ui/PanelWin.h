@@ -17,6 +17,7 @@ public:
     void Awake() override;
     void OnOpen() override;
     void OnCLickContinue();
+    eng::Button* ContinueButton() const { return mBtnContinue.Get(); }
     // The level just cleared and the points both armies fought with.
     void ShowResult(int pLevel, int pFriendPoints, int pEnemyPoints);
 
