@@ -82,7 +82,8 @@ int WindowRunner::Run() {
     session.Play([&] { return Frame(session); });
     Close();
     KeepReplay(session);
-    Report();
+    // The figures are of a run that reached its frames.
+    if (!mDevices->Window.DisplayLost()) Report();
     return mCode != 0 ? mCode : session.ExitCode();
 }
 
@@ -177,6 +178,11 @@ bool WindowRunner::PollInput() {
             continue;
         }
         if (!d.Input->Handle(e, windowSize)) open = false;
+    }
+    if (d.Window.DisplayLost()) {
+        std::cerr << "gridlegion: the connection to the display is gone; the game ends here, saving its progress\n";
+        mCode = 1;
+        return false;
     }
     return open;
 }

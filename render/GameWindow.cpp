@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "render/DisplayWatch.h"
+
 namespace render {
 
 GameWindow::~GameWindow() { Close(); }
@@ -55,12 +57,20 @@ bool GameWindow::Open(const std::string& pTitle, int pWidth, int pHeight, std::s
         return false;
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
+    DisplayWatch::Watch(mWindow);
     SetVsync(false);
     if (const GLubyte* r = glGetString(GL_RENDERER)) mRenderer = reinterpret_cast<const char*>(r);
     return true;
 }
 
 void GameWindow::Close() {
+    // Nothing more is said to a display that is gone: the process ends soon, and its end frees all.
+    if (DisplayLost()) {
+        mContext = nullptr;
+        mWindow = nullptr;
+        mOwnsVideo = false;
+        return;
+    }
     if (mContext) SDL_GL_DeleteContext(mContext);
     mContext = nullptr;
     if (mWindow) SDL_DestroyWindow(mWindow);
@@ -82,8 +92,10 @@ glm::ivec2 GameWindow::WindowSize() const {
 }
 
 void GameWindow::Swap() {
-    if (mWindow) SDL_GL_SwapWindow(mWindow);
+    if (mWindow && !DisplayLost()) SDL_GL_SwapWindow(mWindow);
 }
+
+bool GameWindow::DisplayLost() const { return DisplayWatch::Lost(); }
 
 bool GameWindow::SetFullscreen(bool pOn) {
     return mWindow && SDL_SetWindowFullscreen(mWindow, pOn ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;

@@ -27,6 +27,8 @@ public:
     glm::ivec2 DrawableSize() const;
     glm::ivec2 WindowSize() const;
     void Swap();
+    // The connection to the display is gone: the window can do no more, and the run should end.
+    bool DisplayLost() const;
     const std::string& RendererName() const { return mRenderer; }
 
     // Full screen at the desktop's own mode, so switching changes no video mode.

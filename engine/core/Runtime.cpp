@@ -50,11 +50,16 @@ struct CallbackLists {
     }
 };
 
+// Plain and constant-initialised, so it outlives every static it speaks for.
+constinit bool sTornDown = false;
+
 struct RuntimeState {
     RuntimeState() {
         Systems.push_back(&Tweens);
         Systems.push_back(&Routines);
     }
+    // The objects go after this, with the members.
+    ~RuntimeState() { sTornDown = true; }
     TweenStage Tweens;
     RoutineStage Routines;
     std::vector<std::unique_ptr<GameObject>> Objects;
@@ -250,6 +255,8 @@ void Runtime::Frame(float pRealDelta) {
 }
 
 bool Runtime::InFrame() { return State().InFrame; }
+
+bool Runtime::TornDown() { return sTornDown; }
 
 void Runtime::RequestQuit(int pExitCode) {
     State().QuitRequested = true;

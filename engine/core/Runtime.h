@@ -54,6 +54,10 @@ public:
     // Drops every object and all scheduled work and restarts the clocks; registered scenes,
     // templates and systems stay.
     static void Reset();
+    // True once the process is tearing down its statics with the objects still standing (a
+    // library called exit() in the middle of a frame): what those objects free on the way out
+    // then lets go of its own state and calls nothing else, whatever has been torn down already.
+    static bool TornDown();
 
     static void AddSystem(EngineSystem* pSystem);
     static void RemoveSystem(EngineSystem* pSystem);

@@ -35,15 +35,17 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
     }
 
     // The component lists of the deliveries under way, one per nesting level (a handler may free a
-    // collider, which delivers its events at once); kept, so a busy step allocates nothing.
-    static std::vector<Ref<Component>>& ComponentScratch(size_t pDepth) {
-        static std::vector<std::unique_ptr<std::vector<Ref<Component>>>> sPool;
-        while (sPool.size() <= pDepth) sPool.push_back(std::make_unique<std::vector<Ref<Component>>>());
-        return *sPool[pDepth];
-    }
-    static inline size_t sSendDepth = 0;
+    // collider, which delivers its events at once); kept, so a busy step allocates nothing. Held
+    // by the world, which outlives every collider.
+    std::vector<std::unique_ptr<std::vector<Ref<Component>>>> ScratchPool;
+    size_t SendDepth = 0;
 
-    static void Send(EventKind pKind, Collider& pReceiver, Collider& pOther, const Component* pOnly) {
+    std::vector<Ref<Component>>& ComponentScratch(size_t pDepth) {
+        while (ScratchPool.size() <= pDepth) ScratchPool.push_back(std::make_unique<std::vector<Ref<Component>>>());
+        return *ScratchPool[pDepth];
+    }
+
+    void Send(EventKind pKind, Collider& pReceiver, Collider& pOther, const Component* pOnly) {
         if (pReceiver.IsDestroyed() || !pReceiver.GetGameObject().IsActiveInHierarchy()) return;
         const bool begins = pKind == EventKind::ContactBegin || pKind == EventKind::TriggerEnter;
         if (begins && (pOther.IsDestroyed() || !pOther.IsActiveAndEnabled() || !pReceiver.IsEnabled())) return;
@@ -53,10 +55,11 @@ struct PhysicsWorld::Impl final : ContactTracker::Receiver {
         Ref<Collider> other(&pOther);
         const bool otherGone = pOther.IsDestroyed();
         struct Depth {
-            Depth() { ++sSendDepth; }
-            ~Depth() { --sSendDepth; }
-        } depth;
-        std::vector<Ref<Component>>& components = ComponentScratch(sSendDepth - 1);
+            size_t& Level;
+            explicit Depth(size_t& pLevel) : Level(pLevel) { ++Level; }
+            ~Depth() { --Level; }
+        } depth(SendDepth);
+        std::vector<Ref<Component>>& components = ComponentScratch(SendDepth - 1);
         for (const Ref<GameObject>& o : objects) {
             GameObject* object = o.Get();
             if (!object || !object->IsActiveInHierarchy()) continue;
@@ -201,9 +204,15 @@ void PhysicsSlots::Remove(Collider& pCollider) {
     std::erase(w.Bullet.Resized, &pCollider);
 }
 
+// At the process's teardown the world forgets a leaving collider or body and does no more:
+// its events would reach components and statics that may be gone already.
 void PhysicsSlots::Unregister(Collider& pCollider) {
     PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
     if (pCollider.mSlot < 0) return;
+    if (Runtime::TornDown()) {
+        pCollider.mSlot = -1;
+        return;
+    }
     Remove(pCollider);
     // The collider is about to be freed: the events that name it go out now.
     w.Pairs.FlushEventsOf(pCollider.PhysicsId());
@@ -247,6 +256,10 @@ void PhysicsSlots::Remove(Rigidbody& pBody) {
 void PhysicsSlots::Unregister(Rigidbody& pBody) {
     PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
     if (pBody.mSlot < 0) return;
+    if (Runtime::TornDown()) {
+        pBody.mSlot = -1;
+        return;
+    }
     Remove(pBody);
     std::erase(w.Bullet.DirtyBodies, &pBody);
     w.Bullet.FreeSlot(pBody);
