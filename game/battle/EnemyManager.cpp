@@ -14,8 +14,8 @@ SoldierUnit* EnemyManager::CreateSoldier(std::int32_t pUnitType, std::int32_t pG
     if (!soldier) return nullptr;
     const int row = eng::Random::Range(0, static_cast<int>(SoldierPosZs.size()));
     const float z = SoldierPosZs.empty() ? 0.0f : SoldierPosZs[static_cast<size_t>(row)];
-    const float dx = eng::Random::Range(-SoldierSpreadX, SoldierSpreadX);
-    const float dz = eng::Random::Range(-0.3f, 0.3f);
+    const float dx = eng::Random::Range(-SPAWN_HALF_WIDTH, SPAWN_HALF_WIDTH);
+    const float dz = eng::Random::Range(-SPAWN_HALF_DEPTH, SPAWN_HALF_DEPTH);
     eng::Transform& t = soldier->GetTransform();
     t.SetPosition(glm::vec3(0.0f, 0.0f, z) + glm::vec3(1.0f, 0.0f, 0.0f) * dx + glm::vec3(0.0f, 0.0f, 1.0f) * dz);
     t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -32,8 +32,6 @@ public:
     std::function<void()> DelBaseDestroy;
     eng::Ref<Basement> MyBase;
     std::vector<float> SoldierPosZs;
-    // How far to each side of x = 0 a spawn row reaches.
-    float SoldierSpreadX = 4.0f;
 
     eng::Transform* mTrans = nullptr;  // new soldier bodies are made under it
     std::vector<eng::Ref<SoldierUnit>> mSoldierList;

@@ -184,7 +184,6 @@ void BattleScene::Build() {
     GameObject& enemyGo = Make("EnemyGroup", vec3(0.0f));
     auto* enemy = enemyGo.AddComponent<EnemyManager>();
     enemy->SoldierPosZs.assign(std::begin(ENEMY_ROWS_Z), std::end(ENEMY_ROWS_Z));
-    enemy->SoldierSpreadX = ENEMY_ROW_HALF_WIDTH;
     Basement* enemyBase =
         &PlaceBase(BattleTemplates::PATH_ENEMY_BASE, "EnemyBase", vec3(0.0f, 0.0f, ENEMY_BASE_Z), enemyGo, LAYER_ENEMY);
     GameObject& enemyBaseGo = enemyBase->GetGameObject();

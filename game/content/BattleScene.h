@@ -15,9 +15,8 @@ public:
     static constexpr float DOOR_Z = -10.0f;
     static constexpr float FRIEND_BASE_Z = 17.5f;
     static constexpr float ENEMY_BASE_Z = -13.0f;
-    // The enemy's spawn rows (depths) and how far to each side of the middle they reach.
+    // The enemy's spawn rows (depths); how far to each side they reach is the enemy group's rule.
     static constexpr float ENEMY_ROWS_Z[] = {0.5f, -1.5f, -3.5f};
-    static constexpr float ENEMY_ROW_HALF_WIDTH = 4.8f;
 
     // The battlefield, where soldiers can stand: a trapezoid centred on x = 0 from the board's
     // back edge (near) to the enemy base's front (far). It is the ground the battle camera sees in

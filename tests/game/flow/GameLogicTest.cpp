@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -111,6 +112,27 @@ TEST_F(GameLogicTest, LevelStartsOnTheMainPanelWithBoardAndFrozenEnemy) {
     // No later wave comes.
     RunSeconds(15.0);
     EXPECT_EQ(EnemyManager::Instance()->SoldierCount(), game->mNumPerWave);
+}
+
+// Every enemy of a level is spawned on one of the scene's rows, at most 4 to either side of the
+// middle and 0.3 in front of or behind its row; the spread is used to its width.
+TEST_F(GameLogicTest, EnemiesSpawnWithinFourOfTheMiddleOnTheirRows) {
+    float widest = 0.0f;
+    int spawned = 0;
+    for (int level : {5, 12, 20}) {
+        Launch(level);
+        for (const SoldierUnit* s : EnemyManager::Instance()->LivingSoldiers()) {
+            const glm::vec3 at = s->GetTransform().GetPosition();
+            EXPECT_LE(std::abs(at.x), 4.0f + 1e-4f) << "level " << level;
+            float nearestRow = 1e9f;
+            for (float z : BattleScene::ENEMY_ROWS_Z) nearestRow = std::min(nearestRow, std::abs(at.z - z));
+            EXPECT_LE(nearestRow, 0.3f + 1e-4f) << "level " << level << " z " << at.z;
+            widest = std::max(widest, std::abs(at.x));
+            ++spawned;
+        }
+    }
+    ASSERT_GT(spawned, 20);
+    EXPECT_GT(widest, 3.0f) << "the spread reaches out to the sides";
 }
 
 TEST_F(GameLogicTest, TapMovesTheCameraOverTheBoardThenSwipesAreTaken) {
