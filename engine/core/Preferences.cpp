@@ -16,6 +16,7 @@
 #include "engine/core/CommitHook.h"
 #include "engine/core/DirectoryLock.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/PrintableText.h"
 
 namespace eng {
@@ -432,8 +433,7 @@ std::optional<int> AsInt(const Value& pValue) {
         std::int64_t n = 0;
         if (auto r = std::from_chars(text.data(), end, n); r.ec == std::errc() && r.ptr == end && !text.empty())
             return AsInt(Value(n));
-        if (auto r = std::from_chars(text.data(), end, d); r.ec != std::errc() || r.ptr != end || text.empty())
-            return std::nullopt;
+        if (!NumberText::Parse(text, d)) return std::nullopt;
     }
     if (!std::isfinite(d) || d != std::trunc(d) || d < INT_MIN_D || d > INT_MAX_D) return std::nullopt;
     return static_cast<int>(d);
@@ -450,10 +450,7 @@ std::optional<float> AsFloat(const Value& pValue) {
     if (const auto* f = std::get_if<double>(&pValue)) {
         d = *f;
     } else {
-        const std::string& text = std::get<std::string>(pValue);
-        const char* end = text.data() + text.size();
-        if (auto r = std::from_chars(text.data(), end, d); r.ec != std::errc() || r.ptr != end || text.empty())
-            return std::nullopt;
+        if (!NumberText::Parse(std::get<std::string>(pValue), d)) return std::nullopt;
     }
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(d);
@@ -462,10 +459,7 @@ std::optional<float> AsFloat(const Value& pValue) {
 std::string AsString(const Value& pValue) {
     if (const auto* s = std::get_if<std::string>(&pValue)) return *s;
     if (const auto* i = std::get_if<std::int64_t>(&pValue)) return std::to_string(*i);
-    // The shortest text that reads back as the same number.
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(pValue));
-    return std::string(buf, r.ptr);
+    return NumberText::Shortest(std::get<double>(pValue));
 }
 
 std::string Describe(const Value& pValue) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/NumberText.h"
+
 namespace game {
 
 namespace {
@@ -20,9 +22,7 @@ template <typename F>
 std::string Shortest(F pValue) {
     if (std::isnan(pValue)) return "NaN";
     if (std::isinf(pValue)) return pValue > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, pValue);
-    return std::string(buf, res.ptr);
+    return eng::NumberText::Shortest(pValue);
 }
 
 }  // namespace
@@ -49,8 +49,7 @@ bool ZelkoText::ParseFloat(const std::string& pText, float& pOut) {
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
     if (v.empty()) return false;
     float value = 0.0f;
-    auto res = std::from_chars(v.data(), v.data() + v.size(), value, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(value)) return false;
+    if (!eng::NumberText::Parse(v, value) || !std::isfinite(value)) return false;
     pOut = value;
     return true;
 }
