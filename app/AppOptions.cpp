@@ -26,6 +26,8 @@ std::string DefaultDataDir() {
 // whatever the source tree holds.
 std::string DefaultAssetsDir(std::string& pError) {
     namespace fs = std::filesystem;
+    // A build that packs the assets into the program's own file system names where they lie.
+    if (*GL_PACKED_ASSETS) return GL_PACKED_ASSETS;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) {

@@ -4,7 +4,7 @@
 // Needs a display (run it under xvfb-run). Reports the whole frame's median and 99th percentile
 // and the drawing's share of it.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 
 #include <chrono>
 #include <cstdlib>

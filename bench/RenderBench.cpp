@@ -3,7 +3,7 @@
 // of 600 frames, and how the frame splits into submitting (scene walk, GL calls, vertex work),
 // rasterising (waiting for the GL to finish) and the swap.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 
 #include <chrono>
 #include <cmath>

@@ -24,3 +24,9 @@ if(GL_BUILD_RENDER)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)  # only calls every release has
   pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak>=1.1)    # set_linebreaks_utf32
 endif()
+
+# What only this platform links: the network and the render layer's GL, font and line-break services.
+set(GL_PLATFORM_NET_DEPS CURL::libcurl)
+if(GL_BUILD_RENDER)
+  set(GL_RENDER_PLATFORM_DEPS PkgConfig::EPOXY PkgConfig::FONTCONFIG PkgConfig::UNIBREAK)
+endif()

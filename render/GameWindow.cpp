@@ -1,7 +1,7 @@
 #include "render/GameWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -17,7 +17,7 @@ std::string GameWindow::ProbeDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool chosen = driver && *driver;
     // Without a display SDL quietly falls back to drawing off screen, which nobody would see.
-    if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return "DISPLAY is not set";
+    if (!IN_BROWSER && !chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return "DISPLAY is not set";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string why = SDL_GetError();
         return why.empty() ? "no video device" : why;
@@ -39,8 +39,9 @@ bool GameWindow::Open(const std::string& pTitle, int pWidth, int pHeight, std::s
         mOwnsVideo = true;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, IN_BROWSER ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        IN_BROWSER ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     mWindow = SDL_CreateWindow(pTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pWidth, pHeight,
@@ -51,7 +52,7 @@ bool GameWindow::Open(const std::string& pTitle, int pWidth, int pHeight, std::s
     }
     mContext = SDL_GL_CreateContext(mWindow);
     if (!mContext) {
-        pError = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        pError = std::string(IN_BROWSER ? "no WebGL2 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(mWindow);
         mWindow = nullptr;
         return false;

@@ -7,7 +7,8 @@ namespace {
 
 GLuint Compile(GLenum pKind, const char* pSource, std::string& pError) {
     const GLuint s = glCreateShader(pKind);
-    glShaderSource(s, 1, &pSource, nullptr);
+    const char* parts[] = {SHADER_PREAMBLE, pSource};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

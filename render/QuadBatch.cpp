@@ -7,7 +7,7 @@
 namespace render {
 namespace {
 
-const char* SCREEN_VS = R"(#version 330 core
+const char* SCREEN_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -21,7 +21,7 @@ void main() {
     vUv = aUv; vColor = aColor; vShape = aShape; vExtra = aExtra;
 })";
 
-const char* WORLD_VS = R"(#version 330 core
+const char* WORLD_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -34,7 +34,7 @@ void main() {
     vUv = aUv; vColor = aColor; vShape = aShape; vExtra = aExtra;
 })";
 
-const char* FS = R"(#version 330 core
+const char* FS = R"(
 in vec2 vUv; in vec4 vColor; in vec4 vShape; in vec3 vExtra;
 uniform sampler2D uAtlas;
 out vec4 oColor;
@@ -55,7 +55,7 @@ void main() {
 
 // The inside of a large opaque rectangle, where the shape's alpha is 1 anyway: a software
 // rasteriser fills it several times faster without the edge's distance sums and blending.
-const char* SOLID_FS = R"(#version 330 core
+const char* SOLID_FS = R"(
 in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; })";

@@ -12,7 +12,7 @@ namespace {
 
 // Lighting runs per vertex: a software rasteriser pays for every fragment instruction, and the
 // shapes are flat-sided enough that per-pixel lighting would show little more.
-const char* LIT_VS = R"(#version 330 core
+const char* LIT_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aOcclusion;
@@ -46,12 +46,12 @@ void main() {
     gl_Position = uViewProj * world;
 })";
 
-const char* LIT_FS = R"(#version 330 core
+const char* LIT_FS = R"(
 in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; })";
 
-const char* BLOB_VS = R"(#version 330 core
+const char* BLOB_VS = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 iCentre;
 layout(location = 2) in vec2 iRadii;
@@ -65,7 +65,7 @@ void main() {
     gl_Position = uViewProj * vec4(p, 1.0);
 })";
 
-const char* BLOB_FS = R"(#version 330 core
+const char* BLOB_FS = R"(
 in vec2 vLocal; in float vStrength;
 out vec4 oColor;
 void main() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need, when any is missing.
-# Usage: scripts/install-deps.sh [clang] [package] [e2e]: also the compiler of the sanitizer build,
-# the tools that build and check the Debian package, or what the end-to-end run needs besides.
+# Usage: scripts/install-deps.sh [clang] [package] [e2e] [web]: also the compiler of the sanitizer
+# build, the tools that build and check the Debian package, what the end-to-end run needs besides,
+# or what the web build needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -21,7 +22,10 @@ for group in "$@"; do
     package) PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream) ;;
     # The EGL side of the software GL driver, and the browser that renders the balance report page.
     e2e) PACKAGES+=(libegl-mesa0 chromium) ;;
-    *) echo "install-deps: unknown group $group (clang, package or e2e)" >&2; exit 2 ;;
+    # The web build: the compiler, node to run it, and what fetching and unpacking Debian's source
+    # packages of the web libraries takes (SQLite's one-file source is made with tclsh).
+    web) PACKAGES+=(emscripten nodejs binaryen dpkg-dev debian-archive-keyring xz-utils tcl) ;;
+    *) echo "install-deps: unknown group $group (clang, package, e2e or web)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,0 +1,30 @@
+#include "render/FontLookup.h"
+
+#include <sys/stat.h>
+
+#include "render/WebFonts.h"
+
+namespace render {
+namespace {
+
+bool IsFile(const char* pPath) {
+    struct stat st {};
+    return ::stat(pPath, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+// The web build carries DejaVu Sans in its own file system; there is no other family to ask for.
+std::string FontLookup::Family(const std::string& pFamily, bool pBold, bool& pExact) {
+    const char* path = pBold ? WEB_FONT_BOLD : WEB_FONT_REGULAR;
+    pExact = pFamily == "DejaVu Sans";
+    return IsFile(path) ? path : std::string();
+}
+
+// The CJK face is large and most players never need it: the page fetches it only for a language
+// that needs it and puts it in place before the game starts.
+std::string FontLookup::Covering(char32_t, const std::string&) {
+    return IsFile(WEB_FONT_CJK) ? WEB_FONT_CJK : std::string();
+}
+
+}  // namespace render

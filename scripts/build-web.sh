@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the game for the web into build-web/: gridlegion.js, .wasm, .data and .worker.js, which
+# the page in web/ loads, and which node runs headless:
+#   node --no-experimental-fetch build-web/gridlegion.js --headless --bot greedy --levels 5
+# Installs what it needs first; the libraries are built from Debian's sources once and kept in
+# ${XDG_CACHE_HOME:-~/.cache}/gridlegion-web (GL_WEB_CACHE overrides it). Usage: scripts/build-web.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh web
+PREFIX="$(bash scripts/web-libs.sh | tail -1)"
+source scripts/web-env.sh
+web_setup_emscripten
+
+BUILD=${GL_WEB_BUILD:-build-web}
+JOBS=${GL_JOBS:-$(nproc)}
+OPTS=(-DCMAKE_BUILD_TYPE=Release -DGL_WEB_PREFIX="$PREFIX" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+if command -v ccache >/dev/null 2>&1; then OPTS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+emcmake cmake -S . -B "$BUILD" -G Ninja "${OPTS[@]}" >/dev/null
+cmake --build "$BUILD" -j "$JOBS" --target gridlegion
+# The page and node look for the program's files at the build folder's top.
+for f in gridlegion.js gridlegion.wasm gridlegion.data gridlegion.worker.js; do
+  [ -f "$BUILD/app/$f" ] && cp -f "$BUILD/app/$f" "$BUILD/$f"
+done
+echo "build-web: $(du -k "$BUILD/gridlegion.wasm" | cut -f1) KB wasm, $(gzip -9c "$BUILD/gridlegion.wasm" | wc -c | awk '{printf "%d", $1/1024}') KB gzipped, in $BUILD/"
