@@ -12,6 +12,9 @@
 #ifdef GL_HAVE_RENDER
 #include "WindowRunner.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPlatform.h"
+#endif
 
 namespace {
 
@@ -56,6 +59,9 @@ int PlayReplay(AppOptions& pOptions) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    platform::WebPlatform::Install();
+#endif
     AppOptions options;
     if (auto code = ParseAppOptions(argc, argv, options)) return *code;
     // Merging shard files plays nothing: no engine, no saved data.

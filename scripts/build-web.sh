@@ -21,4 +21,7 @@ cmake --build "$BUILD" -j "$JOBS" --target gridlegion
 for f in gridlegion.js gridlegion.wasm gridlegion.data gridlegion.worker.js; do
   [ -f "$BUILD/app/$f" ] && cp -f "$BUILD/app/$f" "$BUILD/$f"
 done
+# The page beside the program: loader, offline copy, manifest, the bundled line breaker.
+(cd web && npm ci --no-audit --no-fund --loglevel=error)
+node web/build-page.mjs "$BUILD"
 echo "build-web: $(du -k "$BUILD/gridlegion.wasm" | cut -f1) KB wasm, $(gzip -9c "$BUILD/gridlegion.wasm" | wc -c | awk '{printf "%d", $1/1024}') KB gzipped, in $BUILD/"

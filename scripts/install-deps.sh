@@ -24,7 +24,9 @@ for group in "$@"; do
     e2e) PACKAGES+=(libegl-mesa0 chromium) ;;
     # The web build: the compiler, node to run it, and what fetching and unpacking Debian's source
     # packages of the web libraries takes (SQLite's one-file source is made with tclsh).
-    web) PACKAGES+=(emscripten nodejs binaryen dpkg-dev debian-archive-keyring xz-utils tcl) ;;
+    # (A node from elsewhere may carry its own npm.)
+    web) PACKAGES+=(emscripten nodejs binaryen dpkg-dev debian-archive-keyring xz-utils tcl)
+         command -v npm >/dev/null 2>&1 || PACKAGES+=(npm) ;;
     *) echo "install-deps: unknown group $group (clang, package, e2e or web)" >&2; exit 2 ;;
   esac
 done

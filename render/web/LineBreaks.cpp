@@ -7,12 +7,12 @@
 namespace render {
 namespace {
 
-// Asks the page's line breaker (Unicode's rules, Module.LineBreaker: the npm `linebreak` package's
-// class) where lines may end. Marks out[i] 1 where a line may end after code point i, 2 where it
+// Asks the page's line breaker (Unicode's rules: the npm `linebreak` package's class, as
+// Module.LineBreaker or, bundled as linebreak.js, globalThis.GridLegionLineBreaker) where lines may end. Marks out[i] 1 where a line may end after code point i, 2 where it
 // must; returns 0 when the page has no breaker. The call is synchronous: no promise is involved.
 // clang-format off
 EM_JS(int, gl_line_breaks, (const unsigned* text, int count, unsigned char* out), {
-    var Breaker = Module["LineBreaker"];
+    var Breaker = Module["LineBreaker"] || globalThis["GridLegionLineBreaker"];
     if (!Breaker) return 0;
     var s = "";
     var ofUnit = [];  // code point index of each UTF-16 unit that starts one
