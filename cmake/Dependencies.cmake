@@ -8,7 +8,11 @@ find_package(CLI11 2.0 REQUIRED CONFIG)
 find_package(SQLite3 3.16 REQUIRED)  # pragma_table_info() as a table
 find_package(CURL 7.87 REQUIRED)     # CURLOPT_PROTOCOLS_STR, CURLOPT_QUICK_EXIT
 find_package(Threads REQUIRED)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet>=3.24)
+# The physics room's speed work reads Bullet's object layout (engine/physics/BulletLayout.h), which
+# was measured on this Bullet and no other: another version is an upgrade to make on purpose, by
+# measuring the layout again, not one to take without a word.
+set(GL_BULLET_VERSION 3.24)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet=${GL_BULLET_VERSION})
 if(GL_BUILD_TESTS)
   find_package(GTest 1.10 REQUIRED CONFIG)  # GTEST_SKIP
 endif()

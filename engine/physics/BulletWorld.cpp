@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefetch.h"
+#include "engine/physics/BulletLayout.h"
 #include "engine/physics/BulletShapes.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/CrowdDispatcher.h"
@@ -546,8 +547,8 @@ namespace {
     if (pIndex + 8 >= pRecords.size()) return;
     const BulletWorld::SyncRecord& ahead = pRecords[pIndex + 8];
     // The Bullet body's poses and its sleeping state.
-    PrefetchLines(ahead.Body, 3);
-    PrefetchLines(reinterpret_cast<const char*>(ahead.Body) + 240, 1);
+    bullet_layout::Fetch(ahead.Body, bullet_layout::POSES);
+    bullet_layout::Fetch(ahead.Body, bullet_layout::SLEEP_STATE);
     PrefetchLines(ahead.Slot, 2);
     // The object's layer and its transform.
     PrefetchLines(ahead.Object, 2);
@@ -562,7 +563,7 @@ namespace {
         PrefetchLines(ahead.Slot, 2);
         PrefetchLines(ahead.Object, 2);
         PrefetchLines(&ahead.Object->GetTransform(), 4);
-        PrefetchLines(ahead.Bullet, 6);
+        bullet_layout::Fetch(ahead.Bullet, bullet_layout::WHOLE_OBJECT);
     }
     if (pIndex + 2 < pRecords.size()) {
         const btCollisionObject* ahead = pRecords[pIndex + 2].Bullet;
@@ -712,8 +713,8 @@ namespace {
     if (pIndex + 8 < pCount) PrefetchManifoldTail(pManifolds[pIndex + 8]);
     if (pIndex + 4 < pCount) {
         const btPersistentManifold* m = pManifolds[pIndex + 4];
-        PrefetchLines(reinterpret_cast<const char*>(m->getBody0()) + 192, 2);
-        PrefetchLines(reinterpret_cast<const char*>(m->getBody1()) + 192, 2);
+        bullet_layout::Fetch(m->getBody0(), bullet_layout::PAIR_FIELDS);
+        bullet_layout::Fetch(m->getBody1(), bullet_layout::PAIR_FIELDS);
     }
 }
 }  // namespace

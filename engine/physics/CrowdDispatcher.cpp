@@ -1,6 +1,7 @@
 #include "engine/physics/CrowdDispatcher.h"
 
 #include "engine/core/Prefetch.h"
+#include "engine/physics/BulletLayout.h"
 #include "engine/physics/ManifoldPrefetch.h"
 
 namespace eng {
@@ -16,8 +17,8 @@ constexpr int AHEAD_NEAR = 4;
 // drops it.
 [[gnu::always_inline]] inline void FetchObject(const btCollisionObject* pObject) {
     // The pose, the shape and flags, the user data: where a pair's test reads.
-    PrefetchLines(pObject, 2);
-    PrefetchLines(reinterpret_cast<const char*>(pObject) + 192, 2);
+    bullet_layout::Fetch(pObject, bullet_layout::POSE);
+    bullet_layout::Fetch(pObject, bullet_layout::PAIR_FIELDS);
 }
 
 const btCollisionObject* ObjectOf(const btBroadphaseProxy* pProxy) {

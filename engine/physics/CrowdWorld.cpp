@@ -1,18 +1,17 @@
 #include "engine/physics/CrowdWorld.h"
 
 #include "engine/core/Prefetch.h"
+#include "engine/physics/BulletLayout.h"
 
 namespace eng {
 namespace {
 
 constexpr int AHEAD = 4;
-// A rigid body's lines: its poses, velocities and sleeping state are spread over all of them.
-constexpr int BODY_LINES = static_cast<int>((sizeof(btRigidBody) + 63) / 64);
-
 // Inlined by force: a call that only prefetches counts as doing nothing to the compiler, which
 // drops it.
 [[gnu::always_inline]] inline void FetchBody(const btAlignedObjectArray<btRigidBody*>& pBodies, int pIndex) {
-    if (pIndex + AHEAD < pBodies.size()) PrefetchLines(pBodies[pIndex + AHEAD], BODY_LINES);
+    // Its poses, velocities and sleeping state are spread over all of it.
+    if (pIndex + AHEAD < pBodies.size()) bullet_layout::Fetch(pBodies[pIndex + AHEAD], bullet_layout::WHOLE_BODY);
 }
 
 }  // namespace
@@ -21,7 +20,7 @@ constexpr int BODY_LINES = static_cast<int>((sizeof(btRigidBody) + 63) / 64);
 void CrowdWorld::updateAabbs() {
     const int count = m_collisionObjects.size();
     for (int i = 0; i < count; ++i) {
-        if (i + 2 * AHEAD < count) PrefetchLines(m_collisionObjects[i + 2 * AHEAD], 5);
+        if (i + 2 * AHEAD < count) bullet_layout::Fetch(m_collisionObjects[i + 2 * AHEAD], bullet_layout::BOUNDS_FIELDS);
         if (i + AHEAD < count) {
             const btCollisionObject* ahead = m_collisionObjects[i + AHEAD];
             PrefetchLines(ahead->getCollisionShape(), 2);

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/core/Prefetch.h"
+#include "engine/physics/BulletLayout.h"
 #include "engine/physics/ManifoldPrefetch.h"
 
 namespace eng {
@@ -25,9 +25,10 @@ constexpr int GYROSCOPIC = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROS
 constexpr int AHEAD = 6;
 constexpr int MANIFOLDS_AHEAD = 12;
 
-// Where the fields read of a body lie (Bullet's layout on this platform; a wrong guess costs only
-// speed). Inlined by force: a call that only prefetches would be dropped.
-[[gnu::always_inline]] inline void FetchBody(const btCollisionObject* pObject) { PrefetchLines(reinterpret_cast<const char*>(pObject) + 128, 9); }
+// Inlined by force: a call that only prefetches would be dropped.
+[[gnu::always_inline]] inline void FetchBody(const btCollisionObject* pObject) {
+    bullet_layout::Fetch(pObject, bullet_layout::SOLVER_BODY);
+}
 
 size_t Hash(const btCollisionObject* pObject) {
     return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pObject) >> 4) * 0x9E3779B97F4A7C15ull);
@@ -420,7 +421,7 @@ void FrozenRotationSolver::WriteBack(const btContactSolverInfo& pInfo) {
     }
     const size_t count = mSlots.size();
     for (size_t i = 1; i < count; ++i) {
-        if (i + AHEAD < count) PrefetchLines(reinterpret_cast<const char*>(mSlots[i + AHEAD].Rigid) + 320, 2);
+        if (i + AHEAD < count) bullet_layout::Fetch(mSlots[i + AHEAD].Rigid, bullet_layout::VELOCITIES);
         const Slot& s = mSlots[i];
         const Body& v = mVelocity[i];
         s.Rigid->setLinearVelocity(s.V0 + btVector3(v.Dv[0], v.Dv[1], v.Dv[2]) + s.ExtF);

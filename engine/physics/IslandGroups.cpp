@@ -1,6 +1,6 @@
 #include "engine/physics/IslandGroups.h"
 
-#include "engine/core/Prefetch.h"
+#include "engine/physics/BulletLayout.h"
 #include "engine/physics/ManifoldPrefetch.h"
 
 namespace eng {
@@ -14,10 +14,10 @@ int IslandOf(const btPersistentManifold& pManifold) {
     return a->getIslandTag() >= 0 ? a->getIslandTag() : pManifold.getBody1()->getIslandTag();
 }
 
-// The line of a body that holds its island and sleeping state (Bullet's layout on this platform;
-// a wrong guess costs only speed). Inlined by force: a call that only prefetches would be dropped.
+// Where a body holds its island and sleeping state. Inlined by force: a call that only prefetches
+// would be dropped.
 [[gnu::always_inline]] inline void FetchIsland(const btCollisionObject* pObject) {
-    PrefetchLines(reinterpret_cast<const char*>(pObject) + 224, 1);
+    bullet_layout::Fetch(pObject, bullet_layout::SLEEP_STATE);
 }
 
 }  // namespace
