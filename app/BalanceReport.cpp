@@ -12,6 +12,7 @@
 #include "BalanceHtml.h"
 #include "BalanceTable.h"
 #include "ChildProcesses.h"
+#include "StopSignals.h"
 #include "TempFolder.h"
 #include "engine/core/InputFile.h"
 #include "engine/core/Preferences.h"
@@ -93,15 +94,23 @@ std::vector<std::pair<int, int>> BalanceReport::ShardRuns(int pSeeds, int pIndex
 }
 
 int BalanceReport::Run(std::ostream& pOut) {
+    // A stop asked by a signal ends the sweep between two runs (the workers are stopped too) and
+    // still goes through the scratch folder's removal below.
+    StopSignals::Catch();
     ScratchDataDirectory scratch;
+    const int code = Sweep(pOut, scratch.Path());
+    return StopSignals::Caught() ? StopSignals::ExitStatus(StopSignals::Caught()) : code;
+}
+
+int BalanceReport::Sweep(std::ostream& pOut, const std::string& pScratch) {
     if (mOptions.ShardCount > 0) return RunShard(pOut);
     std::vector<BalanceRun> runs;
     const int workers = std::min(WorkerCount(mOptions), LAST_LEVEL * mOptions.BalanceSeeds);
     if (workers <= 1) {
         RunSerial(pOut, runs);
-        return Finish(mOptions, std::move(runs), pOut, true);
+        return StopSignals::Caught() ? 0 : Finish(mOptions, std::move(runs), pOut, true);
     }
-    if (const int code = RunWorkers(runs, scratch.Path())) return code;
+    if (const int code = RunWorkers(runs, pScratch)) return code;
     return Finish(mOptions, std::move(runs), pOut, false);
 }
 
@@ -110,7 +119,10 @@ int BalanceReport::RunSerial(std::ostream& pOut, std::vector<BalanceRun>& pRuns)
     BalanceTable::PrintHeader(pOut);
     for (int level = 1; level <= LAST_LEVEL; ++level) {
         std::vector<BalanceRun> levelRuns;
-        for (int seed = 1; seed <= mOptions.BalanceSeeds; ++seed) levelRuns.push_back(BalanceRun::Play(level, seed));
+        for (int seed = 1; seed <= mOptions.BalanceSeeds; ++seed) {
+            levelRuns.push_back(BalanceRun::Play(level, seed));
+            if (StopSignals::Caught()) return 0;
+        }
         BalanceTable::PrintRow(pOut, BalanceTable::Summarise(levelRuns));
         pOut << std::flush;
         pRuns.insert(pRuns.end(), levelRuns.begin(), levelRuns.end());
@@ -119,8 +131,12 @@ int BalanceReport::RunSerial(std::ostream& pOut, std::vector<BalanceRun>& pRuns)
 }
 
 int BalanceReport::RunShard(std::ostream& pOut) {
-    for (const auto& [level, seed] : ShardRuns(mOptions.BalanceSeeds, mOptions.ShardIndex, mOptions.ShardCount))
-        pOut << BalanceRun::Play(level, seed).ToJson().dump() << std::endl;
+    for (const auto& [level, seed] : ShardRuns(mOptions.BalanceSeeds, mOptions.ShardIndex, mOptions.ShardCount)) {
+        const BalanceRun run = BalanceRun::Play(level, seed);
+        // A run cut short by a stop is no result.
+        if (StopSignals::Caught()) return 0;
+        pOut << run.ToJson().dump() << std::endl;
+    }
     return 0;
 }
 
@@ -131,7 +147,8 @@ int BalanceReport::RunWorkers(std::vector<BalanceRun>& pRuns, const std::string&
         argvs.push_back(WorkerArgs(mOptions, i, workers, pScratch + "/worker-" + std::to_string(i)));
     std::vector<std::string> lines;
     std::string error;
-    if (!ChildProcesses::RunAll(argvs, lines, error)) {
+    if (!ChildProcesses::RunAll(argvs, lines, error, [] { return StopSignals::Caught() != 0; })) {
+        if (StopSignals::Caught()) return 0;
         std::cerr << "gridlegion: balance: " << error << "\n";
         return 1;
     }

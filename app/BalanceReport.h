@@ -24,6 +24,7 @@ public:
     static std::vector<std::pair<int, int>> ShardRuns(int pSeeds, int pIndex, int pCount);
 
 private:
+    int Sweep(std::ostream& pOut, const std::string& pScratch);
     int RunSerial(std::ostream& pOut, std::vector<BalanceRun>& pRuns);
     int RunShard(std::ostream& pOut);
     int RunWorkers(std::vector<BalanceRun>& pRuns, const std::string& pScratch);

@@ -5,6 +5,7 @@
 #include "GreedyBot.h"
 #include "HeadlessRunner.h"
 #include "LevelWatcher.h"
+#include "StopSignals.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -31,7 +32,8 @@ BalanceRun BalanceRun::Play(int pLevel, int pSeed) {
         run.EnemyPoints = pResult.EnemyPoints;
     };
     eng::SceneManager::LoadSceneNow(0);
-    while (!run.Ended && eng::Time::GameTime() < LEVEL_LIMIT_SECONDS && !eng::Runtime::IsQuitRequested()) {
+    while (!run.Ended && eng::Time::GameTime() < LEVEL_LIMIT_SECONDS && !eng::Runtime::IsQuitRequested() &&
+           !StopSignals::Caught()) {
         eng::Runtime::Frame(HeadlessRunner::FRAME_SECONDS);
         watcher.Observe();
         bot.Act(watcher);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <csignal>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -54,13 +55,22 @@ void TakeLines(Child& pChild, std::vector<std::string>& pLines) {
 }  // namespace
 
 bool ChildProcesses::RunAll(const std::vector<std::vector<std::string>>& pArgvs, std::vector<std::string>& pLines,
-                            std::string& pError) {
+                            std::string& pError, const std::function<bool()>& pStop) {
     std::vector<Child> children(pArgvs.size());
     bool ok = true;
     for (std::size_t i = 0; i < pArgvs.size() && ok; ++i) ok = Spawn(pArgvs[i], children[i], pError);
 
     // Read them all at once: a child blocked on a full pipe would never exit.
+    bool stopping = false;
+    constexpr int STOP_CHECK_MS = 100;
     for (;;) {
+        if (!stopping && pStop && pStop()) {
+            stopping = true;
+            ok = false;
+            pError = "stopped";
+            for (const Child& c : children)
+                if (c.Pid > 0 && c.Out >= 0) ::kill(c.Pid, SIGTERM);
+        }
         std::vector<pollfd> open;
         std::vector<Child*> owners;
         for (Child& c : children)
@@ -69,7 +79,7 @@ bool ChildProcesses::RunAll(const std::vector<std::vector<std::string>>& pArgvs,
                 owners.push_back(&c);
             }
         if (open.empty()) break;
-        if (::poll(open.data(), open.size(), -1) < 0) {
+        if (::poll(open.data(), open.size(), pStop ? STOP_CHECK_MS : -1) < 0) {
             if (errno == EINTR) continue;
             pError = std::string("cannot wait for the workers: ") + std::strerror(errno);
             ok = false;

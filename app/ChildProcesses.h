@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,10 @@
 class ChildProcesses {
 public:
     // True when every program ran and exited 0; otherwise pError says which one failed and how.
+    // Once pStop answers true (it is asked a few times a second) every program still running is
+    // sent SIGTERM, and the call returns when they have all ended.
     static bool RunAll(const std::vector<std::vector<std::string>>& pArgvs, std::vector<std::string>& pLines,
-                       std::string& pError);
+                       std::string& pError, const std::function<bool()>& pStop = nullptr);
     // This program's own executable, for running copies of it.
     static std::string SelfPath();
 };

@@ -6,7 +6,13 @@ namespace {
 
 volatile std::sig_atomic_t sCaught = 0;
 
-void OnSignal(int pSignal) { sCaught = pSignal; }
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// After the first signal of any kind, the next one of any kind has its default effect.
+void OnSignal(int pSignal) {
+    sCaught = pSignal;
+    for (const int s : STOP_SIGNALS) std::signal(s, SIG_DFL);
+}
 
 }  // namespace
 
@@ -14,10 +20,7 @@ void StopSignals::Catch() {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    // The handler goes after the first signal: the next one has its default effect.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int s : STOP_SIGNALS) sigaction(s, &action, nullptr);
 }
 
 int StopSignals::Caught() { return sCaught; }

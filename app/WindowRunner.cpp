@@ -10,6 +10,7 @@
 
 #include "ReplayFiles.h"
 #include "RunSession.h"
+#include "StopSignals.h"
 #include "WindowInput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -76,6 +77,8 @@ int WindowRunner::Run() {
         return 2;
     }
     if (!Open()) return 1;
+    // After the window opened: the signals SDL would turn into a close are ours, and so is SIGHUP.
+    StopSignals::Catch();
     if (!mOptions.Screenshot.empty() && mOptions.Frames <= 0)
         std::cerr << "gridlegion: --screenshot is written after --frames N frames; without --frames it is not taken\n";
     mDevices->Input->Player().SetRecording(session.PendingInput());
@@ -84,11 +87,12 @@ int WindowRunner::Run() {
     KeepReplay(session);
     // The figures are of a run that reached its frames.
     if (!mDevices->Window.DisplayLost()) Report();
+    if (const int signal = StopSignals::Caught()) return StopSignals::ExitStatus(signal);
     return mCode != 0 ? mCode : session.ExitCode();
 }
 
 bool WindowRunner::Frame(RunSession& pSession) {
-    if (!PollInput()) {
+    if (!PollInput() || StopSignals::Caught()) {
         pSession.Stop();
         return false;
     }

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -36,7 +38,8 @@ pid_t StartGame(const std::string& pDir, const std::string& pOut) {
 // with the status shells use for the signal, and what it played is all on disk: its progress
 // matches the levels it printed, the event log and the level lines hold only whole lines.
 TEST_F(StopSignalTest, SignalEndsAHeadlessRunWithTheNormalShutdown) {
-    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    // A closed terminal (SIGHUP) is a stop like any other.
+    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
     for (const auto& [signal, status] : cases) {
         SCOPED_TRACE(signal);
         const std::string dir = TempDir();
@@ -68,6 +71,44 @@ TEST_F(StopSignalTest, SignalEndsAHeadlessRunWithTheNormalShutdown) {
         ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
         EXPECT_EQ(eng::Preferences::GetInt("CurLevel", -1), wins + 1);
         eng::Preferences::Close();
+    }
+}
+
+// A sweep stopped by a signal, played here or by workers, leaves no scratch folder behind: the
+// workers are stopped too, and each process removes its own folder on the way out.
+TEST_F(StopSignalTest, SignalEndsABalanceSweepWithoutLeavingScratchFolders) {
+    const std::pair<int, const char*> cases[] = {{SIGTERM, "1"}, {SIGHUP, "3"}, {SIGINT, "3"}};
+    for (const auto& [signal, jobs] : cases) {
+        SCOPED_TRACE(std::to_string(signal) + " with " + jobs + " jobs");
+        const std::string dir = TempDir();
+        const std::string tmp = dir + "/tmp";
+        std::filesystem::create_directories(tmp);
+        const char* kept = std::getenv("TMPDIR");
+        const std::string keptValue = kept ? kept : "";
+        setenv("TMPDIR", tmp.c_str(), 1);
+        const pid_t pid = testsupport::StartProcess({GL_APP_BINARY, "--headless", "--assets", GL_SOURCE_ASSETS,
+                                                     "--data-dir", dir + "/data", "--balance", "4", "--jobs", jobs},
+                                                    dir + "/out.txt");
+        if (kept) setenv("TMPDIR", keptValue.c_str(), 1); else unsetenv("TMPDIR");
+        ASSERT_GT(pid, 0);
+        // Signalled once the sweep is under way: its scratch folder (and its workers') exists.
+        auto folders = [&] {
+            std::size_t n = 0;
+            std::error_code ec;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(tmp, ec)) n += e.is_directory(ec);
+            return n;
+        };
+        const std::size_t wanted = std::string(jobs) == "1" ? 1 : 1 + 3 + 3;  // the workers: a data folder each, and a scratch one
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (folders() < wanted && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, signal);
+        int wait = 0;
+        ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+        ASSERT_TRUE(WIFEXITED(wait)) << "ended by signal " << (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
+        EXPECT_EQ(WEXITSTATUS(wait), 128 + signal);
+        EXPECT_TRUE(std::filesystem::is_empty(tmp)) << std::filesystem::directory_iterator(tmp)->path();
     }
 }
 
