@@ -2,12 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <string_view>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/PrintableText.h"
@@ -41,54 +42,72 @@ std::string DefaultAssetsDir(std::string& pError) {
     return {};
 }
 
+// The one way a number is read from the command line: decimal digits, and for a fraction a point
+// and more digits, nothing else: no sign, space, exponent or hexadecimal. (Once one option read
+// "0x10", "+5" and " 5", which the others refused.)
+bool IsDecimal(std::string_view pText, bool pFraction) {
+    const std::size_t point = pFraction ? pText.find('.') : std::string_view::npos;
+    auto digits = [](std::string_view pPart) {
+        return !pPart.empty() && pPart.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return point == std::string_view::npos ? digits(pText) : digits(pText.substr(0, point)) && digits(pText.substr(point + 1));
+}
+
+std::optional<unsigned long long> WholeValue(std::string_view pText) {
+    unsigned long long v = 0;
+    if (!IsDecimal(pText, false)) return std::nullopt;
+    const auto r = std::from_chars(pText.data(), pText.data() + pText.size(), v);
+    if (r.ec != std::errc() || r.ptr != pText.data() + pText.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> RealValue(const std::string& pText) {
+    if (!IsDecimal(pText, true)) return std::nullopt;
+    return std::strtod(pText.c_str(), nullptr);
+}
+
 // Checks that read as one short line ("--seed: expected a whole number, 0 or more"); the stock
 // range checks print the largest double in full.
-CLI::Validator WholeNumber(unsigned long long pMin, const std::string& pWhat) {
+CLI::Validator WholeNumber(unsigned long long pMin, unsigned long long pMax, const std::string& pWhat) {
     return CLI::Validator(
-        [pMin, pWhat](std::string& pValue) {
-            const bool digits = !pValue.empty() && pValue.find_first_not_of("0123456789") == std::string::npos;
-            errno = 0;
-            const unsigned long long v = digits ? std::strtoull(pValue.c_str(), nullptr, 10) : 0;
-            return digits && errno == 0 && v >= pMin ? std::string() : "expected " + pWhat;
+        [pMin, pMax, pWhat](std::string& pValue) {
+            const std::optional<unsigned long long> v = WholeValue(pValue);
+            return v && *v >= pMin && *v <= pMax ? std::string() : "expected " + pWhat;
         },
         "");
 }
 
-CLI::Validator Seconds() {
+// A whole number an int holds.
+CLI::Validator Count() {
+    return WholeNumber(1, static_cast<unsigned long long>(std::numeric_limits<int>::max()), "a whole number from 1 to " + std::to_string(std::numeric_limits<int>::max()));
+}
+
+CLI::Validator Real(double pMax, bool pMaxIncluded, const std::string& pWhat) {
     return CLI::Validator(
-        [](std::string& pValue) {
-            char* end = nullptr;
-            const double v = std::strtod(pValue.c_str(), &end);
-            return !pValue.empty() && *end == '\0' && v >= 0.0 && v < 1e15 ? std::string()
-                                                                          : std::string("expected seconds, 0 or more");
+        [pMax, pMaxIncluded, pWhat](std::string& pValue) {
+            const std::optional<double> v = RealValue(pValue);
+            return v && (pMaxIncluded ? *v <= pMax : *v < pMax) ? std::string() : "expected " + pWhat;
         },
         "");
 }
 
-// 0 to 1. The stock range check lets "nan" through: every comparison with it is false.
-CLI::Validator Share() {
-    return CLI::Validator(
-        [](std::string& pValue) {
-            char* end = nullptr;
-            const double v = std::strtod(pValue.c_str(), &end);
-            return !pValue.empty() && *end == '\0' && v >= 0.0 && v <= 1.0 ? std::string()
-                                                                           : std::string("expected a share from 0 to 1");
-        },
-        "");
-}
+CLI::Validator Seconds() { return Real(1e15, false, "seconds, 0 or more"); }
+
+// 0 to 1.
+CLI::Validator Share() { return Real(1.0, true, "a share from 0 to 1"); }
 
 // Larger than any display; past it a window or its pictures would not be made at all.
 constexpr int MAX_WINDOW_SIDE = 16384;
 
-// "A<sep>B" with A and B whole numbers that fit an int, nothing else around them. (sscanf's %d
-// leaves an overflowing number undefined.)
+// "A<sep>B" with A and B whole numbers that fit an int, nothing else around them.
 bool WholePair(const std::string& pText, const char* pSeparators, int& pFirst, int& pSecond) {
     const std::size_t at = pText.find_first_of(pSeparators);
     if (at == std::string::npos) return false;
     auto whole = [](std::string_view pPart, int& pOut) {
-        if (pPart.empty() || pPart.find_first_not_of("0123456789") != std::string_view::npos) return false;
-        const auto r = std::from_chars(pPart.data(), pPart.data() + pPart.size(), pOut);
-        return r.ec == std::errc() && r.ptr == pPart.data() + pPart.size();
+        const std::optional<unsigned long long> v = WholeValue(pPart);
+        if (!v || *v > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return false;
+        pOut = static_cast<int>(*v);
+        return true;
     };
     const std::string_view text(pText);
     return whole(text.substr(0, at), pFirst) && whole(text.substr(at + 1), pSecond);
@@ -107,7 +126,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--data-dir", pOut.DataDir, "Where saved data lives");
     app.add_option("--assets", pOut.AssetsDir, "Where the data assets are read from");
     app.add_option("--seed", pOut.Setup.Seed, "Seed of the game's random generator")
-        ->check(WholeNumber(0, "a whole number, 0 or more"));
+        ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max(), "a whole number, 0 or more"));
     app.add_option("--log", pOut.LogFile, "Write every engine log line to this file");
     app.add_option("--build-id", pOut.Setup.BuildId, "The build identifier");
     app.add_option("--now", pOut.Setup.Now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS")
@@ -117,7 +136,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--max-sim-seconds", pOut.Setup.MaxSimSeconds, "Give up after this many seconds of game time")
         ->check(Seconds());
     app.add_option("--bot", pOut.Setup.Bot, "A player that plays by itself")->check(CLI::IsMember({"greedy", "random"}));
-    app.add_option("--levels", pOut.Setup.Levels, "Stop after this many levels have ended")->check(WholeNumber(1, "a whole number above 0"));
+    app.add_option("--levels", pOut.Setup.Levels, "Stop after this many levels have ended")->check(Count());
     app.add_option("--script", pOut.ScriptFile, "Take input from a script file")->check(CLI::ExistingFile);
     app.add_option("--replay", pOut.ReplayFile, "Play a recorded session back headless (see DATA_DIR/replays)")
         ->check(CLI::ExistingFile)
@@ -127,9 +146,9 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_flag("--offline", pOut.Setup.Offline, "No network reachability");
     app.add_option("--ad-fill", pOut.Setup.AdFill, "Share of ad loads that succeed (0 to 1)")->check(Share());
     app.add_option("--balance", pOut.BalanceSeeds, "Play levels 1 to 25 with the greedy bot on seeds 1..SEEDS")
-        ->check(WholeNumber(1, "a whole number above 0"));
+        ->check(Count());
     app.add_option("--jobs", pOut.Jobs, "Balance worker processes (default: one per core)")
-        ->check(WholeNumber(1, "a whole number above 0"));
+        ->check(Count());
     std::string shard;
     app.add_option("--shard", shard, "With --balance: play only shard I of N and print its runs as JSON lines")
         ->check([](const std::string& v) {
@@ -152,7 +171,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         });
     app.add_option("--screenshot", pOut.Screenshot, "After --frames frames, write the picture as PNG and quit");
     app.add_option("--frames", pOut.Frames, "Frames to run before the screenshot (or quitting)")
-        ->check(WholeNumber(1, "a whole number above 0"));
+        ->check(Count());
     app.add_flag("--fullscreen", pOut.Fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
     app.remove_option(app.get_option("--version"));
     app.add_flag("--version", version, "Print the version and the build identifier");

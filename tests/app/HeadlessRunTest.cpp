@@ -369,6 +369,27 @@ TEST_F(HeadlessRunTest, OptionValuesOutsideTheirRangeStopBeforeTheRun) {
         EXPECT_TRUE(r.Lines.empty());
     }
     EXPECT_EQ(RunGame("--bot greedy --levels 1 --ad-fill 0.5", TempDir()).Code, 0);
+    // Every number option reads its value the same way: plain decimal digits (and a fraction where
+    // one makes sense), nothing around them. --max-sim-seconds once took what the others refused.
+    const std::pair<const char*, const char*> numbers[] = {
+        {"--max-sim-seconds 0x10", "--max-sim-seconds"}, {"--max-sim-seconds +5", "--max-sim-seconds"},
+        {"--max-sim-seconds ' 5'", "--max-sim-seconds"}, {"--max-sim-seconds 1e3", "--max-sim-seconds"},
+        {"--max-sim-seconds '5 '", "--max-sim-seconds"}, {"--max-sim-seconds .5", "--max-sim-seconds"},
+        {"--ad-fill +0.5", "--ad-fill"},                 {"--ad-fill ' 0.5'", "--ad-fill"},
+        {"--ad-fill 5e-1", "--ad-fill"},                 {"--seed +5", "--seed"},
+        {"--seed ' 5'", "--seed"},                       {"--seed 0x10", "--seed"},
+        {"--levels 1.0", "--levels"},                    {"--levels 99999999999", "--levels"},
+        {"--jobs 0", "--jobs"},                          {"--window ' 540x960'", "--window"},
+        {"--window +540x960", "--window"},               {"--seed 18446744073709551616", "--seed"},
+    };
+    for (auto [args, option] : numbers) {
+        RunResult r = RunGame(std::string("--bot greedy --levels 1 ") + args, TempDir());
+        EXPECT_EQ(r.Code, 2) << args;
+        EXPECT_NE(r.Errors.find(option), std::string::npos) << args << ": " << r.Errors;
+        EXPECT_TRUE(r.Lines.empty()) << args;
+    }
+    for (const char* args : {"--max-sim-seconds 2000.5", "--max-sim-seconds 0", "--seed 18446744073709551615"})
+        EXPECT_EQ(RunGame(std::string("--bot greedy --levels 1 ") + args, TempDir()).Code, 0) << args;
     // Numbers past an int were read with sscanf, whose overflow is undefined.
     for (const char* args : {"--window 99999999999x960", "--window 540x99999999999", "--window 20000x960",
                              "--window 540x960x2", "--balance 1 --shard 99999999999/1", "--balance 1 --shard 1/2/3"}) {
