@@ -1,5 +1,7 @@
 #include "BalanceHtml.h"
 
+#include "engine/core/OutputFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -226,6 +228,11 @@ std::string BalanceHtml::Page(const BalanceTable& pTable) {
 }
 
 bool BalanceHtml::Write(const BalanceTable& pTable, const std::string& pPath, std::string& pError) {
+    std::string why;
+    if (!eng::OutputFile::Prepare(pPath, why)) {
+        pError = "cannot write the report: " + why;
+        return false;
+    }
     std::ofstream out(pPath, std::ios::binary | std::ios::trunc);
     if (out) out << Page(pTable);
     if (!out || !out.flush()) {

@@ -162,7 +162,7 @@ int BalanceReport::Finish(const AppOptions& pOptions, std::vector<BalanceRun> pR
     if (!pOptions.BalanceReportFile.empty()) {
         std::string error;
         if (!BalanceHtml::Write(table, pOptions.BalanceReportFile, error)) {
-            std::cerr << "gridlegion: " << pOptions.BalanceReportFile << ": " << error << "\n";
+            std::cerr << "gridlegion: " << eng::PrintableText(pOptions.BalanceReportFile, 512) << ": " << error << "\n";
             return 1;
         }
     }

@@ -20,8 +20,10 @@
 int StartEngine(const AppOptions& pOptions) {
     if (pOptions.Verbose) eng::Log::SetConsoleLevel(eng::LogLevel::Info);
     if (pOptions.Quiet) eng::Log::SetConsoleLevel(eng::LogLevel::Error);
-    if (!pOptions.LogFile.empty() && !eng::Log::OpenFile(pOptions.LogFile)) {
-        std::cerr << "gridlegion: cannot write the log file " << eng::PrintableText(pOptions.LogFile) << "\n";
+    std::string why;
+    if (!pOptions.LogFile.empty() && !eng::Log::OpenFile(pOptions.LogFile, &why)) {
+        std::cerr << "gridlegion: cannot write the log file " << eng::PrintableText(pOptions.LogFile, 512) << ": "
+                  << eng::PrintableText(why, 200) << "\n";
         return 2;
     }
     const RunSetup& setup = pOptions.Setup;

@@ -15,6 +15,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "game/content/SoundSet.h"
@@ -238,8 +240,10 @@ void WindowRunner::Draw(bool pAutoplay) {
 void WindowRunner::TakeScreenshot() {
     if (mOptions.Screenshot.empty()) return;
     const render::Image shot = render::ReadBackBuffer(mDevices->Size);
-    if (!render::WritePng(mOptions.Screenshot, shot)) {
-        std::cerr << "gridlegion: cannot write the screenshot " << mOptions.Screenshot << "\n";
+    std::string why;
+    if (!eng::OutputFile::Prepare(mOptions.Screenshot, why) || !render::WritePng(mOptions.Screenshot, shot)) {
+        std::cerr << "gridlegion: cannot write the screenshot " << eng::PrintableText(mOptions.Screenshot, 512)
+                  << (why.empty() ? "" : ": " + why) << "\n";
         mCode = 1;
     }
 }

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
+#include "engine/core/PrintableText.h"
 #include "platform/AnalyticsIdentity.h"
 #include "platform/NetworkServices.h"
 #include "platform/UtcTimestamp.h"
@@ -46,8 +48,11 @@ void OpenForDataDirectory() {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         sPath = (std::filesystem::path(dir) / "analytics.jsonl").string();
-        sFile.open(sPath, std::ios::app);
-        if (!sFile) eng::Log::Warning("[AnalyticsLog] cannot write " + sPath);
+        std::string why;
+        if (eng::OutputFile::Prepare(sPath, why)) sFile.open(sPath, std::ios::app);
+        if (!sFile.is_open())
+            eng::Log::Warning("[AnalyticsLog] cannot write " + eng::PrintableText(sPath, 512) +
+                              (why.empty() ? "" : ": " + why));
     }
 }
 

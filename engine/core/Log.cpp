@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/OutputFile.h"
+
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -59,7 +61,12 @@ bool Log::IsEnabled() { return State().Enabled; }
 void Log::SetConsoleLevel(LogLevel pLevel) { State().ConsoleLevel = pLevel; }
 void Log::SetConsoleEnabled(bool pEnabled) { State().ConsoleEnabled = pEnabled; }
 
-bool Log::OpenFile(const std::string& pPath) {
+bool Log::OpenFile(const std::string& pPath, std::string* pError) {
+    std::string why;
+    if (!OutputFile::Prepare(pPath, why)) {
+        if (pError) *pError = why;
+        return false;
+    }
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(pPath, true);
         auto logger = std::make_shared<spdlog::logger>("gridlegion-file", sink);
@@ -67,7 +74,8 @@ bool Log::OpenFile(const std::string& pPath) {
         logger->flush_on(spdlog::level::info);
         State().File = logger;
         return true;
-    } catch (const spdlog::spdlog_ex&) {
+    } catch (const spdlog::spdlog_ex& e) {
+        if (pError) *pError = e.what();
         return false;
     }
 }

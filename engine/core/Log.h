@@ -28,8 +28,9 @@ public:
     static void SetConsoleLevel(LogLevel pLevel);
     static void SetConsoleEnabled(bool pEnabled);
 
-    // Every line from now on is also appended to this file; false when it cannot be opened.
-    static bool OpenFile(const std::string& pPath);
+    // Every line from now on is also written to this file (emptied first); false when it cannot
+    // be opened or is not a regular file, with the reason in pError when one is given.
+    static bool OpenFile(const std::string& pPath, std::string* pError = nullptr);
     static void CloseFile();
 
     static void StartCapture();

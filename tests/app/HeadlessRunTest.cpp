@@ -414,6 +414,41 @@ TEST_F(HeadlessRunTest, AScriptOrReplayThatIsNoRegularFileIsRefused) {
     }
 }
 
+// Files the run writes, named by the user or found in the data folder, that are FIFOs: the open
+// used to wait for a reader for ever, before the first frame. Each is refused, naming the file.
+// (The time limit only keeps a broken build from hanging the test run.)
+TEST_F(HeadlessRunTest, AFifoWhereAFileIsWrittenIsRefused) {
+    const std::string dir = TempDir();
+    ASSERT_EQ(RunCommand("mkfifo " + dir + "/pipe && mkdir -p " + dir + "/data && mkfifo " + dir +
+                             "/data/analytics.jsonl",
+                         dir)
+                  .Code,
+              0);
+    std::ofstream(dir + "/runs.jsonl")
+        << R"({"level":1,"seed":1,"result":"win","sim_seconds":30.0,"swipes":4,"friend_points":20,"enemy_points":10})"
+        << "\n";
+    const std::string game = "timeout 20 " + std::string(GL_APP_BINARY) + " --headless --assets " + GL_SOURCE_ASSETS +
+                             " --data-dir " + dir + "/data ";
+    struct Case {
+        std::string Args;
+        int Code;
+        std::string Line;
+    };
+    const Case cases[] = {
+        {"--bot greedy --levels 1 --log " + dir + "/pipe", 2,
+         "gridlegion: cannot write the log file " + dir + "/pipe: is not a regular file\n"},
+        {"--balance-merge " + dir + "/runs.jsonl --balance-report " + dir + "/pipe", 1,
+         "gridlegion: " + dir + "/pipe: cannot write the report: is not a regular file\n"},
+        {"--bot greedy --levels 1", 0,
+         "W [AnalyticsLog] cannot write " + dir + "/data/analytics.jsonl: is not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunCommand(game + c.Args, dir);
+        EXPECT_EQ(r.Code, c.Code) << c.Args << ": " << r.Errors;
+        EXPECT_NE(r.Errors.find(c.Line), std::string::npos) << c.Args << ": " << r.Errors;
+    }
+}
+
 // A TMPDIR that names no folder threw out of the sweep's scratch folder (an abort); the standard
 // place for temporary files serves instead.
 TEST_F(HeadlessRunTest, ATemporaryFolderThatIsNoFolderIsNoCrash) {
