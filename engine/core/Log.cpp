@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/core/OutputFile.h"
+#include "engine/core/PrintableText.h"
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
@@ -43,17 +44,12 @@ void Log::Error(std::string_view pText) { Write(LogLevel::Error, pText); }
 void Log::Write(LogLevel pLevel, std::string_view pText) {
     LogState& s = State();
     if (!s.Enabled) return;
-    if (s.Capturing) s.CapturedLines.push_back({pLevel, std::string(pText)});
-    if (s.File) {
-        // One entry is one line of the file, whatever the message holds.
-        std::string line(pText);
-        for (char& c : line)
-            if (c == '\n' || c == '\r') c = ' ';
-        s.File->info("{} {}", Letter(pLevel), line);
-    }
-    if (s.ConsoleEnabled && pLevel >= s.ConsoleLevel) {
-        std::fprintf(stderr, "%c %.*s\n", Letter(pLevel), static_cast<int>(pText.size()), pText.data());
-    }
+    // One entry is one line, whatever the message quotes from outside: a line break or a terminal
+    // escape in a value cannot forge a line of its own or drive the terminal.
+    const std::string line = PrintableText(pText, MAX_LINE_BYTES);
+    if (s.Capturing) s.CapturedLines.push_back({pLevel, line});
+    if (s.File) s.File->info("{} {}", Letter(pLevel), line);
+    if (s.ConsoleEnabled && pLevel >= s.ConsoleLevel) std::fprintf(stderr, "%c %s\n", Letter(pLevel), line.c_str());
 }
 
 void Log::SetEnabled(bool pEnabled) { State().Enabled = pEnabled; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,13 @@ struct LogLine {
 };
 
 // The engine's log: three levels, one switch, an optional file ("I "/"W "/"E " + text per line)
-// and a capture that tests read back.
+// and a capture that tests read back. Every line is kept in printable form (control bytes and
+// broken UTF-8 written as \xNN), so whatever a message quotes, it stays one line.
 class Log {
 public:
+    // Longer lines are cut (with a note of their size).
+    static constexpr std::size_t MAX_LINE_BYTES = 16384;
+
     static void Info(std::string_view pText);
     static void Warning(std::string_view pText);
     static void Error(std::string_view pText);

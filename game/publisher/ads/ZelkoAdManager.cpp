@@ -229,8 +229,9 @@ bool ZelkoAdManager::IncreateVideoAndIntersitialShowCount(bool _video) {
     const int total = eng::AddSaturated(ZelkoUtils::GetPlayerPrefsIntByKey(StaticStringsPlayerPrefs::VideoShowCount, 0),
                                         ZelkoUtils::GetPlayerPrefsIntByKey(StaticStringsPlayerPrefs::IntersitialShowCount, 0));
     eng::Log::Info("激励视频+插屏次数：" + std::to_string(total) + ", rv onlineCount : " +
-                   StaticOnlineParams::NewUserRVCountOnlineParams.DefaultValue() + " , iv onlineCount : " +
-                   StaticOnlineParams::NewUserAdsCountOnlineParams.DefaultValue());
+                   ZelkoOnlineParam::Quoted(StaticOnlineParams::NewUserRVCountOnlineParams.DefaultValue()) +
+                   " , iv onlineCount : " +
+                   ZelkoOnlineParam::Quoted(StaticOnlineParams::NewUserAdsCountOnlineParams.DefaultValue()));
     const int threshold = StaticOnlineParams::NewUserAdsCountOnlineParams.IntValue();
     if (total >= threshold) {
         const int was = ZelkoUtils::GetPlayerPrefsIntByKey(StaticStringsPlayerPrefs::QJInner_HasTenjinUploadADSCount, 0);

@@ -1,6 +1,8 @@
 #include "game/publisher/params/QVTools.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
 #include "platform/RemoteConfigSource.h"
 
@@ -11,7 +13,19 @@ void QVTools::Awake() {
     if (!GetTransform().GetParent()) eng::Runtime::DontDestroyOnLoad(GetGameObject());
 }
 
-std::string QVTools::ConfigValueForKey(const std::string& key) { return platform::RemoteConfigSource::Get(key); }
+std::string QVTools::ConfigValueForKey(const std::string& key) {
+    std::string value = platform::RemoteConfigSource::Get(key);
+    if (value.size() <= MAX_LIVE_VALUE_BYTES) return value;
+    const std::size_t hash = std::hash<std::string>{}(value);
+    const auto [it, fresh] = m_refusedValues.try_emplace(key, hash);
+    if (fresh || it->second != hash) {
+        it->second = hash;
+        eng::Log::Warning("[QVTools] the live value of " + eng::PrintableText(key, 64) + " is " +
+                          std::to_string(value.size()) + " bytes, more than " + std::to_string(MAX_LIVE_VALUE_BYTES) +
+                          ": it is not used");
+    }
+    return "";
+}
 
 std::string QVTools::configValueForKeyAndroid(const std::string& /*key*/) { return ""; }
 

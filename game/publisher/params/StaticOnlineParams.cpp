@@ -37,7 +37,7 @@ void StaticOnlineParams::InitAllGameParams() {
         const std::string current = param->DefaultValue();
         param->InitValue(GetOnlineValueFromLocal(param->Key, current));
         eng::Log::Info("[StaticOnlineParams] 初始化Umeng在线参数，本地缓存值key ：" + param->Key + " , value : " +
-                       param->DefaultValue());
+                       ZelkoOnlineParam::Quoted(param->DefaultValue()));
     }
 }
 
@@ -47,7 +47,7 @@ void StaticOnlineParams::parseGameOnlineConfig() {
     for (ZelkoOnlineParam* param : params) {
         const std::string v = QVTools::Instance()->ConfigValueForKey(param->Key);
         if (v.empty()) continue;
-        eng::Log::Info("[StaticOnlineParams] 拿到的Umeng在线参数， key ：" + param->Key + " , value : " + v);
+        eng::Log::Info("[StaticOnlineParams] 拿到的Umeng在线参数， key ：" + param->Key + " , value : " + ZelkoOnlineParam::Quoted(v));
         param->UpdateValueByKey(v);
     }
 }

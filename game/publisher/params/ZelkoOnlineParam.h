@@ -23,6 +23,9 @@ public:
     int IntValue();
     float FloatValue();
 
+    // A value as log lines quote it: printable and capped, whatever the service sent.
+    static std::string Quoted(const std::string& pValue);
+
     const std::string& BuiltInDefault() const { return mBuiltInDefault; }
     // Back to the built-in default (a fresh process).
     void Restore() { defaultValue = mBuiltInDefault; }

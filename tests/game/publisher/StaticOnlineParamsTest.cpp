@@ -60,6 +60,44 @@ TEST_F(StaticOnlineParamsTest, RefreshAdoptsOnlyOfferedValues) {
     EXPECT_FALSE(eng::Preferences::HasKey("Zelko_IV1_PerM"));
 }
 
+// Every read of an offered value reports and stores it again: a 900 KB value once grew the event
+// log by megabytes in a few levels. A value over 256 bytes is no live value at all, with one
+// warning naming its key however often it is read; one of 256 bytes is still taken.
+TEST_F(StaticOnlineParamsTest, ALiveValueOverTheSizeLimitIsNeitherAdoptedNorReportedNorStored) {
+    const std::string huge(257, '9'), longest(256, '7');
+    OfferLive(R"({"IV1_MinTimeL": ")" + huge + R"(", "IV2_PerM": ")" + longest + R"("})");
+    InitParams();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(StaticOnlineParams::IV1_MinTimeL_OnlineParam.DefaultValue(), "15");
+        StaticOnlineParams::Instance()->parseGameOnlineConfig();
+    }
+    EXPECT_FALSE(eng::Preferences::HasKey("Zelko_IV1_MinTimeL"));
+    for (const std::string& name : Events("event")) EXPECT_EQ(name.rfind("IV1_MinTimeL", 0), std::string::npos) << name;
+    int warnings = 0;
+    for (const auto& line : eng::Log::Captured()) {
+        EXPECT_EQ(line.Text.find(huge), std::string::npos) << "the value is not echoed";
+        warnings += line.Level == eng::LogLevel::Warning && line.Text.find("IV1_MinTimeL") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(StaticOnlineParams::IV2_PerM_OnlineParam.DefaultValue(), longest);
+    EXPECT_EQ(eng::Preferences::GetString("Zelko_IV2_PerM"), longest);
+    EXPECT_GE(CountEvent("IV2_PerM_" + longest), 1);
+}
+
+// A value that holds line breaks and terminal escapes is still a value (adopted and reported), but
+// every log line that quotes it shows it in printable form: it cannot forge a line of its own.
+TEST_F(StaticOnlineParamsTest, ALiveValueIsQuotedInPrintableFormOnly) {
+    OfferLive(R"({"IV1_PerM": "3\nE forged line\u001b[2J", "NewUserAdsCount": "\r\nW x"})");
+    InitParams();
+    StaticOnlineParams::Instance()->parseGameOnlineConfig();
+    EXPECT_EQ(StaticOnlineParams::IV1_PerM_OnlineParam.IntValue(), 1);  // not a number: the default
+    StaticOnlineParams::NewUserAdsCountOnlineParams.IntValue();
+    EXPECT_EQ(StaticOnlineParams::IV1_PerM_OnlineParam.DefaultValue(), "3\nE forged line\x1b[2J");
+    ASSERT_TRUE(eng::Log::CapturedContains("3\\x0AE forged line\\x1B[2J"));
+    for (const auto& line : eng::Log::Captured())
+        EXPECT_EQ(line.Text.find_first_of("\n\r\x1b"), std::string::npos) << line.Text;
+}
+
 TEST_F(StaticOnlineParamsTest, InitDataTwiceVisitsTheNewUserParametersTwice) {
     StaticOnlineParams& p = *StaticOnlineParams::Instance();
     p.InitData();

@@ -1,5 +1,7 @@
 #include "game/publisher/ads/ZelkoInterstitialTimer.h"
 
+#include <fstream>
+
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "game/publisher/params/StaticOnlineParams.h"
@@ -67,6 +69,16 @@ TEST_F(ZelkoInterstitialTimerTest, MIsAtLeastOneAndNegativeLAlwaysPasses) {
     eng::Preferences::SetInt("Zelko_HasFirstShowIV1", 1);
     Timer().StartTimer();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Timer().CanShow(IVType::IV1));
+}
+
+// A studio switches interstitials off with a huge live L; the size limit on live values leaves
+// that meaning alone.
+TEST_F(ZelkoInterstitialTimerTest, AHugeLiveLSwitchesInterstitialsOff) {
+    const std::string dir = TempDir();
+    std::ofstream(dir + "/remote_config.json") << R"({"IV1_PreTimesN": "0", "IV1_MinTimeL": "1e30"})";
+    eng::Device::SetDataDirectory(dir);
+    RunSeconds(30.0);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Timer().CanShow(IVType::IV1));
 }
 
 TEST_F(ZelkoInterstitialTimerTest, TypesKeepSeparateCountersButShareTheStartTime) {
