@@ -54,9 +54,10 @@ int StartEngine(const AppOptions& pOptions) {
     // same folder would interleave its saves with the first one's.
     if (!eng::Preferences::Open(pOptions.DataDir)) {
         if (eng::Preferences::LastOpen() != eng::Preferences::OpenResult::Unusable)
-            std::cerr << "gridlegion: " << eng::Preferences::OpenError() << "\n";
+            std::cerr << "gridlegion: " << eng::PrintableText(eng::Preferences::OpenError(), 1024) << "\n";
         else
-            std::cerr << "gridlegion: cannot use the data folder: " << eng::Preferences::OpenError() << "\n";
+            std::cerr << "gridlegion: cannot use the data folder: " << eng::PrintableText(eng::Preferences::OpenError(), 1024)
+                      << "\n";
         return 1;
     }
     // A replay and a balance sweep play in scratch folders: their events are no install's, and a
