@@ -79,7 +79,8 @@ CLI::Validator WholeNumber(unsigned long long pMin, unsigned long long pMax, con
 
 // A whole number an int holds.
 CLI::Validator Count() {
-    return WholeNumber(1, static_cast<unsigned long long>(std::numeric_limits<int>::max()), "a whole number from 1 to " + std::to_string(std::numeric_limits<int>::max()));
+    constexpr int MAX = std::numeric_limits<int>::max();
+    return WholeNumber(1, static_cast<unsigned long long>(MAX), "a whole number from 1 to " + std::to_string(MAX));
 }
 
 CLI::Validator Real(double pMax, bool pMaxIncluded, const std::string& pWhat) {
