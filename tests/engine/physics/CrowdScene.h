@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,7 +20,7 @@ constexpr float STEP = 1.0f / 60.0f;
 // still long enough to fall asleep. Far off, a box tumbles on its own.
 struct Scene {
     btDefaultCollisionConfiguration Config;
-    btCollisionDispatcher Dispatcher{&Config};
+    std::unique_ptr<btCollisionDispatcher> Dispatcher;
     btDbvtBroadphase Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
     std::unique_ptr<btDiscreteDynamicsWorld> World;
@@ -32,14 +34,17 @@ struct Scene {
 
     using MakeWorld = std::function<std::unique_ptr<btDiscreteDynamicsWorld>(
         btDispatcher*, btBroadphaseInterface*, btConstraintSolver*, btCollisionConfiguration*)>;
+    using MakeDispatcher = std::function<std::unique_ptr<btCollisionDispatcher>(btCollisionConfiguration*)>;
 
-    // Bullet's own solver and world unless given others.
-    Scene(std::unique_ptr<btSequentialImpulseConstraintSolver> pSolver, int pBatch, const MakeWorld& pMakeWorld = {}) {
+    // Bullet's own solver, world and dispatcher unless given others.
+    Scene(std::unique_ptr<btSequentialImpulseConstraintSolver> pSolver, int pBatch, const MakeWorld& pMakeWorld = {},
+          const MakeDispatcher& pMakeDispatcher = {}) {
+        Dispatcher = pMakeDispatcher ? pMakeDispatcher(&Config) : std::make_unique<btCollisionDispatcher>(&Config);
         Solver = pSolver ? std::move(pSolver) : std::make_unique<btSequentialImpulseConstraintSolver>();
         if (pMakeWorld)
-            World = pMakeWorld(&Dispatcher, &Broadphase, Solver.get(), &Config);
+            World = pMakeWorld(Dispatcher.get(), &Broadphase, Solver.get(), &Config);
         else
-            World = std::make_unique<btDiscreteDynamicsWorld>(&Dispatcher, &Broadphase, Solver.get(), &Config);
+            World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), &Broadphase, Solver.get(), &Config);
         World->getSolverInfo().m_numIterations = 6;
         World->getSolverInfo().m_minimumSolverBatchSize = pBatch;
         World->setGravity(btVector3(0, -9.81f, 0));
@@ -102,20 +107,40 @@ struct Scene {
     }
 };
 
-inline float Largest(const btVector3& pA, const btVector3& pB) {
-    const btVector3 d = (pA - pB).absolute();
-    return std::max({d.x(), d.y(), d.z()});
+// Whether two vectors hold the same bits (the unused fourth lane aside).
+inline bool SameBits(const btVector3& pA, const btVector3& pB) {
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<std::uint32_t>(pA[i]) != std::bit_cast<std::uint32_t>(pB[i])) return false;
+    return true;
 }
 
-// Position, turn, velocity and spin of body i, worst component.
-inline float Apart(const Scene& pA, const Scene& pB, size_t pIndex) {
+// Body i of both scenes is in the same state to the bit: position, turn, velocity, spin and
+// sleeping state.
+inline bool SameBits(const Scene& pA, const Scene& pB, size_t pIndex) {
     const btRigidBody& a = *pA.Bodies[pIndex];
     const btRigidBody& b = *pB.Bodies[pIndex];
-    float worst = Largest(a.getWorldTransform().getOrigin(), b.getWorldTransform().getOrigin());
-    for (int r = 0; r < 3; ++r)
-        worst = std::max(worst, Largest(a.getWorldTransform().getBasis()[r], b.getWorldTransform().getBasis()[r]));
-    worst = std::max(worst, Largest(a.getLinearVelocity(), b.getLinearVelocity()));
-    return std::max(worst, Largest(a.getAngularVelocity(), b.getAngularVelocity()));
+    bool same = SameBits(a.getWorldTransform().getOrigin(), b.getWorldTransform().getOrigin()) &&
+                SameBits(a.getLinearVelocity(), b.getLinearVelocity()) &&
+                SameBits(a.getAngularVelocity(), b.getAngularVelocity()) &&
+                a.getActivationState() == b.getActivationState();
+    for (int r = 0; r < 3; ++r) same = same && SameBits(a.getWorldTransform().getBasis()[r], b.getWorldTransform().getBasis()[r]);
+    return same;
+}
+
+// The first step and body at which two scenes part, stepped together for pSteps; {-1, 0} when
+// they never do.
+struct Parting {
+    int Step = -1;
+    size_t Body = 0;
+};
+inline Parting FirstParting(Scene& pA, Scene& pB, int pSteps) {
+    for (int step = 0; step < pSteps; ++step) {
+        pA.Step(step);
+        pB.Step(step);
+        for (size_t i = 0; i < pA.Bodies.size(); ++i)
+            if (!SameBits(pA, pB, i)) return {step, i};
+    }
+    return {};
 }
 
 }  // namespace crowd

@@ -29,24 +29,9 @@ TEST(FrozenRotationSolverTest, SolvesTheCrowdAsBulletDoesAndLeavesTurningBodiesT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         crowd::Scene bullet(nullptr, c.Batch), ours(std::make_unique<eng::FrozenRotationSolver>(), c.Batch);
-        float worst = 0.0f;
-        int worstStep = -1;
-        size_t worstBody = 0;
-        for (int step = 0; step < 300; ++step) {
-            bullet.Step(step);
-            ours.Step(step);
-            for (size_t i = 0; i < bullet.Bodies.size(); ++i) {
-                const float apart = crowd::Apart(bullet, ours, i);
-                if (apart > worst) {
-                    worst = apart;
-                    worstStep = step;
-                    worstBody = i;
-                }
-            }
-        }
-        // Same arithmetic in the same order: with Bullet's scalar build the two agree bit for bit;
-        // the margin only allows for a build whose rounding differs, before it grows over the steps.
-        EXPECT_LE(worst, 1e-5f) << "body " << worstBody << " at step " << worstStep;
+        // Same arithmetic in the same order: the two agree bit for bit, step by step.
+        const crowd::Parting parting = crowd::FirstParting(bullet, ours, 300);
+        EXPECT_EQ(parting.Step, -1) << "body " << parting.Body << " parts at step " << parting.Step;
 
         const auto& solver = static_cast<const eng::FrozenRotationSolver&>(*ours.Solver);
         EXPECT_GT(solver.GeneralGroups(), 0) << "the tumbling box's group goes to Bullet";

@@ -38,19 +38,14 @@ TEST(IslandGroupsTest, WakesSleepsAndGroupsTheCrowdAsBulletDoes) {
                                                btCollisionConfiguration* pC) {
             return std::make_unique<IslandWorld>(pD, pB, pS, pC);
         });
-        float worst = 0.0f;
         bool slept = false;
         for (int step = 0; step < 300; ++step) {
             bullet.Step(step);
             ours.Step(step);
-            for (size_t i = 0; i < bullet.Bodies.size(); ++i) {
-                worst = std::max(worst, crowd::Apart(bullet, ours, i));
-                EXPECT_EQ(bullet.Bodies[i]->getActivationState(), ours.Bodies[i]->getActivationState())
-                    << "body " << i << " at step " << step;
-            }
+            for (size_t i = 0; i < bullet.Bodies.size(); ++i)
+                ASSERT_TRUE(crowd::SameBits(bullet, ours, i)) << "body " << i << " at step " << step;
             slept |= bullet.Sleepers.front()->getActivationState() == ISLAND_SLEEPING;
         }
-        EXPECT_EQ(worst, 0.0f);
         EXPECT_TRUE(slept) << "the still capsules fell asleep";
         EXPECT_TRUE(bullet.Sleepers.front()->isActive()) << "and the sweeper woke them";
     }

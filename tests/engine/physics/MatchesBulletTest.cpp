@@ -1,0 +1,55 @@
+// The passes that stand in for Bullet's own, alone and together, must give Bullet's results to the
+// bit: the crowd scene runs in a stock Bullet world and in one with the passes, and every body is
+// compared after every step. A difference of one rounding would show at once.
+#include <gtest/gtest.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string>
+
+#include "CrowdScene.h"
+#include "engine/physics/CrowdDispatcher.h"
+#include "engine/physics/CrowdWorld.h"
+#include "engine/physics/FrozenRotationSolver.h"
+
+namespace {
+
+std::unique_ptr<btDiscreteDynamicsWorld> MakeCrowdWorld(btDispatcher* pD, btBroadphaseInterface* pB,
+                                                        btConstraintSolver* pS, btCollisionConfiguration* pC) {
+    return std::make_unique<eng::CrowdWorld>(pD, pB, pS, pC);
+}
+
+std::unique_ptr<btCollisionDispatcher> MakeCrowdDispatcher(btCollisionConfiguration* pC) {
+    return std::make_unique<eng::CrowdDispatcher>(pC);
+}
+
+TEST(MatchesBulletTest, EachPassAndAllTogetherStepTheCrowdAsStockBulletDoesToTheBit) {
+    struct Case {
+        std::string Name;
+        bool Solver, World, Dispatcher;
+    };
+    const Case cases[] = {
+        {"frozen-rotation solver", true, false, false},
+        {"crowd world (its passes and island pass)", false, true, false},
+        {"crowd dispatcher", false, false, true},
+        {"all of them", true, true, true},
+    };
+    for (const Case& c : cases) {
+        for (const int batch : {1, 128}) {
+            SCOPED_TRACE(c.Name + ", batch " + std::to_string(batch));
+            crowd::Scene stock(nullptr, batch);
+            crowd::Scene ours(c.Solver ? std::make_unique<eng::FrozenRotationSolver>() : nullptr, batch,
+                              c.World ? crowd::Scene::MakeWorld(MakeCrowdWorld) : crowd::Scene::MakeWorld{},
+                              c.Dispatcher ? crowd::Scene::MakeDispatcher(MakeCrowdDispatcher)
+                                           : crowd::Scene::MakeDispatcher{});
+            const crowd::Parting parting = crowd::FirstParting(stock, ours, 300);
+            EXPECT_EQ(parting.Step, -1) << "body " << parting.Body << " parts at step " << parting.Step;
+            // The scene did what it is for: the blocks met, and the still ones slept and were woken.
+            EXPECT_GT(stock.Soldiers.front()->getWorldTransform().getOrigin().x(), -4.0f);
+            EXPECT_TRUE(stock.Sleepers.front()->isActive());
+        }
+    }
+}
+
+}  // namespace
