@@ -31,5 +31,5 @@ void Bot::Act(LevelWatcher& pWatcher) {
         GameDriver::Fight();
         return;
     }
-    if (GameDriver::Swipe(choice)) pWatcher.CountSwipe();
+    GameDriver::Swipe(choice);
 }

@@ -4,6 +4,7 @@
 
 #include "GameDriver.h"
 #include "engine/core/Time.h"
+#include "game/board/BlockSlider.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameManager.h"
 
@@ -34,6 +35,8 @@ void LevelWatcher::Observe() {
         ++mStartedCount;
     }
     if (mEnded) return;
+    // The board counts what it took, so a person's swipes count as a bot's do.
+    if (const game::BlockSlider* board = GameDriver::Board()) mSwipes = board->TakenSwipes();
     if (!mFought) {
         if (game->FightStarted()) {
             mFought = true;

@@ -24,9 +24,6 @@ public:
 
     // After every frame.
     void Observe();
-    // An accepted swipe of the running level.
-    void CountSwipe() { ++mSwipes; }
-
     bool InLevel() const { return mHasGame && !mEnded; }
     bool LevelEnded() const { return mHasGame && mEnded; }
     int EndedCount() const { return mEndedCount; }

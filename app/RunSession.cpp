@@ -141,9 +141,7 @@ void RunSession::RunScript() {
                     warn("no main panel to tap");
                 break;
             case Script::Op::Swipe:
-                if (RunUntil(GameDriver::BoardAccepts, READY_WAIT_SECONDS) && GameDriver::Swipe(line.Direction))
-                    mWatcher.CountSwipe();
-                else
+                if (!RunUntil(GameDriver::BoardAccepts, READY_WAIT_SECONDS) || !GameDriver::Swipe(line.Direction))
                     warn("the board takes no swipe");
                 break;
             case Script::Op::Fight:

@@ -56,6 +56,7 @@ void BlockSlider::Init() {
     StopAllRoutines();
     mIsOperating = false;
     mReleased = false;
+    mTakenSwipes = 0;
 
     if (Row <= 0) {
         eng::Log::Error("There must be one more ROW!");
@@ -203,6 +204,7 @@ BlockSlider::SwipeChoice BlockSlider::ChooseSwipe(eng::SwipeDirection pSwipe) {
 void BlockSlider::OnSwipeEnd(const eng::SwipeGesture& pGes) {
     if (!AcceptsSwipe()) return;
     mIsOperating = true;
+    ++mTakenSwipes;
     const SwipeChoice choice = ChooseSwipe(pGes.Direction);
     eng::Transform& t = mTrans ? mTrans->GetTransform() : GetTransform();
     eng::Tween::LocalRotate(t, choice.Tilt, TILT_TIME).SetEase(eng::Ease::OutQuad);

@@ -101,6 +101,8 @@ public:
 
     // The soldiers have gone to the battle (until the next Init).
     bool IsReleased() const { return mReleased; }
+    // Swipes the board took since Init, whoever made them (a person, a bot or a script).
+    int TakenSwipes() const { return mTakenSwipes; }
 
 private:
     // A block enters or leaves a cell: the map and the model together.
@@ -110,6 +112,7 @@ private:
     BoardModel mModel;
     int mSwipeListener = -1;
     bool mReleased = false;
+    int mTakenSwipes = 0;
 };
 
 }  // namespace game

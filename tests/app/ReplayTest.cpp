@@ -137,6 +137,8 @@ TEST_F(ReplayTest, APausePlaysBackByKeyOrByPointer) {
     const RunResult byPointer = play(tap(70, 1858), tap(540, 970));
     ASSERT_EQ(stayed.Lines.size(), 2u);
     EXPECT_TRUE(nlohmann::json::parse(stayed.Lines[0]).contains("result"));  // ended before the dump
+    // The person's one swipe counts as a bot's would.
+    EXPECT_EQ(nlohmann::json::parse(stayed.Lines[0]).at("swipes"), 1);
     for (const RunResult* paused : {&byKey, &byPointer}) {
         ASSERT_EQ(paused->Lines.size(), 2u);
         EXPECT_EQ(nlohmann::json::parse(paused->Lines[0]).at("panels"),
