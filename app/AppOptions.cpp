@@ -193,7 +193,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
                      "and --balance-merge stands alone (see --help)\n";
         return 2;
     }
-    if (!window.empty()) WholePair(window, "xX", pOut.WindowWidth, pOut.WindowHeight);
+    if (!window.empty()) pOut.WindowGiven = WholePair(window, "xX", pOut.WindowWidth, pOut.WindowHeight);
     if (version) {
         std::cout << "gridlegion " << GL_VERSION << " (build " << eng::PrintableText(pOut.Setup.BuildId, 200) << ")\n";
         return 0;

@@ -32,6 +32,8 @@ struct AppOptions {
     // Window options.
     int WindowWidth = 540;
     int WindowHeight = 960;
+    // The size came from --window: it is kept, even where it does not fit the screen.
+    bool WindowGiven = false;
     std::string Screenshot;
     int Frames = 0;
     bool Fullscreen = false;

@@ -126,7 +126,7 @@ bool WindowRunner::Open() {
     mDevices = std::make_unique<Devices>();
     Devices& d = *mDevices;
     std::string error;
-    if (!d.Window.Open("Grid Legion", mOptions.WindowWidth, mOptions.WindowHeight, error)) {
+    if (!d.Window.Open("Grid Legion", mOptions.WindowWidth, mOptions.WindowHeight, error, !mOptions.WindowGiven)) {
         std::cerr << "gridlegion: cannot open the window: " << error << "\n";
         return false;
     }

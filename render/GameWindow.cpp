@@ -7,13 +7,32 @@
 #include <cstdlib>
 
 #include "render/DisplayWatch.h"
+#include "render/WindowFit.h"
 
 namespace render {
+
+namespace {
+
+// Read by SDL when its video starts; a class the person set in the environment stays.
+void NameTheApplication() {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", GameWindow::APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", GameWindow::APP_ID, 0);
+}
+
+// The display the window opens on (the first) and its usable area; the size alone when unknown.
+WindowFit FitToDisplay(int pWidth, int pHeight) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    return WindowFit::Into({pWidth, pHeight}, {usable.x, usable.y}, {usable.w, usable.h});
+}
+
+}  // namespace
 
 GameWindow::~GameWindow() { Close(); }
 
 std::string GameWindow::ProbeDisplay() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    NameTheApplication();
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool chosen = driver && *driver;
     // Without a display SDL quietly falls back to drawing off screen, which nobody would see.
@@ -30,7 +49,8 @@ std::string GameWindow::ProbeDisplay() {
     return {};
 }
 
-bool GameWindow::Open(const std::string& pTitle, int pWidth, int pHeight, std::string& pError) {
+bool GameWindow::Open(const std::string& pTitle, int pWidth, int pHeight, std::string& pError, bool pFit) {
+    NameTheApplication();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             pError = SDL_GetError();
@@ -44,7 +64,14 @@ bool GameWindow::Open(const std::string& pTitle, int pWidth, int pHeight, std::s
                         IN_BROWSER ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    mWindow = SDL_CreateWindow(pTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pWidth, pHeight,
+    glm::ivec2 at(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    glm::ivec2 size(pWidth, pHeight);
+    if (pFit) {
+        const WindowFit fit = FitToDisplay(pWidth, pHeight);
+        size = fit.Size;
+        if (fit.Placed) at = fit.Position;
+    }
+    mWindow = SDL_CreateWindow(pTitle.c_str(), at.x, at.y, size.x, size.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!mWindow) {
         pError = SDL_GetError();

@@ -12,6 +12,10 @@ namespace render {
 // The SDL window with its OpenGL 3.3 core context.
 class GameWindow {
 public:
+    // The window's class (X11) and application id (Wayland): the desktop entry's name, so that a
+    // shell links the window to its launcher.
+    static constexpr const char* APP_ID = "org.gridlegion.gridlegion";
+
     GameWindow() = default;
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -20,8 +24,9 @@ public:
     // Starts SDL's video; an empty string when a display is there, else why not (one line).
     static std::string ProbeDisplay();
 
-    // Opens a resizable window of pWidth x pHeight; false with the reason in pError.
-    bool Open(const std::string& pTitle, int pWidth, int pHeight, std::string& pError);
+    // Opens a resizable window of pWidth x pHeight (with pFit, shrunk into the display's usable
+    // area and centred there); false with the reason in pError.
+    bool Open(const std::string& pTitle, int pWidth, int pHeight, std::string& pError, bool pFit = false);
     void Close();
     SDL_Window* Handle() const { return mWindow; }
     glm::ivec2 DrawableSize() const;

@@ -1,7 +1,11 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "RenderFixture.h"
 #include "render/GameWindow.h"
+// After the test headers: Xlib's macros (None, Bool) clash with their names.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -42,6 +46,29 @@ TEST_F(GameWindowTest, WindowShowsTheGameIconAndSaysWhyWhenItCannot) {
     EXPECT_TRUE(mWindow->SetIcon(std::string(GL_SOURCE_ASSETS) + "/icon.png", error)) << error;
     EXPECT_FALSE(mWindow->SetIcon(std::string(GL_SOURCE_ASSETS) + "/no-such-icon.png", error));
     EXPECT_FALSE(error.empty());
+}
+
+// Shells match a window to its launcher by the X11 class: it must be the desktop entry's name.
+TEST_F(GameWindowTest, WindowClassIsTheDesktopEntrysName) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(mWindow->Handle(), &info)) << SDL_GetError();
+    if (info.subsystem != SDL_SYSWM_X11) GTEST_SKIP() << "not an X11 window";
+    // Looked up in the library SDL loaded, so the tests need not link X11 themselves.
+    using GetClassHint = int (*)(Display*, Window, XClassHint*);
+    auto get = reinterpret_cast<GetClassHint>(dlsym(RTLD_DEFAULT, "XGetClassHint"));
+    void* x11 = get ? nullptr : dlopen("libX11.so.6", RTLD_NOW);
+    if (x11) get = reinterpret_cast<GetClassHint>(dlsym(x11, "XGetClassHint"));
+    ASSERT_NE(get, nullptr);
+    XClassHint hint{nullptr, nullptr};
+    ASSERT_NE(get(info.info.x11.display, info.info.x11.window, &hint), 0);
+    EXPECT_STREQ(hint.res_class, render::GameWindow::APP_ID);
+    auto release = reinterpret_cast<int (*)(void*)>(dlsym(x11 ? x11 : RTLD_DEFAULT, "XFree"));
+    if (release) {
+        release(hint.res_name);
+        release(hint.res_class);
+    }
+    if (x11) dlclose(x11);
 }
 
 TEST_F(GameWindowTest, FullScreenGoesOnAndOff) {

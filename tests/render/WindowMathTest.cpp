@@ -5,6 +5,7 @@
 #include "render/CameraShake.h"
 #include "render/CanvasLayout.h"
 #include "render/FrameStats.h"
+#include "render/WindowFit.h"
 
 namespace {
 
@@ -31,6 +32,32 @@ TEST(CanvasLayoutTest, CoversTheWindowAndMapsPointsBothWays) {
         const glm::vec2 p = l.ToCanvas(l.ToWindow({300, 1500}));
         EXPECT_NEAR(p.x, 300, 1e-3);
         EXPECT_NEAR(p.y, 1500, 1e-3);
+    }
+}
+
+// The first window keeps its shape and, with its title bar, stays inside the usable area.
+TEST(WindowFitTest, ShrinksIntoTheUsableAreaBelowItsTitleBar) {
+    struct Case {
+        glm::ivec2 Wanted, UsableMin, UsableSize;
+        glm::ivec2 Size, Position;
+        bool Placed;
+    };
+    const Case cases[] = {
+        // A 1366 x 768 laptop with a 27 px top bar: 960 px of window would start 76 px above it.
+        {{540, 960}, {0, 27}, {1366, 741}, {394, 701}, {486, 67}, true},
+        {{540, 960}, {0, 0}, {1920, 1080}, {540, 960}, {690, 80}, true},  // fits as it is
+        {{1280, 720}, {1920, 0}, {1280, 1024}, {1280, 720}, {1920, 172}, true},  // a second monitor
+        {{540, 960}, {0, 0}, {0, 0}, {540, 960}, {0, 0}, false},  // the area is unknown
+    };
+    for (const Case& c : cases) {
+        const render::WindowFit fit = render::WindowFit::Into(c.Wanted, c.UsableMin, c.UsableSize);
+        EXPECT_EQ(fit.Size, c.Size) << c.UsableSize.x << "x" << c.UsableSize.y;
+        EXPECT_EQ(fit.Position, c.Position) << c.UsableSize.x << "x" << c.UsableSize.y;
+        EXPECT_EQ(fit.Placed, c.Placed);
+        if (!c.Placed) continue;
+        EXPECT_GE(fit.Position.y - render::WindowFit::TITLE_BAR, c.UsableMin.y);
+        EXPECT_LE(fit.Position.y + fit.Size.y, c.UsableMin.y + c.UsableSize.y);
+        EXPECT_LE(fit.Position.x + fit.Size.x, c.UsableMin.x + c.UsableSize.x);
     }
 }
 
