@@ -6,11 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/SwipeRecognizer.h"
+#include "engine/ui/UIFocus.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelDebug.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelMain.h"
 #include "game/ui/PanelPause.h"
+#include "game/ui/PanelQuit.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/UIManager.h"
 #include "platform/AdNetwork.h"
@@ -38,6 +40,27 @@ Replay::Event At(Kind pKind, const glm::vec2& pPoint) {
 }
 
 Replay::Event Plain(Kind pKind) { return At(pKind, glm::vec2(0.0f)); }
+
+// The focus follows the panels opened since the last frame before a key moves it.
+void SyncFocus() {
+    if (game::UIManager* ui = game::UIManager::Instance()) ui->SyncFocus();
+}
+
+eng::SwipeDirection DirectionOf(InputAction pAction) {
+    switch (pAction) {
+        case InputAction::Up: return eng::SwipeDirection::Up;
+        case InputAction::Down: return eng::SwipeDirection::Down;
+        case InputAction::Left: return eng::SwipeDirection::Left;
+        case InputAction::Right: return eng::SwipeDirection::Right;
+        default: return eng::SwipeDirection::None;
+    }
+}
+
+template <typename T>
+bool TopIs() {
+    game::UIManager* ui = game::UIManager::Instance();
+    return ui && dynamic_cast<T*>(ui->TopOpened()) != nullptr;
+}
 
 }  // namespace
 
@@ -76,6 +99,62 @@ void PlayerInput::Fight() {
 bool PlayerInput::Escape() {
     Record(Plain(Kind::Escape));
     return CloseTopPanel();
+}
+
+bool PlayerInput::Act(InputAction pAction) {
+    switch (pAction) {
+        case InputAction::None: return true;
+        case InputAction::Up:
+        case InputAction::Down:
+        case InputAction::Left:
+        case InputAction::Right:
+            if (InLevel())
+                Swipe(DirectionOf(pAction));
+            else
+                FocusMove(DirectionOf(pAction));
+            return true;
+        case InputAction::Press: Confirm(); return true;
+        case InputAction::Back: return Escape();
+        case InputAction::Fight:
+            if (InLevel())
+                Fight();
+            else
+                Confirm();
+            return true;
+        case InputAction::Next: FocusNext(); return true;
+        case InputAction::Previous: FocusPrevious(); return true;
+        case InputAction::Pause:
+            if (InLevel() || TopIs<game::PanelPause>()) return Escape();
+            Confirm();
+            return true;
+    }
+    return true;
+}
+
+void PlayerInput::FocusNext() {
+    Record(Plain(Kind::FocusNext));
+    SyncFocus();
+    eng::UIFocus::Next();
+}
+
+void PlayerInput::FocusPrevious() {
+    Record(Plain(Kind::FocusPrevious));
+    SyncFocus();
+    eng::UIFocus::Previous();
+}
+
+void PlayerInput::FocusMove(eng::SwipeDirection pDirection) {
+    Replay::Event e = Plain(Kind::FocusMove);
+    e.Direction = pDirection;
+    Record(e);
+    SyncFocus();
+    eng::UIFocus::Move(pDirection);
+}
+
+void PlayerInput::Confirm() {
+    Record(Plain(Kind::Confirm));
+    SyncFocus();
+    eng::UIFocus::Press();
 }
 
 void PlayerInput::Text(const std::string& pText) {
@@ -143,6 +222,10 @@ bool PlayerInput::Apply(const Replay::Event& pEvent) {
         case Kind::Focus: WindowFocus(pEvent.On); break;
         case Kind::Minimized: WindowMinimized(pEvent.On); break;
         case Kind::Dump: break;  // not an input: the playback prints it
+        case Kind::FocusNext: FocusNext(); break;
+        case Kind::FocusPrevious: FocusPrevious(); break;
+        case Kind::FocusMove: FocusMove(pEvent.Direction); break;
+        case Kind::Confirm: Confirm(); break;
     }
     return true;
 }
@@ -157,6 +240,8 @@ bool PlayerInput::PressFight() {
     return false;
 }
 
+bool PlayerInput::InLevel() { return TopIs<game::PanelGame>(); }
+
 bool PlayerInput::CloseTopPanel() {
     game::UIManager* ui = game::UIManager::Instance();
     if (!ui) return false;
@@ -164,7 +249,12 @@ bool PlayerInput::CloseTopPanel() {
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
         game::BasePanel* p = *it;
         if (!p || !p->IsOpened()) continue;
-        if (dynamic_cast<game::PanelMain*>(p)) return false;
+        // Leaving is asked first; asked again, the answer is to stay.
+        if (dynamic_cast<game::PanelMain*>(p)) return ui->OpenUI<game::PanelQuit>() != nullptr;
+        if (dynamic_cast<game::PanelQuit*>(p)) {
+            ui->CloseUI<game::PanelQuit>();
+            return true;
+        }
         // During a level Escape pauses it, and on the pause panel resumes it.
         if (dynamic_cast<game::PanelGame*>(p)) {
             ui->OpenUI<game::PanelPause>();

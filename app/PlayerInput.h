@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "InputAction.h"
 #include "Replay.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/InputField.h"
@@ -23,9 +24,19 @@ public:
     void Swipe(eng::SwipeDirection pDirection);
     // Presses whichever fight button is shown.
     void Fight();
-    // Closes the top panel, or pauses the level (and resumes it on the pause panel); false when it
-    // means quitting (from the main panel).
+    // Goes back one step: closes the top panel, pauses the level (and resumes it on the pause
+    // panel), or asks whether to leave (on the main panel); false when it means quitting.
     bool Escape();
+    // A key's or a pad button's action, as the top panel takes it: during a level the directions
+    // swipe the board, elsewhere they move the focus; fight and pause press the focused button
+    // outside a level. False when it means quitting.
+    bool Act(InputAction pAction);
+    // The keyboard's focus: to the next or previous button, to the nearest one that way, and a
+    // press of the focused button.
+    void FocusNext();
+    void FocusPrevious();
+    void FocusMove(eng::SwipeDirection pDirection);
+    void Confirm();
     void Text(const std::string& pText);
     void Backspace();
     // Ends the edit of the focused field.
@@ -50,6 +61,8 @@ public:
     static bool PressFight();
     // Escape's action; false when it means quitting.
     static bool CloseTopPanel();
+    // The level's own panel is on top: the directions swipe the board.
+    static bool InLevel();
 
 private:
     void Record(const Replay::Event& pEvent);

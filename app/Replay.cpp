@@ -19,7 +19,9 @@ using Kind = Replay::Event::Kind;
 // The replay's words for the events, in the order of Kind.
 constexpr const char* EVENT_WORDS[] = {"screen", "press",  "move", "release",   "swipe",   "fight",
                                        "escape", "text",   "backspace", "end-edit", "ad-close", "cancel",
-                                       "focus",  "minimized", "dump"};
+                                       "focus",  "minimized", "dump", "focus-next", "focus-previous",
+                                       "focus-move", "confirm"};
+static_assert(std::size(EVENT_WORDS) == static_cast<size_t>(Kind::Confirm) + 1, "a word for every kind");
 
 constexpr const char* DIRECTIONS[] = {"up", "down", "left", "right"};
 constexpr eng::SwipeDirection DIRECTION_VALUES[] = {eng::SwipeDirection::Up, eng::SwipeDirection::Down,
@@ -139,7 +141,8 @@ bool ParseEvent(Kind pKind, Words& pWords, Replay::Event& pOut, std::string& pEr
         case Kind::Press:
         case Kind::Move:
         case Kind::Release: return ParsePoint(pWords, pOut.Point, pError);
-        case Kind::Swipe: {
+        case Kind::Swipe:
+        case Kind::FocusMove: {
             std::string word;
             if (!pWords.Word(word, pError)) return false;
             for (int i = 0; i < 4; ++i)
@@ -290,6 +293,7 @@ std::string Replay::ToText() const {
                 case Kind::Move:
                 case Kind::Release: out << " " << Number(e.Point.x) << " " << Number(e.Point.y); break;
                 case Kind::Swipe:
+                case Kind::FocusMove:
                     for (int i = 0; i < 4; ++i)
                         if (DIRECTION_VALUES[i] == e.Direction) out << " " << DIRECTIONS[i];
                     break;

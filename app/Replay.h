@@ -21,6 +21,8 @@
 //   swipe up|down|left|right | fight | escape | text "TEXT" | backspace | end-edit | ad-close
 //   cancel                        a press in progress forgotten (an ad came up)
 //   focus on|off | minimized on|off   the window gained or lost the focus, was minimised or restored
+//   focus-next | focus-previous | focus-move up|down|left|right | confirm   the keyboard's focus
+//                                 moved, or the focused button pressed
 //   dump                          prints the game's state as the script line does (for editing in)
 //   levels N | max-sim-seconds S  the run's stopping rule, as the options of the same names
 //   frames N SECONDS | frame SECONDS   N frames (or one) of SECONDS each, after the input above
@@ -35,11 +37,11 @@ struct Replay {
     struct Event {
         enum class Kind {
             Screen, Press, Move, Release, Swipe, Fight, Escape, Text, Backspace, EndEdit, AdClose, Cancel,
-            Focus, Minimized, Dump
+            Focus, Minimized, Dump, FocusNext, FocusPrevious, FocusMove, Confirm
         };
         Kind What = Kind::Press;
         glm::vec2 Point{0.0f};  // press, move, release; the size for screen
-        eng::SwipeDirection Direction = eng::SwipeDirection::None;
+        eng::SwipeDirection Direction = eng::SwipeDirection::None;  // swipe, focus-move
         std::string Text;
         bool On = false;  // focus, minimized
     };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -25,22 +26,34 @@ glm::vec2 ToCanvas(const glm::vec2& pPoint, const glm::vec2& pWindow) {
     return render::CanvasLayout{pWindow}.ToCanvas(pPoint);
 }
 
-bool SwipeKey(SDL_Keycode pKey, PlayerInput& pPlayer) {
-    eng::SwipeDirection d = eng::SwipeDirection::None;
-    switch (pKey) {
-        case SDLK_UP:
-        case SDLK_w: d = eng::SwipeDirection::Up; break;
-        case SDLK_DOWN:
-        case SDLK_s: d = eng::SwipeDirection::Down; break;
-        case SDLK_LEFT:
-        case SDLK_a: d = eng::SwipeDirection::Left; break;
-        case SDLK_RIGHT:
-        case SDLK_d: d = eng::SwipeDirection::Right; break;
-        default: return false;
+// A pad's buttons as the keys they stand for.
+InputAction PadAction(Uint8 pButton) {
+    switch (pButton) {
+        case SDL_CONTROLLER_BUTTON_A: return InputAction::Press;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: return InputAction::Back;
+        case SDL_CONTROLLER_BUTTON_START: return InputAction::Pause;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return InputAction::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return InputAction::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return InputAction::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return InputAction::Right;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return InputAction::Previous;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return InputAction::Next;
+        default: return InputAction::None;
     }
-    pPlayer.Swipe(d);
-    return true;
 }
+
+InputAction StickAction(eng::SwipeDirection pDirection) {
+    switch (pDirection) {
+        case eng::SwipeDirection::Up: return InputAction::Up;
+        case eng::SwipeDirection::Down: return InputAction::Down;
+        case eng::SwipeDirection::Left: return InputAction::Left;
+        case eng::SwipeDirection::Right: return InputAction::Right;
+        default: return InputAction::None;
+    }
+}
+
+float AxisShare(Sint16 pValue) { return static_cast<float>(pValue) / 32767.0f; }
 
 }  // namespace
 
@@ -63,6 +76,67 @@ void WindowInput::WindowEvent(Uint8 pEvent) {
     // The release of a drag held while leaving may never reach this window: coming back, the
     // next move would finish it as a swipe nobody made.
     if (!eng::Application::IsInFront()) DropDrag();
+}
+
+WindowInput::~WindowInput() {
+    for (auto& [id, pad] : mPads) SDL_GameControllerClose(pad.Controller);
+}
+
+bool WindowInput::HandleKey(const SDL_Event& e) {
+    const SDL_Keycode key = e.key.keysym.sym;
+    if (mCanvas.Focus()) {
+        // Keys type into the focused field; Enter or Escape ends the edit.
+        if (key == SDLK_BACKSPACE) mPlayer.Backspace();
+        if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) EndEdit();
+        return true;
+    }
+    if (e.key.repeat) return true;
+    return mPlayer.Act(mKeys.ActionOf(SDL_GetKeyName(key), (e.key.keysym.mod & KMOD_SHIFT) != 0));
+}
+
+bool WindowInput::HandlePad(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            if (!SDL_IsGameController(e.cdevice.which)) break;
+            SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+            if (!controller) {
+                eng::Log::Warning(std::string("A game controller cannot be opened: ") + SDL_GetError());
+                break;
+            }
+            const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+            // Controllers present at the start are reported too, and one may be reported twice.
+            if (mPads.count(id)) {
+                SDL_GameControllerClose(controller);
+                break;
+            }
+            mPads[id].Controller = controller;
+            const char* name = SDL_GameControllerName(controller);
+            eng::Log::Info(std::string("Game controller: ") + (name ? name : "unnamed"));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const auto it = mPads.find(e.cdevice.which);
+            if (it == mPads.end()) break;
+            SDL_GameControllerClose(it->second.Controller);
+            mPads.erase(it);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (mCanvas.Focus()) EndEdit();
+            return mPlayer.Act(PadAction(e.cbutton.button));
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto it = mPads.find(e.caxis.which);
+            if (it == mPads.end()) break;
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            SDL_GameController* c = it->second.Controller;
+            const eng::SwipeDirection d =
+                it->second.Stick.Update(AxisShare(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)),
+                                        AxisShare(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY)));
+            return mPlayer.Act(StickAction(d));
+        }
+        default: break;
+    }
+    return true;
 }
 
 void WindowInput::DropDrag() {
@@ -110,6 +184,12 @@ bool WindowInput::HandleAd(const SDL_Event& e, const glm::vec2& pWindow) {
         case SDL_KEYDOWN:
             if (closable && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_RETURN)) mPlayer.CloseAd();
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (closable && (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_B))
+                mPlayer.CloseAd();
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED: HandlePad(e); break;
         default: break;
     }
     // A drag that began before the ad must not end as a swipe on the board afterwards.
@@ -155,20 +235,11 @@ bool WindowInput::Handle(const SDL_Event& e, const glm::vec2& pWindow) {
         case SDL_TEXTINPUT:
             if (mCanvas.Focus()) mPlayer.Text(e.text.text);
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = e.key.keysym.sym;
-            if (mCanvas.Focus()) {
-                // Keys type into the focused field; Enter or Escape ends the edit.
-                if (key == SDLK_BACKSPACE) mPlayer.Backspace();
-                if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) EndEdit();
-                break;
-            }
-            if (e.key.repeat) break;
-            if (SwipeKey(key, mPlayer)) break;
-            if (key == SDLK_SPACE) mPlayer.Fight();
-            if (key == SDLK_ESCAPE && !mPlayer.Escape()) return false;
-            break;
-        }
+        case SDL_KEYDOWN: return HandleKey(e);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION: return HandlePad(e);
         default: break;
     }
     return true;

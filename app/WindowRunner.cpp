@@ -158,6 +158,10 @@ bool WindowRunner::Open() {
     platform::AdNetwork::Get().SetClosedByPlayer(true);
 
     d.Input = std::make_unique<WindowInput>(d.Renderer.Canvas());
+    d.Input->Keys().Load(mOptions.DataDir + "/" + KeyBindings::FILE_NAME);
+    // Controllers there now and plugged in later both arrive as events; SDL knows their layouts.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        eng::Log::Warning(std::string("No game controllers: ") + SDL_GetError());
     // Vibrations asked before the window opened are over.
     d.Shake.Follow(platform::NativePlugin::GetInstance().ShakeRequests(), -1e9);
     d.Last = Clock::now();
@@ -165,6 +169,9 @@ bool WindowRunner::Open() {
 }
 
 void WindowRunner::Close() {
+    // The controllers close before their subsystem does.
+    mDevices->Input.reset();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     platform::NativePlugin::GetInstance().SetClipboardSink(nullptr);
     platform::AdNetwork::Get().SetClosedByPlayer(false);
     // The mixer goes before SDL's audio does.

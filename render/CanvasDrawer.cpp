@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIFocus.h"
 #include "engine/ui/UIRect.h"
 #include "render/QuadBatch.h"
 #include "render/TextAtlas.h"
@@ -92,6 +93,37 @@ bool ParentPressed(eng::GameObject& pObject) {
     return button && rect && IsPressed(*button, rect->GetWorldRect());
 }
 
+// A frame of pThickness pixels around a window box, drawn as its four sides.
+void Frame(QuadBatch& pQuads, const Box& pBox, float pThickness, const glm::vec4& pColor) {
+    const glm::vec2 half = pBox.Size * 0.5f + glm::vec2(pThickness * 0.5f);
+    const glm::vec2 across(pBox.Size.x + 2.0f * pThickness, pThickness);
+    const glm::vec2 down(pThickness, pBox.Size.y);
+    pQuads.Rect(pBox.Centre - glm::vec2(0, half.y), across, pColor, 0.0f);
+    pQuads.Rect(pBox.Centre + glm::vec2(0, half.y), across, pColor, 0.0f);
+    pQuads.Rect(pBox.Centre - glm::vec2(half.x, 0), down, pColor, 0.0f);
+    pQuads.Rect(pBox.Centre + glm::vec2(half.x, 0), down, pColor, 0.0f);
+}
+
+// The keyboard's focus: a bright band between two dark ones, so it shows on light and dark
+// ground alike, a little outside the focused element.
+void DrawFocusRing(QuadBatch& pQuads, const CanvasLayout& pLayout) {
+    eng::Rect r;
+    if (!eng::UIFocus::RingRect(r)) return;
+    const float scale = pLayout.Scale();
+    const float gap = 14.0f * scale;
+    const float band = std::max(3.0f, std::round(10.0f * scale));
+    const float edge = std::max(1.0f, std::round(3.0f * scale));
+    Box b = ToWindow(r, pLayout);
+    // A ring as large as the window would fall outside it: it is drawn inside the edge instead.
+    b.Size = glm::min(b.Size + glm::vec2(2.0f * gap), pLayout.Window - glm::vec2(2.0f * (band + 2.0f * edge)));
+    const glm::vec4 dark(0.05f, 0.05f, 0.12f, 0.9f);
+    Frame(pQuads, b, edge, dark);
+    b.Size += glm::vec2(2.0f * edge);
+    Frame(pQuads, b, band, glm::vec4(1.0f, 0.92f, 0.25f, 1.0f));
+    b.Size += glm::vec2(2.0f * band);
+    Frame(pQuads, b, edge, dark);
+}
+
 }  // namespace
 
 float CornerRadius(const glm::vec2& pSize, const glm::vec2& pCanvas) {
@@ -115,6 +147,7 @@ void CanvasDrawer::Draw(QuadBatch& pQuads, TextAtlas& pAtlas, const CanvasLayout
             return true;
         });
     }
+    DrawFocusRing(pQuads, pLayout);
 }
 
 void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextAtlas& pAtlas,

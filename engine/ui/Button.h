@@ -2,9 +2,12 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/UIEvent.h"
 
 namespace eng {
+
+class UIRect;
 
 // A clickable element: the pointer pressed and released over it (or a Graphic below it in its
 // hierarchy), or Click() from code. Clicks reach the listeners only while the button is active,
@@ -12,6 +15,9 @@ namespace eng {
 class Button : public Component {
 public:
     bool mInteractable = true;
+    // Where the keyboard's focus ring is drawn; the button's own rectangle when empty (a button
+    // as large as the screen names the words that say what it does).
+    Ref<UIRect> mFocusFrame;
 
     int AddListener(std::function<void()> pListener) { return mOnClick.AddListener(std::move(pListener)); }
     // A member of pOwner, called on every click while pOwner lives.

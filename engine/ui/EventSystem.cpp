@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/SwipeRecognizer.h"
+#include "engine/ui/UIFocus.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIResetHook.h"
 
@@ -66,6 +67,7 @@ void EventSystem::PointerPress(const glm::vec2& pPosition) {
     PointerState& p = Pointer();
     p.Position = pPosition;
     p.Down = true;
+    UIFocus::ShowRing(false);  // the keyboard's ring is for the keys; the pointer shows where it is
     const std::vector<RaycastResult> hits = RaycastAll(pPosition);
     p.Pressed = Current() ? TopButton(hits) : nullptr;
     SwipeRecognizer::OnPress(pPosition, !hits.empty() && hits.front().Layer == UI_LAYER);

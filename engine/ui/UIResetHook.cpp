@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/SwipeRecognizer.h"
+#include "engine/ui/UIFocus.h"
 
 namespace eng {
 namespace {
@@ -12,6 +13,7 @@ public:
     void OnReset() override {
         EventSystem::ResetPointer();
         SwipeRecognizer::Reset();
+        UIFocus::Reset();
     }
 };
 

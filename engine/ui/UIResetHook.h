@@ -2,7 +2,7 @@
 
 namespace eng {
 
-// Makes sure the pointer state and swipe listeners are dropped on Runtime::Reset.
+// Makes sure the pointer state, the keyboard focus and swipe listeners are dropped on Runtime::Reset.
 void EnsureUIResetHook();
 
 }  // namespace eng

@@ -18,6 +18,7 @@
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelMain.h"
 #include "game/ui/PanelPause.h"
+#include "game/ui/PanelQuit.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/PanelWin.h"
 #include "game/ui/UIConfetti.h"
@@ -141,7 +142,10 @@ void BuildMain(GameObject& pCanvas) {
     panel->mBtnSettings = eng::Ref<eng::Button>(&Btn(root, "BtnSettings", "Settings", vec2(1.0f, 1.0f),
                                                       vec2(-125.0f, -100.0f), vec2(210.0f, 110.0f),
                                                       Color::Rgb(70, 80, 110)));
-    Label(root, "TapTip", "TapToStart", vec2(0.5f, 0.0f), vec2(0.0f, 110.0f), vec2(1000.0f, 120.0f), 72);
+    eng::Text& tapTip =
+        Label(root, "TapTip", "TapToStart", vec2(0.5f, 0.0f), vec2(0.0f, 110.0f), vec2(1000.0f, 120.0f), 72);
+    // The keyboard's ring goes round the words, not round the whole screen the button covers.
+    panel->mBtnBG->mFocusFrame = eng::Ref<eng::UIRect>(tapTip.GetGameObject().GetComponent<eng::UIRect>());
     root.SetActive(false);
 }
 
@@ -240,6 +244,20 @@ void BuildPause(GameObject& pCanvas) {
     root.SetActive(false);
 }
 
+// Over the main panel: leave the game, or stay (script paths PanelQuit/BtnStay and PanelQuit/BtnQuit).
+void BuildQuit(GameObject& pCanvas) {
+    GameObject& root = PanelRoot(pCanvas, "PanelQuit");
+    Img(root, Color::Rgb(0, 0, 0, 0.55f));
+    auto* panel = root.AddComponent<PanelQuit>();
+    Img(Node(root, "Window", CENTER, vec2(0.0f), vec2(820.0f, 620.0f)), Color::Rgb(40, 50, 75));
+    Label(root, "Title", "QuitQuestion", CENTER, vec2(0.0f, 170.0f), vec2(760.0f, 150.0f), 72);
+    panel->mBtnStay = eng::Ref<eng::Button>(&Btn(root, "BtnStay", "Stay", CENTER, vec2(0.0f, -20.0f),
+                                                 vec2(500.0f, 140.0f), Color::Rgb(70, 160, 80)));
+    panel->mBtnQuit = eng::Ref<eng::Button>(&Btn(root, "BtnQuit", "Quit", CENTER, vec2(0.0f, -200.0f),
+                                                 vec2(500.0f, 140.0f), Color::Rgb(200, 80, 70)));
+    root.SetActive(false);
+}
+
 UIToggleSwap& ToggleRow(GameObject& pWindow, const std::string& pName, const std::string& pKey, float pY) {
     Label(pWindow, pName + "Label", pKey, CENTER, vec2(-170.0f, pY), vec2(400.0f, 110.0f), 60);
     GameObject& go = Node(pWindow, pName, CENTER, vec2(230.0f, pY), vec2(220.0f, 110.0f));
@@ -318,6 +336,7 @@ GameObject& BattleCanvas::Build() {
     BuildPause(canvas);
     BuildSettings(canvas);
     BuildDebug(canvas);
+    BuildQuit(canvas);
     return canvas;
 }
 

@@ -53,6 +53,12 @@ void PanelGame::SetArmy(int pFriendArmy, int pEnemyArmy) {
                    share, 0.3f, ratio);
 }
 
+eng::Button* PanelGame::MainButton() const {
+    for (const eng::Ref<eng::Button>& button : {mBtnFight, mBtnFight2})
+        if (eng::Button* b = button.Get(); b && b->GetGameObject().IsActiveInHierarchy()) return b;
+    return nullptr;
+}
+
 void PanelGame::ShowFightBtn(bool pShow) { ShowObject(mBtnFight.Get(), pShow); }
 
 eng::Button* PanelGame::ShownFightButton() const {

@@ -21,6 +21,8 @@ class PanelGame : public BasePanel {
 public:
     void Awake() override;
     void OnOpen() override;
+    // Whichever fight button is shown.
+    eng::Button* MainButton() const override;
 
     void SetArmy(int pFriendArmy, int pEnemyArmy);
     void ShowFightBtn(bool pShow);

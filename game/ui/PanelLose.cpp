@@ -17,4 +17,6 @@ void PanelLose::ShowResult(int pLevel, int pFriendPoints, int pEnemyPoints) {
 // The saved level already says which level comes next.
 void PanelLose::OnCLickRetry() { GameManager::Instance()->LoadLevel(); }
 
+eng::Button* PanelLose::MainButton() const { return mBtnRetry.Get(); }
+
 }  // namespace game

@@ -14,6 +14,7 @@ class UIResultSummary;
 class PanelLose : public BasePanel {
 public:
     void Awake() override;
+    eng::Button* MainButton() const override;
     void OnCLickRetry();
     eng::Button* RetryButton() const { return mBtnRetry.Get(); }
     // The level just failed and the points both armies fought with.

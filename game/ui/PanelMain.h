@@ -23,6 +23,8 @@ public:
     void Awake() override;
     void OnOpen() override;
     void OnClose() override;
+    // The tap-to-start: Enter or Space starts the level.
+    eng::Button* MainButton() const override { return mBtnBG.Get(); }
 
     void OnClickBG();
     // The background a tap on starts the level.

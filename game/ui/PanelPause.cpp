@@ -61,4 +61,6 @@ void PanelPause::OnClickHome() {
     GameManager::Instance()->LoadLevel();
 }
 
+eng::Button* PanelPause::MainButton() const { return mBtnResume.Get(); }
+
 }  // namespace game

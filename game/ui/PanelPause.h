@@ -14,6 +14,7 @@ namespace game {
 class PanelPause : public BasePanel {
 public:
     void Awake() override;
+    eng::Button* MainButton() const override;
     void OnOpen() override;
     void OnClose() override;
     void OnDestroy() override;

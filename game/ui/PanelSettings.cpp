@@ -40,4 +40,6 @@ void PanelSettings::OnToggleSound(bool pOn) {
 
 void PanelSettings::OnToggleVibrate(bool pOn) { DataManager::Instance()->SetBool(DataKey::ToggleVibrate, pOn); }
 
+eng::Button* PanelSettings::MainButton() const { return mBtnClose.Get(); }
+
 }  // namespace game

@@ -14,6 +14,7 @@ class UIToggleSwap;
 class PanelSettings : public BasePanel {
 public:
     void Awake() override;
+    eng::Button* MainButton() const override;
     void OnOpen() override;
     void OnClose() override;
 

@@ -23,4 +23,6 @@ void PanelWin::ShowResult(int pLevel, int pFriendPoints, int pEnemyPoints) {
 // The saved level already says which level comes next.
 void PanelWin::OnCLickContinue() { GameManager::Instance()->LoadLevel(); }
 
+eng::Button* PanelWin::MainButton() const { return mBtnContinue.Get(); }
+
 }  // namespace game

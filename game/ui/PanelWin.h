@@ -15,6 +15,7 @@ class UIResultSummary;
 class PanelWin : public BasePanel {
 public:
     void Awake() override;
+    eng::Button* MainButton() const override;
     void OnOpen() override;
     void OnCLickContinue();
     eng::Button* ContinueButton() const { return mBtnContinue.Get(); }

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIFocus.h"
 
 namespace game {
 
@@ -18,6 +19,19 @@ std::vector<BasePanel*> UIManager::OpenedPanels() const {
     for (const auto& r : mUIList)
         if (BasePanel* p = r.Get()) out.push_back(p);
     return out;
+}
+
+BasePanel* UIManager::TopOpened() const {
+    for (auto it = mUIList.rbegin(); it != mUIList.rend(); ++it)
+        if (BasePanel* p = it->Get(); p && p->IsOpened()) return p;
+    return nullptr;
+}
+
+void UIManager::LateUpdate() { SyncFocus(); }
+
+void UIManager::SyncFocus() {
+    BasePanel* top = TopOpened();
+    eng::UIFocus::SetScope(top ? &top->GetGameObject() : nullptr, top ? top->MainButton() : nullptr);
 }
 
 eng::Camera* UIManager::UICamera() {

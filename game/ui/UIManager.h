@@ -67,6 +67,12 @@ public:
         return ui ? ui->CloseUI<T>() : nullptr;
     }
 
+    // Hands the keyboard's focus the top open panel and its main button.
+    void LateUpdate() override;
+    void SyncFocus();
+    // The open panel opened last, or null.
+    BasePanel* TopOpened() const;
+
     bool IsUICovered() const { return !mUIList.empty(); }
     // The panels opened through the manager, bottom first (live ones only).
     std::vector<BasePanel*> OpenedPanels() const;

@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <fstream>
+
+#include "StickSwipe.h"
 #include "WindowInput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -7,14 +10,20 @@
 #include "engine/core/Time.h"
 #include "engine/core/Resources.h"
 #include "engine/device/Device.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/SwipeRecognizer.h"
+#include "engine/ui/UIFocus.h"
+#include "engine/core/Runtime.h"
 #include "game/content/BattleCanvas.h"
 #include "game/ui/PanelDebug.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelMain.h"
+#include "game/ui/PanelLose.h"
 #include "game/ui/PanelPause.h"
+#include "game/ui/PanelQuit.h"
+#include "game/ui/PanelWin.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/UIManager.h"
 #include "platform/AdNetwork.h"
@@ -72,10 +81,93 @@ protected:
     std::vector<eng::SwipeDirection> mSwipes;
 };
 
-TEST_F(WindowInputTest, ArrowsAndWasdAreSwipes) {
+// During a level the directions swipe the board; on other panels they move the focus instead.
+TEST_F(WindowInputTest, ArrowsAndWasdSwipeDuringALevelAndMoveTheFocusElsewhere) {
+    mUi->OpenUI<game::PanelGame>();
     for (SDL_Keycode k : {SDLK_UP, SDLK_a, SDLK_DOWN, SDLK_d}) EXPECT_TRUE(Key(k));
     EXPECT_EQ(mSwipes, (std::vector<eng::SwipeDirection>{eng::SwipeDirection::Up, eng::SwipeDirection::Left,
                                                           eng::SwipeDirection::Down, eng::SwipeDirection::Right}));
+    mUi->CloseUI<game::PanelGame>();
+    game::PanelMain* main = mUi->OpenUI<game::PanelMain>();
+    EXPECT_EQ(eng::UIFocus::Focused(), nullptr);  // not before the manager hands it over
+    RunFrames(1);
+    EXPECT_EQ(eng::UIFocus::Focused(), main->mBtnBG.Get());
+    Key(SDLK_UP);
+    EXPECT_EQ(eng::UIFocus::Focused(), main->mBtnSettings.Get());
+    Key(SDLK_s);
+    EXPECT_EQ(eng::UIFocus::Focused(), main->mBtnBG.Get());
+    EXPECT_EQ(mSwipes.size(), 4u);
+}
+
+// Each panel opens with its main button in focus; Tab and Shift+Tab walk the buttons from the top
+// down and round, and Enter presses the focused one.
+TEST_F(WindowInputTest, PanelsOpenOnTheirMainButtonAndTabWalksTheRest) {
+    struct Case {
+        const char* Panel;
+        std::vector<std::string> TabOrder;  // from the main button on, object names
+    };
+    auto open = [&](const std::string& pName) -> game::BasePanel* {
+        if (pName == "PanelWin") return mUi->OpenUI<game::PanelWin>();
+        if (pName == "PanelLose") return mUi->OpenUI<game::PanelLose>();
+        if (pName == "PanelPause") return mUi->OpenUI<game::PanelPause>();
+        if (pName == "PanelSettings") return mUi->OpenUI<game::PanelSettings>();
+        if (pName == "PanelQuit") return mUi->OpenUI<game::PanelQuit>();
+        return mUi->OpenUI<game::PanelMain>();
+    };
+    const Case cases[] = {
+        {"PanelWin", {"BtnContinue", "BtnContinue"}},
+        {"PanelLose", {"BtnRetry"}},
+        {"PanelPause", {"BtnResume", "BtnHome", "BtnResume"}},
+        {"PanelMain", {"PanelMain", "BtnSettings", "PanelMain"}},
+        {"PanelSettings", {"BtnClose", "TglSound", "TglVibrate", "BtnPrivacy", "BtnClose"}},
+        {"PanelQuit", {"BtnStay", "BtnQuit", "BtnStay"}},
+    };
+    for (const Case& c : cases) {
+        game::BasePanel* panel = open(c.Panel);
+        ASSERT_NE(panel, nullptr) << c.Panel;
+        RunFrames(1);
+        std::vector<std::string> order;
+        eng::Button* focusedBefore = nullptr;
+        for (size_t i = 0; i < c.TabOrder.size(); ++i) {
+            eng::Button* b = eng::UIFocus::Focused();
+            order.push_back(b ? b->GetGameObject().GetName() : "none");
+            focusedBefore = b;
+            Key(SDLK_TAB);
+        }
+        EXPECT_EQ(order, c.TabOrder) << c.Panel;
+        // Shift+Tab goes back the way Tab came.
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_TAB;
+        e.key.keysym.mod = KMOD_LSHIFT;
+        mInput.Handle(e, WINDOW);
+        EXPECT_EQ(eng::UIFocus::Focused(), focusedBefore) << c.Panel;
+        panel->Close();
+        RunFrames(1);
+    }
+    // Enter presses the focused button: the pause panel's resume closes it.
+    game::PanelGame* level = mUi->OpenUI<game::PanelGame>();
+    game::PanelPause* pause = mUi->OpenUI<game::PanelPause>();
+    RunFrames(1);
+    ASSERT_EQ(eng::UIFocus::Focused(), pause->mBtnResume.Get());
+    EXPECT_TRUE(eng::UIFocus::IsRingShown());  // the keys above showed it
+    Key(SDLK_RETURN);
+    EXPECT_FALSE(pause->IsOpened());
+    EXPECT_TRUE(level->IsOpened());
+    // A pointer press hides the ring until the next key.
+    Mouse(SDL_MOUSEBUTTONDOWN, {10, 480});
+    Mouse(SDL_MOUSEBUTTONUP, {10, 480});
+    EXPECT_FALSE(eng::UIFocus::IsRingShown());
+}
+
+// "Tap to start" takes Enter and Space as it takes a tap.
+TEST_F(WindowInputTest, EnterOrSpaceStartsFromTheMainPanel) {
+    for (SDL_Keycode k : {SDLK_RETURN, SDLK_SPACE, SDLK_KP_ENTER}) {
+        game::PanelMain* main = mUi->OpenUI<game::PanelMain>();
+        RunFrames(1);
+        EXPECT_TRUE(Key(k));
+        EXPECT_FALSE(main->IsOpened()) << SDL_GetKeyName(k);
+    }
 }
 
 TEST_F(WindowInputTest, SpacePressesWhicheverFightButtonIsShown) {
@@ -93,7 +185,7 @@ TEST_F(WindowInputTest, SpacePressesWhicheverFightButtonIsShown) {
     EXPECT_EQ(fights, 2);
 }
 
-TEST_F(WindowInputTest, EscapeClosesTheTopPanelAndQuitsFromTheMainPanel) {
+TEST_F(WindowInputTest, EscapeGoesBackOneStepAndAsksBeforeLeaving) {
     mUi->OpenUI<game::PanelMain>();
     game::PanelSettings* settings = mUi->OpenUI<game::PanelSettings>();
     game::PanelDebug* debug = mUi->OpenUI<game::PanelDebug>();
@@ -102,7 +194,26 @@ TEST_F(WindowInputTest, EscapeClosesTheTopPanelAndQuitsFromTheMainPanel) {
     EXPECT_TRUE(settings->IsOpened());
     EXPECT_TRUE(Key(SDLK_ESCAPE));
     EXPECT_FALSE(settings->IsOpened());
-    EXPECT_FALSE(Key(SDLK_ESCAPE));  // the main panel is on top: quit
+    // On the main panel Escape asks; Escape again (or Enter on the focused "stay") stays.
+    game::PanelQuit* quit = mUi->GetUI<game::PanelQuit>();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(Key(SDLK_ESCAPE));
+    EXPECT_TRUE(quit->IsOpened());
+    EXPECT_TRUE(Key(SDLK_ESCAPE));
+    EXPECT_FALSE(quit->IsOpened());
+    EXPECT_TRUE(Key(SDLK_ESCAPE));
+    RunFrames(1);
+    EXPECT_TRUE(Key(SDLK_RETURN));
+    EXPECT_FALSE(quit->IsOpened());
+    EXPECT_FALSE(eng::Runtime::IsQuitRequested());
+    // Choosing quit ends the program.
+    EXPECT_TRUE(Key(SDLK_ESCAPE));
+    RunFrames(1);
+    Key(SDLK_DOWN);
+    ASSERT_EQ(eng::UIFocus::Focused(), quit->mBtnQuit.Get());
+    Key(SDLK_RETURN);
+    EXPECT_TRUE(eng::Runtime::IsQuitRequested());
+    quit->Close();
     // During a level Escape pauses it, and again resumes it; the in-level panel stays open.
     mUi->GetUI<game::PanelMain>()->Close();
     game::PanelGame* inLevel = mUi->OpenUI<game::PanelGame>();
@@ -228,6 +339,52 @@ TEST_F(WindowInputTest, AShownAdTakesEveryInput) {
     RunFrames(2);
     EXPECT_EQ(net.Showing(), nullptr);
     net.SetClosedByPlayer(false);
+}
+
+// The player's keys file changes the actions it names; a bad entry is reported and left out.
+TEST_F(WindowInputTest, KeysFileRemapsTheActionsItNames) {
+    const std::string file = TempDir() + "/keys.json";
+    std::ofstream(file) << R"({"fight": ["F", "w"], "press": ["Space"], "back": "Escape", "jump": ["J"]})";
+    KeyBindings keys;
+    keys.Load(file);
+    struct Case {
+        const char* Key;
+        bool Shift;
+        InputAction Action;
+    };
+    const Case cases[] = {
+        {"F", false, InputAction::Fight},     {"W", false, InputAction::Fight},  // over up's default
+        {"Up", false, InputAction::Up},       {"Space", false, InputAction::Press},
+        {"Return", false, InputAction::None},  // press lost its own keys
+        {"Escape", false, InputAction::Back},  // a bad entry keeps the default
+        {"Tab", true, InputAction::Previous}, {"Tab", false, InputAction::Next},
+        {"J", false, InputAction::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keys.ActionOf(c.Key, c.Shift), c.Action) << c.Key;
+    EXPECT_EQ(Warnings("field \"back\""), 1);
+    EXPECT_EQ(Warnings("field \"jump\""), 1);
+    // A file that is not JSON leaves every default.
+    std::ofstream(file) << "{";
+    KeyBindings broken;
+    broken.Load(file);
+    EXPECT_EQ(broken.ActionOf("Return", false), InputAction::Press);
+    EXPECT_EQ(Warnings("the default keys stay"), 1);
+}
+
+// A stick swipes once per push, the stronger axis deciding, and again only after resting.
+TEST(StickSwipeTest, OnePushOneSwipe) {
+    using D = eng::SwipeDirection;
+    StickSwipe stick;
+    struct Step {
+        float X, Y;
+        D Swipe;
+    };
+    const Step steps[] = {
+        {0.2f, 0.1f, D::None},  {0.7f, 0.2f, D::Right}, {0.9f, 0.0f, D::None}, {0.4f, 0.0f, D::None},
+        {0.1f, 0.1f, D::None},  {0.3f, -0.8f, D::Up},   {0.0f, 0.0f, D::None}, {-0.65f, 0.7f, D::Down},
+        {0.0f, 0.0f, D::None},  {-0.9f, 0.1f, D::Left},
+    };
+    for (const Step& s : steps) EXPECT_EQ(stick.Update(s.X, s.Y), s.Swipe) << s.X << "," << s.Y;
 }
 
 }  // namespace
