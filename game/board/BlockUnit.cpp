@@ -85,8 +85,8 @@ void BlockUnit::ShowGrade(int pGrade) {
         if (eng::GameObject* look = mGoGrades[i].Get()) look->SetActive(i == 0);
     if (eng::TextMesh* text = mTxmGrade.Get()) {
         text->mText = std::to_string(Grade);
-        // A weapon block has no grade: a "0" badge would only puzzle the player.
-        text->SetEnabled(Grade > 0 && !mReleased);
+        // Every block on the board shows its grade, a weapon block its 0; a released one none.
+        text->SetEnabled(!mReleased);
     }
     ShowSoldier();
 }

@@ -66,8 +66,8 @@ TEST_F(GradeBadgeTest, EveryGradeBadgeIsInThePictureAndInSight) {
         const render::Image img = DrawWithCanvas();
         EXPECT_TRUE(render::WritePng(TempDir() + "/board-" + name + ".png", img));
         const render::DrawList& list = mRenderer->LastDrawList();
-        size_t graded = 0;  // a weapon block has no grade to show
-        for (const auto& [coord, block] : board->mBlockDic) graded += block && block->Grade > 0;
+        size_t graded = 0;  // every block shows its grade, a weapon block its 0
+        for (const auto& [coord, block] : board->mBlockDic) graded += block.Get() != nullptr;
         ASSERT_EQ(list.Badges.size(), graded);
         ASSERT_GE(list.Badges.size(), 5u) << "ten swipes leave more than the first blocks";
 
