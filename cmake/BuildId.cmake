@@ -1,11 +1,49 @@
 # Run at build time (cmake -P): writes OUTPUT, a C++ source that returns the build identifier.
 #   In a git checkout of this project: VERSION+COMMIT (12 hex digits), plus ".dirty" when the
-#   work tree has uncommitted changes.
+#   work tree has uncommitted changes, then ".DIGEST" of the changed and untracked sources, so two
+#   builds of differently changed trees of one commit differ too.
 #   Anywhere else (a source tarball, no git): VERSION+src.DIGEST, a digest of the source files.
 # Saved data keys a "first launch of this build" on the identifier, so two builds of different code
 # must never share one. OUTPUT is rewritten only when the identifier changes, so a build of an
 # unchanged tree recompiles nothing.
 # Inputs: SOURCE_DIR, VERSION, OUTPUT.
+
+# What the identifier digests: the folders and files a build is made from.
+set(GL_SOURCE_DIRS app engine game platform render assets cmake)
+# A build made inside the source tree must not feed its own outputs back in.
+set(GL_BUILD_OUTPUTS "(^|/)(CMakeFiles|generated)/")
+
+# SHA-256 (12 hex digits) of each file's name and contents, in the order given; a file that is
+# not there (deleted) counts by its name.
+function(gl_digest_files pOut)
+  set(all "")
+  foreach(f ${ARGN})
+    if(EXISTS "${SOURCE_DIR}/${f}" AND NOT IS_DIRECTORY "${SOURCE_DIR}/${f}")
+      file(SHA256 "${SOURCE_DIR}/${f}" h)
+    else()
+      set(h "deleted")
+    endif()
+    string(APPEND all "${f} ${h}\n")
+  endforeach()
+  string(SHA256 digest "${all}")
+  string(SUBSTRING "${digest}" 0 12 digest)
+  set(${pOut} "${digest}" PARENT_SCOPE)
+endfunction()
+
+# The changed (against the commit) and untracked, not ignored, files of the sources.
+function(gl_git_changed_sources pOut)
+  set(git ${GIT_EXECUTABLE} --no-optional-locks -c core.quotePath=false -C ${SOURCE_DIR})
+  execute_process(COMMAND ${git} diff --name-only HEAD -- ${GL_SOURCE_DIRS} CMakeLists.txt
+                  OUTPUT_VARIABLE changed ERROR_QUIET)
+  execute_process(COMMAND ${git} ls-files --others --exclude-standard -- ${GL_SOURCE_DIRS} CMakeLists.txt
+                  OUTPUT_VARIABLE untracked ERROR_QUIET)
+  string(REPLACE "\n" ";" files "${changed}${untracked}")
+  list(FILTER files EXCLUDE REGEX "^$")
+  list(FILTER files EXCLUDE REGEX "${GL_BUILD_OUTPUTS}")
+  list(REMOVE_DUPLICATES files)
+  list(SORT files)
+  set(${pOut} "${files}" PARENT_SCOPE)
+endfunction()
 
 function(gl_git_build_id pOut)
   set(${pOut} "" PARENT_SCOPE)
@@ -34,30 +72,25 @@ function(gl_git_build_id pOut)
                   OUTPUT_VARIABLE changes RESULT_VARIABLE rc ERROR_QUIET)
   set(id "${VERSION}+${commit}")
   if(NOT rc EQUAL 0 OR NOT changes STREQUAL "")
-    string(APPEND id ".dirty")
+    gl_git_changed_sources(files)
+    gl_digest_files(digest ${files})
+    string(APPEND id ".dirty.${digest}")
   endif()
   set(${pOut} "${id}" PARENT_SCOPE)
 endfunction()
 
 function(gl_source_build_id pOut)
   set(patterns "")
-  foreach(dir app engine game platform render assets cmake)
+  foreach(dir ${GL_SOURCE_DIRS})
     foreach(ext cpp h json txt cmake png ttf wav ogg)
       list(APPEND patterns ${SOURCE_DIR}/${dir}/*.${ext})
     endforeach()
   endforeach()
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${patterns})
-  # A build made inside the source tree must not feed its own outputs back in.
-  list(FILTER files EXCLUDE REGEX "(^|/)(CMakeFiles|generated)/")
+  list(FILTER files EXCLUDE REGEX "${GL_BUILD_OUTPUTS}")
   list(APPEND files CMakeLists.txt)
   list(SORT files)
-  set(all "")
-  foreach(f ${files})
-    file(SHA256 ${SOURCE_DIR}/${f} h)
-    string(APPEND all "${f} ${h}\n")
-  endforeach()
-  string(SHA256 digest "${all}")
-  string(SUBSTRING "${digest}" 0 12 digest)
+  gl_digest_files(digest ${files})
   set(${pOut} "${VERSION}+src.${digest}" PARENT_SCOPE)
 endfunction()
 

@@ -75,12 +75,55 @@ TEST_F(BuildIdTest, EachCommitAndEachChangedTreeGetsItsOwnIdentifier) {
     EXPECT_EQ(IdOf(repo), first) << "the same tree, the same identifier";
 
     Write(repo / "app/main.cpp", "int main() { return 0; }\n");
-    EXPECT_EQ(IdOf(repo), first + ".dirty");
+    const std::string changed = IdOf(repo);
+    EXPECT_EQ(changed.substr(0, first.size() + 7), first + ".dirty.") << changed;
+    EXPECT_TRUE(std::regex_match(changed.substr(first.size()), std::regex(R"(\.dirty\.[0-9a-f]{12})"))) << changed;
 
     ASSERT_EQ(Git(repo, "commit -qam two"), 0);
     const std::string second = IdOf(repo);
     EXPECT_TRUE(std::regex_match(second, committed)) << second;
     EXPECT_NE(second, first);
+}
+
+// Uncommitted trees of one commit differ by what was changed: a second edit is a new build, the
+// same edit again is the same build, and what a build folder or a file outside the sources holds
+// changes nothing.
+TEST_F(BuildIdTest, EachUncommittedTreeOfOneCommitGetsItsOwnIdentifier) {
+    const fs::path repo = mDir + "/repo";
+    Write(repo / "CMakeLists.txt", "project(x)\n");
+    Write(repo / ".gitignore", "/build*/\n");
+    Write(repo / "game/Rule.cpp", "int Rule() { return 1; }\n");
+    ASSERT_EQ(Git(repo, "init -q"), 0);
+    ASSERT_EQ(Git(repo, "add -A"), 0);
+    ASSERT_EQ(Git(repo, "commit -qm one"), 0);
+
+    Write(repo / "game/Rule.cpp", "int Rule() { return 2; }\n");
+    const std::string two = IdOf(repo);
+    Write(repo / "game/Rule.cpp", "int Rule() { return 3; }\n");
+    const std::string three = IdOf(repo);
+    EXPECT_NE(three, two) << "a second change is a new build";
+    Write(repo / "game/Rule.cpp", "int Rule() { return 2; }\n");
+    EXPECT_EQ(IdOf(repo), two) << "the same change, the same build";
+
+    struct Case {
+        const char* File;
+        bool Counts;
+    };
+    const Case cases[] = {
+        {"game/New.h", true},                       // an untracked source
+        {"assets/GameConfig.json", true},           // an untracked data asset
+        {"build/app/generated/Id.cpp", false},      // an ignored build folder
+        {"game/CMakeFiles/obj.o", false},           // a build made inside the sources
+        {"notes.txt", false},                       // outside the sources
+    };
+    for (const Case& c : cases) {
+        const std::string before = IdOf(repo);
+        Write(repo / c.File, "x\n");
+        const std::string after = IdOf(repo);
+        EXPECT_EQ(after != before, c.Counts) << c.File << ": " << before << " -> " << after;
+        fs::remove(repo / c.File);
+        EXPECT_EQ(IdOf(repo), two) << c.File;
+    }
 }
 
 // A source tarball has no git of its own; unpacked inside some other checkout it must not take
