@@ -75,6 +75,9 @@ void AudioManager::StopBGMusic() {
     music.SetClip(nullptr);
 }
 
+// One-shots may overlap, but a type that is already sounding MAX_VOICES times, or started less than
+// MIN_GAP ago, is held back and this one plays nothing (VoiceLimiter): twenty hits in a frame would
+// otherwise sum past any headroom. The sounds a player must hear are never held back.
 void AudioManager::PlayOneShot(SoundType pType, const std::shared_ptr<eng::AudioClip>& pClip, float pVolumeScale) {
     if (!mVoices.TryStart(pType, eng::Time::UnscaledTime(), pClip->GetLength())) return;
     SoundPlayer().PlayOneShot(pClip, pVolumeScale);
@@ -117,6 +120,7 @@ void AudioManager::StopSoundLoop(eng::AudioSource* pAudioSrc) {
 void AudioManager::PlaySound3D(eng::AudioSource* pAudioSrc, SoundType pType) {
     if (!mIsSoundOn || !pAudioSrc) return;
     std::shared_ptr<eng::AudioClip> clip = GetClip(pType);
+    // Under the same voice limit as every other one-shot (PlayOneShot).
     if (!clip || !mVoices.TryStart(pType, eng::Time::UnscaledTime(), clip->GetLength())) return;
     pAudioSrc->PlayOneShot(clip);
 }

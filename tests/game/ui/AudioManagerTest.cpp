@@ -128,6 +128,20 @@ TEST_F(AudioManagerTest, ManyHitsAtOnceSoundAsOneAndATypeHoldsAFewVoicesAtMost) 
     EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible("hit"), VoiceLimiter::MAX_VOICES + 1);
 }
 
+// What the player must hear is never held back, however close together it comes: the level's
+// result, a button, the fight starting.
+TEST_F(AudioManagerTest, NeededSoundsAreNeverHeldBack) {
+    const std::pair<SoundType, const char*> cases[] = {
+        {SoundType::Win, "win"}, {SoundType::Lose, "lose"}, {SoundType::Click, "click"}, {SoundType::Fight, "fight"}};
+    std::vector<SoundPack> packs;
+    for (auto [type, name] : cases) packs.push_back({type, {eng::AudioClip::Tone(name, 330.0f, 1.0f)}});
+    AudioManager& audio = Make(std::move(packs));
+    for (auto [type, name] : cases) {
+        for (int i = 0; i < VoiceLimiter::MAX_VOICES + 2; ++i) audio.PlaySound(type);
+        EXPECT_EQ(eng::AudioSystem::Recorder()->CountAudible(name), VoiceLimiter::MAX_VOICES + 2) << name;
+    }
+}
+
 TEST_F(AudioManagerTest, AVariantIsPickedByIndexAndClampedIntoThePack) {
     AudioManager& audio = Make({{SoundType::Merge, {Clip("low"), Clip("mid"), Clip("high")}}});
     const std::pair<int, const char*> cases[] = {{1, "mid"}, {0, "low"}, {2, "high"}, {9, "high"}, {-3, "low"}};
