@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <unordered_set>
 
 #include "game/board/BlockCoord.h"
@@ -18,17 +19,24 @@ BlockTypes Weapon(int pWeapon) { return {-1, pWeapon, 0}; }
 
 }  // namespace
 
-TEST(BlockCoordTest, ComparesHashesAndPrintsByValue) {
+TEST(BlockCoordTest, PrintsRowFirstAndKeysTheBoardsMapByBothFields) {
     EXPECT_EQ(BlockCoord(2, 3).ToString(), "[2,3]");
     EXPECT_EQ(BlockCoord(0, 0).ToString(), "[0,0]");
-    EXPECT_EQ(BlockCoord(2, 3), BlockCoord(2, 3));
-    EXPECT_NE(BlockCoord(2, 3), BlockCoord(3, 2));
-    EXPECT_EQ(std::hash<BlockCoord>{}(BlockCoord(2, 3)), std::hash<BlockCoord>{}(BlockCoord(2, 3)));
+    // Every cell, again as its transpose and once more by hand: equal coordinates are one key,
+    // cells with row and column swapped are two, and no two cells of the board share a hash.
     std::unordered_set<BlockCoord> all;
+    std::set<std::size_t> hashes;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) all.insert(BlockCoord(r, c));
+        for (int c = 0; c < 4; ++c) {
+            all.insert(BlockCoord(r, c));
+            all.insert(BlockCoord(c, r));
+            hashes.insert(std::hash<BlockCoord>{}(BlockCoord(r, c)));
+        }
     all.insert(BlockCoord(1, 2));
     EXPECT_EQ(all.size(), 16u);
+    EXPECT_EQ(hashes.size(), 16u);
+    EXPECT_EQ(all.count(BlockCoord(3, 2)), 1u);
+    EXPECT_EQ(all.count(BlockCoord(4, 0)), 0u);
 }
 
 TEST(BlockRulesTest, BaseCodeKeepsTheDividendsSign) {
