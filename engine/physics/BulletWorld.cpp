@@ -184,6 +184,7 @@ void BulletWorld::DetachStandalone(Collider& pCollider) {
 
 // Takes the body out of Bullet, keeping what it was doing for the next build.
 void BulletWorld::DetachBody(Rigidbody& pBody) {
+    if (At(pBody).VelocityStaged) ApplyStagedVelocity(At(pBody));
     if (btRigidBody* body = At(pBody).Body) {
         // Judged by the Bullet body: the component may have been switched to kinematic or back
         // already, and a body leaving kinematic keeps nothing of its last move.
@@ -432,6 +433,12 @@ void BulletWorld::WakeMoved(btRigidBody& pBody, bool pWake) {
 
 void BulletWorld::RefreshBounds(btRigidBody& pBody) { World->updateSingleAabb(&pBody); }
 
+void BulletWorld::ApplyStagedVelocity(BodySlot& pSlot) {
+    pSlot.VelocityStaged = false;
+    pSlot.Body->setLinearVelocity(ToBt(pSlot.StagedVelocity));
+    if (pSlot.StagedVelocity != glm::vec3(0.0f)) pSlot.Body->activate(true);
+}
+
 void BulletWorld::MarkBody(Rigidbody& pBody) {
     if (pBody.mSlot < 0 || At(pBody).Dirty) return;
     At(pBody).Dirty = true;
@@ -549,6 +556,7 @@ namespace {
     // The Bullet body's poses and its sleeping state.
     bullet_layout::Fetch(ahead.Body, bullet_layout::POSES);
     bullet_layout::Fetch(ahead.Body, bullet_layout::SLEEP_STATE);
+    bullet_layout::Fetch(ahead.Body, bullet_layout::VELOCITIES);
     PrefetchLines(ahead.Slot, 2);
     // The object's layer and its transform.
     PrefetchLines(ahead.Object, 2);
@@ -584,6 +592,7 @@ void BulletWorld::SyncIn() {
         const SyncRecord& r = Simulated[i];
         BodySlot& slot = *r.Slot;
         btRigidBody* body = r.Body;
+        if (slot.VelocityStaged) ApplyStagedVelocity(slot);
         const int layer = r.Object->GetLayer();
         if (layer != slot.Layer) {
             slot.Layer = layer;

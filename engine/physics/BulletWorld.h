@@ -113,6 +113,8 @@ public:
     void MakeKinematic(btRigidBody& pBody);
     void WakeMoved(btRigidBody& pBody, bool pWake);
     void RefreshBounds(btRigidBody& pBody);
+    // Gives the slot's staged velocity to its Bullet body (waking it for any but zero).
+    static void ApplyStagedVelocity(BodySlot& pSlot);
     void MarkBody(Rigidbody& pBody);
     void MarkCollider(Collider& pCollider);
     // A part changes or leaves its body: the body comes apart now and is built again before the

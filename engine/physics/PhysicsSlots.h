@@ -40,6 +40,11 @@ struct BodySlot {
     glm::quat PartRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 LastPosition{0.0f};
     glm::quat LastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // A velocity set since the last step, given to the Bullet body by the pose sync (or sooner, by
+    // whatever reaches the Bullet body first): a crowd's bodies take theirs in the pass the sync
+    // makes anyway, instead of each waiting on memory where its component sets it.
+    glm::vec3 StagedVelocity{0.0f};
+    bool VelocityStaged = false;
     int Layer = 0;
     bool Dirty = false;
     bool EnabledInWorld = false;
@@ -64,8 +69,12 @@ public:
     // The body was put to sleep where it stands: its bounds are taken there, as nothing refreshes
     // a sleeping body's.
     static void SleptWhereItIs(Rigidbody& pBody);
-    // The body's Bullet body while it is in the world, else null.
+    // The body's Bullet body while it is in the world, else null; a staged velocity is given to
+    // it first, so whatever reads or writes it sees the body as if the velocity had been set.
     static btRigidBody* BodyOf(const Rigidbody& pBody);
+    // pVelocity for a body in the world, given to its Bullet body before the next step; false
+    // when the body has no Bullet body.
+    static bool StageVelocity(const Rigidbody& pBody, const glm::vec3& pVelocity);
     // Where the body's single part sits in its object's frame (identity for a compound).
     static void PartPlacement(const Rigidbody& pBody, glm::vec3& pOffset, glm::quat& pRotation);
 };

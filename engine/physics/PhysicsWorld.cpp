@@ -276,7 +276,18 @@ void PhysicsSlots::SleptWhereItIs(Rigidbody& pBody) {
 
 btRigidBody* PhysicsSlots::BodyOf(const Rigidbody& pBody) {
     if (pBody.mSlot < 0) return nullptr;
-    return PhysicsWorld::Instance().mImpl->Bullet.At(pBody).Body;
+    BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.At(pBody);
+    if (slot.VelocityStaged) BulletWorld::ApplyStagedVelocity(slot);
+    return slot.Body;
+}
+
+bool PhysicsSlots::StageVelocity(const Rigidbody& pBody, const glm::vec3& pVelocity) {
+    if (pBody.mSlot < 0) return false;
+    BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.At(pBody);
+    if (!slot.Body) return false;
+    slot.StagedVelocity = pVelocity;
+    slot.VelocityStaged = true;
+    return true;
 }
 
 void PhysicsSlots::PartPlacement(const Rigidbody& pBody, glm::vec3& pOffset, glm::quat& pRotation) {

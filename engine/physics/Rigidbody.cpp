@@ -35,15 +35,9 @@ glm::vec3 Rigidbody::GetVelocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& pVelocity) {
-    btRigidBody* body = PhysicsSlots::BodyOf(*this);
-    if (mKinematic) return;
-    if (!body) {
-        mPendingVelocity = pVelocity;
-        if (pVelocity != glm::vec3(0.0f)) mWantsSleep = false;
-        return;
-    }
-    body->setLinearVelocity(ToBt(pVelocity));
-    if (pVelocity != glm::vec3(0.0f)) body->activate(true);
+    if (mKinematic || PhysicsSlots::StageVelocity(*this, pVelocity)) return;
+    mPendingVelocity = pVelocity;
+    if (pVelocity != glm::vec3(0.0f)) mWantsSleep = false;
 }
 
 glm::vec3 Rigidbody::GetAngularVelocity() const {

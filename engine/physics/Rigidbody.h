@@ -24,7 +24,9 @@ public:
     void SetMass(float pMass);
 
     glm::vec3 GetVelocity() const;
-    // Also wakes the body: a sleeping body would ignore it.
+    // Also wakes the body: a sleeping body would ignore it. Held in the world's record of the body
+    // and handed to Bullet in the pass before the step, unless something reaches the body sooner:
+    // every read and write sees it as set.
     void SetVelocity(const glm::vec3& pVelocity);
     glm::vec3 GetAngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& pVelocity);

@@ -15,7 +15,6 @@
 #include "game/battle/BattleStepClock.h"
 #include "game/battle/Basement.h"
 #include "game/battle/SoldierUnit.h"
-#include "game/battle/VelocityBatch.h"
 #include "game/foundation/GameConfig.h"
 #include "game/foundation/ResourceManager.h"
 
@@ -26,7 +25,6 @@ void GroupManager::SetUp() {
     mSoldierList.clear();
     mAvatarPrefabDic.clear();
     BattleStepClock::Install();
-    VelocityBatch::Install();
     BattlePhysics::Configure();
 }
 

@@ -26,7 +26,6 @@
 #include "game/battle/SoldierStateRun.h"
 #include "game/battle/SoldierStateStay.h"
 #include "game/battle/SoldierStateWin.h"
-#include "game/battle/VelocityBatch.h"
 #include "game/flow/GameLogic.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/ResourceManager.h"
@@ -136,8 +135,6 @@ void SoldierUnit::SetAssemblePos(const glm::vec3& pMovePos) {
 }
 
 void SoldierUnit::LeaveFromBelowField() {
-    // A death here may end the battle and reach every soldier's body.
-    VelocityBatch::Flush();
     if (mHasAssemblePos) {
         // Marching out after a won fight: the soldier goes on where it was heading (the door takes
         // it there) instead of dying and turning the won level into a lost one.
@@ -240,7 +237,7 @@ void SoldierUnit::FixedUpdate() {
         mNamedState = state;
         CurrentState.assign(mFSM.CurrentState());
     }
-    if (eng::Rigidbody* body = mBody.Get()) VelocityBatch::Set(*body, mVelocity);
+    if (eng::Rigidbody* body = mBody.Get()) body->SetVelocity(mVelocity);
     mVelocity = glm::vec3(0.0f);
 }
 
