@@ -21,6 +21,13 @@ std::string DefaultDataDir() {
     return "gridlegion-data";
 }
 
+// Replays and the event log are the game's state: kept apart from the saves, under the state home.
+std::string DefaultStateDir() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/gridlegion";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state/gridlegion";
+    return {};
+}
+
 // The installed data lies at a fixed path relative to the program, so an installed tree works
 // under any prefix and after a move. Only the program in its own build folder reads the source
 // tree's assets: an installed copy with its data missing says so instead of quietly playing with
@@ -198,7 +205,10 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         std::cout << "gridlegion " << GL_VERSION << " (build " << eng::PrintableText(pOut.Setup.BuildId, 200) << ")\n";
         return 0;
     }
-    if (pOut.DataDir.empty()) pOut.DataDir = DefaultDataDir();
+    if (pOut.DataDir.empty()) {
+        pOut.DataDir = DefaultDataDir();
+        pOut.StateDir = DefaultStateDir();
+    }
     if (pOut.AssetsDir.empty()) {
         std::string error;
         pOut.AssetsDir = DefaultAssetsDir(error);

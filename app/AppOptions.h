@@ -17,6 +17,9 @@ struct AppOptions {
     bool Verbose = false;  // -v: the engine's info lines on standard error too
     bool Quiet = false;    // -q: only errors there
     std::string DataDir;
+    // Where replays and the event log go; empty: the data folder (always so with --data-dir).
+    std::string StateDir;
+    std::string StateFolder() const { return StateDir.empty() ? DataDir : StateDir; }
     std::string AssetsDir;
     std::string LogFile;
     RunSetup Setup;

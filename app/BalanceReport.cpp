@@ -25,17 +25,19 @@ namespace {
 // Sends the runs' analytics and ad bookkeeping somewhere of their own for as long as it lives.
 class ScratchDataDirectory {
 public:
-    ScratchDataDirectory() : mKept(eng::Device::DataDirectory()) {
+    ScratchDataDirectory() : mKept(eng::Device::DataDirectory()), mKeptState(eng::Device::StateDirectory()) {
         eng::Preferences::Close();
         mPath = TempFolder() / ("gridlegion-balance-" + std::to_string(::getpid()));
         std::error_code ignored;
         std::filesystem::create_directories(mPath, ignored);
         eng::Device::SetDataDirectory(mPath.string());
+        eng::Device::SetStateDirectory({});
     }
     ~ScratchDataDirectory() {
         eng::Runtime::Reset();
         eng::Preferences::ResetMemory();
         eng::Device::SetDataDirectory(mKept);
+        eng::Device::SetStateDirectory(mKeptState == mKept ? std::string() : mKeptState);
         std::error_code ignored;
         std::filesystem::remove_all(mPath, ignored);
     }
@@ -43,6 +45,7 @@ public:
 
 private:
     std::string mKept;
+    std::string mKeptState;
     std::filesystem::path mPath;
 };
 

@@ -21,7 +21,7 @@ void KeepHangReplay(const RunSession& pSession, const AppOptions& pOptions) {
         path = pOptions.LogFile + ".replay";
         if (!pSession.Recording().Save(path, error)) path.clear();
     } else {
-        path = ReplayFiles::SaveSession(pSession.Recording(), pOptions.DataDir, error);
+        path = ReplayFiles::SaveSession(pSession.Recording(), pOptions.StateFolder(), error);
     }
     // Standard error keeps its one line about the level; where the replay went is in the log.
     if (path.empty())

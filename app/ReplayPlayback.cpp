@@ -26,6 +26,7 @@ bool ReplayPlayback::Prepare(AppOptions& pOptions, Replay& pOut, std::string& pE
         return false;
     }
     pOptions.DataDir = scratch;
+    pOptions.StateDir.clear();
     return true;
 }
 

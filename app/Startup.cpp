@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "StateFolder.h"
+
 #include <iostream>
 
 #include "engine/core/DateTime.h"
@@ -36,6 +38,8 @@ int StartEngine(const AppOptions& pOptions) {
     eng::Device::SetBuildId(setup.BuildId);
     eng::Device::SetAppVersion(GL_VERSION);
     eng::Device::SetDataDirectory(pOptions.DataDir);
+    eng::Device::SetStateDirectory(pOptions.StateDir);
+    if (!pOptions.StateDir.empty()) StateFolder::AdoptFrom(pOptions.DataDir, pOptions.StateDir);
     eng::Device::SetLanguageCode(setup.Lang);
     eng::Device::SetOffline(setup.Offline);
     platform::Settings::SetAdFillOverride(setup.AdFill);

@@ -267,7 +267,7 @@ void WindowRunner::Pace() {
 
 void WindowRunner::KeepReplay(const RunSession& pSession) const {
     std::string error;
-    const std::string path = ReplayFiles::SaveSession(pSession.Recording(), mOptions.DataDir, error);
+    const std::string path = ReplayFiles::SaveSession(pSession.Recording(), mOptions.StateFolder(), error);
     if (path.empty())
         eng::Log::Warning("Replay: " + error);
     else

@@ -39,7 +39,7 @@ std::string ToLine(const AnalyticsRecord& pRecord) {
 }
 
 void OpenForDataDirectory() {
-    const std::string& dir = eng::Device::DataDirectory();
+    const std::string& dir = eng::Device::StateDirectory();
     if (sOpenTried && dir != sDirectory) AnalyticsLog::Reset();
     if (!sOpenTried) {
         sOpenTried = true;

@@ -18,6 +18,7 @@ struct DeviceState {
     std::string BuildId = "dev";
     std::string AppVersion = "0.0.0";
     std::string DataDir = ".";
+    std::string StateDir;  // empty: the data folder
     bool Headless = true;
     std::string LanguageCode;
     std::string Model = "Linux PC";
@@ -80,6 +81,8 @@ const std::string& Device::AppVersion() { return State().AppVersion; }
 void Device::SetAppVersion(std::string pVersion) { State().AppVersion = std::move(pVersion); }
 const std::string& Device::DataDirectory() { return State().DataDir; }
 void Device::SetDataDirectory(std::string pDirectory) { State().DataDir = std::move(pDirectory); }
+const std::string& Device::StateDirectory() { return State().StateDir.empty() ? State().DataDir : State().StateDir; }
+void Device::SetStateDirectory(std::string pDirectory) { State().StateDir = std::move(pDirectory); }
 bool Device::IsHeadless() { return State().Headless; }
 void Device::SetHeadless(bool pHeadless) { State().Headless = pHeadless; }
 

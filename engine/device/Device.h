@@ -40,9 +40,12 @@ public:
     // The application's version as players see it ("0.1.0"); many builds share one.
     static const std::string& AppVersion();
     static void SetAppVersion(std::string pVersion);
-    // Where saved data lives (preferences, event log).
+    // Where saved data lives (preferences).
     static const std::string& DataDirectory();
     static void SetDataDirectory(std::string pDirectory);
+    // Where the game's state lives (the event log, replays): the data folder unless set.
+    static const std::string& StateDirectory();
+    static void SetStateDirectory(std::string pDirectory);
     static bool IsHeadless();
     static void SetHeadless(bool pHeadless);
 

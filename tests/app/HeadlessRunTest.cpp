@@ -483,4 +483,38 @@ TEST_F(HeadlessRunTest, ADataFolderInUseOrUnusableStopsTheRunWithOneLine) {
     }
 }
 
+// Without --data-dir the saves stay under the data home while replays and the event log go under
+// the state home; what an older version left with the saves moves there once.
+TEST_F(HeadlessRunTest, ReplaysAndTheEventLogLiveUnderTheStateHome) {
+    namespace fs = std::filesystem;
+    const std::string dir = TempDir();
+    const std::string data = dir + "/share/gridlegion", state = dir + "/state/gridlegion";
+    fs::create_directories(data + "/replays");
+    std::ofstream(data + "/analytics.jsonl") << "{\"old\":1}\n";
+    std::ofstream(data + "/replays/session-old.txt") << "replay 1\n";
+    const std::string env = "HOME=" + dir + " XDG_DATA_HOME=" + dir + "/share XDG_STATE_HOME=" + dir + "/state ";
+    // A level that does not end in its time leaves its replay with the state.
+    const RunResult r = RunCommand(env + GL_APP_BINARY + " --headless --assets " + GL_SOURCE_ASSETS +
+                                       " --seed 3 --bot greedy --max-sim-seconds 5",
+                                   dir);
+    EXPECT_EQ(r.Code, 3) << r.Errors;
+    EXPECT_TRUE(fs::exists(data + "/prefs.sqlite3"));
+    EXPECT_FALSE(fs::exists(data + "/analytics.jsonl"));
+    EXPECT_FALSE(fs::exists(data + "/replays"));
+    std::ifstream log(state + "/analytics.jsonl");
+    std::string first, second;
+    std::getline(log, first);
+    EXPECT_EQ(first, "{\"old\":1}");
+    EXPECT_TRUE(std::getline(log, second));  // this run's events follow the old ones
+    EXPECT_TRUE(fs::exists(state + "/replays/session-old.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(state + "/replays"), fs::directory_iterator{}), 2);
+    // With --data-dir everything stays in that folder.
+    const RunResult own = RunCommand(env + GL_APP_BINARY + " --headless --assets " + GL_SOURCE_ASSETS +
+                                         " --data-dir " + dir + "/own --seed 3 --bot greedy --max-sim-seconds 5",
+                                     dir);
+    EXPECT_EQ(own.Code, 3) << own.Errors;
+    EXPECT_TRUE(fs::exists(dir + "/own/analytics.jsonl"));
+    EXPECT_TRUE(fs::exists(dir + "/own/replays"));
+}
+
 }  // namespace
