@@ -68,7 +68,9 @@ function(gl_git_build_id pOut)
     return()
   endif()
   # --no-optional-locks: a build must never take the index lock from a git command running beside it.
-  execute_process(COMMAND ${GIT_EXECUTABLE} --no-optional-locks -C ${SOURCE_DIR} status --porcelain
+  # Only the sources count: a build folder, a screenshot or an editor's file beside them changes no build.
+  execute_process(COMMAND ${GIT_EXECUTABLE} --no-optional-locks -C ${SOURCE_DIR} status --porcelain --
+                          ${GL_SOURCE_DIRS} CMakeLists.txt
                   OUTPUT_VARIABLE changes RESULT_VARIABLE rc ERROR_QUIET)
   set(id "${VERSION}+${commit}")
   if(NOT rc EQUAL 0 OR NOT changes STREQUAL "")

@@ -33,5 +33,5 @@ run_shot "${GL_E2E_BATTLE_FRAMES:-360}" "$OUT/battle.png"
 
 GL_E2E_SHOTS="$(echo "$OUT"/*.png)" GL_E2E_BOARD="$OUT/board.png" GL_E2E_BATTLE="$OUT/battle.png" \
   "$BUILD/tests/test_render" --gtest_filter='ScreenshotCheck*' --gtest_brief=1
-if [ -n "${GL_E2E_KEEP:-}" ]; then cp "$OUT"/*.png "$GL_E2E_KEEP"/; fi
+if [ -n "${GL_E2E_KEEP:-}" ]; then mkdir -p "$GL_E2E_KEEP" && cp "$OUT"/*.png "$GL_E2E_KEEP"/; fi
 echo "e2e: passed"
