@@ -10,6 +10,7 @@
 #include <limits>
 #include <string_view>
 
+#include "Bot.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/PrintableText.h"
 
@@ -139,11 +140,11 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--build-id", pOut.Setup.BuildId, "The build identifier");
     app.add_option("--now", pOut.Setup.Now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS")
         ->check([](const std::string& v) {
-            return eng::DateTime::Parse(v) && v.find('T') == 10 ? std::string() : std::string("expected YYYY-MM-DDTHH:MM:SS");
+            return RunSetup::IsClockText(v) ? std::string() : std::string("expected YYYY-MM-DDTHH:MM:SS");
         });
     app.add_option("--max-sim-seconds", pOut.Setup.MaxSimSeconds, "Give up after this many seconds of game time")
         ->check(Seconds());
-    app.add_option("--bot", pOut.Setup.Bot, "A player that plays by itself")->check(CLI::IsMember({"greedy", "random"}));
+    app.add_option("--bot", pOut.Setup.Bot, "A player that plays by itself")->check(CLI::IsMember(std::vector<std::string>(Bot::NAMES.begin(), Bot::NAMES.end())));
     app.add_option("--levels", pOut.Setup.Levels, "Stop after this many levels have ended")->check(Count());
     app.add_option("--script", pOut.ScriptFile, "Take input from a script file")->check(CLI::ExistingFile);
     app.add_option("--replay", pOut.ReplayFile, "Play a recorded session back headless (see DATA_DIR/replays)")

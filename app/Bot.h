@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@ class LevelWatcher;
 class Bot {
 public:
     virtual ~Bot() = default;
+    // The names Make knows, as the command line and a replay take them.
+    static constexpr std::array<const char*, 2> NAMES = {"greedy", "random"};
     // "greedy" or "random"; null for another name.
     static std::unique_ptr<Bot> Make(const std::string& pName);
 

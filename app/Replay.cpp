@@ -10,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Bot.h"
 #include "engine/core/InputFile.h"
+#include "engine/core/OutputFile.h"
+#include "engine/core/PrintableText.h"
 
 namespace {
 
@@ -193,14 +196,63 @@ bool ParsePref(Words& pWords, Replay::Pref& pOut, std::string& pError) {
     return false;
 }
 
-// One line of a replay into pOut; pPending collects the events of the next frames.
-bool ParseLine(const std::string& pWord, Words& pWords, Replay& pOut, std::vector<Replay::Event>& pPending,
-               std::string& pError) {
+// A day of play is more than any session: a few lines asking for more would play for hours.
+constexpr double MAX_GAME_SECONDS = 24 * 3600.0;
+// Frames of next to no time cost as much to play: a day of them at 240 frames a second at most.
+constexpr long long MAX_FRAMES = 24 * 3600 * 240LL;
+
+// What the lines read so far add up to.
+struct Totals {
+    std::vector<Replay::Event> Pending;  // the events of the next frames
+    double Seconds = 0.0;
+    long long Frames = 0;
+};
+
+bool AddFrames(long long pCount, double pDelta, Totals& pTotals, std::string& pError) {
+    pTotals.Seconds += static_cast<double>(pCount) * static_cast<float>(pDelta);
+    pTotals.Frames += pCount;
+    if (pTotals.Seconds > MAX_GAME_SECONDS) {
+        pError = "the frames add up to more than 24 hours of game time";
+        return false;
+    }
+    if (pTotals.Frames > MAX_FRAMES) {
+        pError = "the frames add up to more than " + std::to_string(MAX_FRAMES) + " frames";
+        return false;
+    }
+    return true;
+}
+
+bool ParseBot(Words& pWords, std::string& pOut, std::string& pError) {
+    std::string name;
+    if (!pWords.Word(name, pError)) return false;
+    for (const char* known : Bot::NAMES)
+        if (name == known) {
+            pOut = name;
+            return true;
+        }
+    pError = "unknown bot \"" + eng::PrintableText(name) + "\" (greedy or random)";
+    return false;
+}
+
+bool ParseClock(Words& pWords, std::string& pOut, std::string& pError) {
+    std::string text;
+    if (!pWords.Word(text, pError)) return false;
+    if (!RunSetup::IsClockText(text)) {
+        pError = "expected YYYY-MM-DDTHH:MM:SS";
+        return false;
+    }
+    pOut = text;
+    return true;
+}
+
+// One line of a replay into pOut; pTotals collects the events of the next frames.
+bool ParseLine(const std::string& pWord, Words& pWords, Replay& pOut, Totals& pTotals, std::string& pError) {
+    std::vector<Replay::Event>& pending = pTotals.Pending;
     for (int i = 0; i < static_cast<int>(std::size(EVENT_WORDS)); ++i)
         if (pWord == EVENT_WORDS[i]) {
             Replay::Event e;
             if (!ParseEvent(static_cast<Kind>(i), pWords, e, pError)) return false;
-            pPending.push_back(e);
+            pending.push_back(e);
             return true;
         }
     long long whole = 0;
@@ -209,9 +261,9 @@ bool ParseLine(const std::string& pWord, Words& pWords, Replay& pOut, std::vecto
     if (pWord == "frames" || pWord == "frame") {
         whole = 1;
         if ((pWord == "frames" && !pWords.Whole(1, 1'000'000'000, whole, pError)) ||
-            !pWords.Real(0.0, Replay::MAX_DELTA, real, pError))
+            !pWords.Real(0.0, Replay::MAX_DELTA, real, pError) || !AddFrames(whole, real, pTotals, pError))
             return false;
-        pOut.AddFrame(pPending, static_cast<float>(real));
+        pOut.AddFrame(pending, static_cast<float>(real));
         pOut.Runs.back().Count += whole - 1;
         return true;
     }
@@ -220,13 +272,13 @@ bool ParseLine(const std::string& pWord, Words& pWords, Replay& pOut, std::vecto
         pOut.Setup.Seed = static_cast<std::uint64_t>(whole);
         return true;
     }
-    if (pWord == "now") return pWords.Word(pOut.Setup.Now, pError);
+    if (pWord == "now") return ParseClock(pWords, pOut.Setup.Now, pError);
     if (pWord == "build-id") return pWords.String(pOut.Setup.BuildId, pError);
     if (pWord == "lang") return pWords.String(pOut.Setup.Lang, pError);
     if (pWord == "offline") return pOut.Setup.Offline = true;
     if (pWord == "window") return pOut.Setup.Window = true;
     if (pWord == "ad-fill") return pWords.Real(0.0, 1.0, pOut.Setup.AdFill, pError);
-    if (pWord == "bot") return pWords.Word(pOut.Setup.Bot, pError);
+    if (pWord == "bot") return ParseBot(pWords, pOut.Setup.Bot, pError);
     if (pWord == "levels") {
         if (!pWords.Whole(1, INT32_MAX, whole, pError)) return false;
         pOut.Setup.Levels = static_cast<int>(whole);
@@ -244,7 +296,7 @@ bool ParseLine(const std::string& pWord, Words& pWords, Replay& pOut, std::vecto
         pOut.Prefs.push_back(pref);
         return true;
     }
-    pError = "unknown line \"" + pWord.substr(0, 40) + "\"";
+    pError = "unknown line \"" + eng::PrintableText(pWord, 40) + "\"";
     return false;
 }
 
@@ -315,7 +367,7 @@ std::string Replay::ToText() const {
 bool Replay::Parse(const std::string& pText, Replay& pOut, std::string& pError) {
     pOut = Replay();
     std::istringstream in(pText);
-    std::vector<Event> pending;
+    Totals totals;
     bool versioned = false;
     int number = 0;
     for (std::string line; std::getline(in, line);) {
@@ -334,7 +386,7 @@ bool Replay::Parse(const std::string& pText, Replay& pOut, std::string& pError) 
             if (!ok && error.empty()) error = "a replay starts with \"replay " + std::to_string(VERSION) + "\"";
             versioned = ok;
         } else {
-            ok = ParseLine(word, words, pOut, pending, error);
+            ok = ParseLine(word, words, pOut, totals, error);
         }
         if (ok) ok = words.End(error);
         if (!ok) {
@@ -351,15 +403,20 @@ bool Replay::Parse(const std::string& pText, Replay& pOut, std::string& pError) 
 
 bool Replay::Load(const std::string& pFile, Replay& pOut, std::string& pError) {
     // Bounded and regular files only: "--replay /dev/zero" would never finish reading, a pipe
-    // would never start.
-    constexpr std::size_t MAX_REPLAY_BYTES = 256u << 20;
-    std::optional<std::string> text = eng::InputFile::Read(pFile, pError, MAX_REPLAY_BYTES);
+    // would never start. Hours of play in the window take a few megabytes; reading takes about
+    // ten times the file's size in memory.
+    std::optional<std::string> text = eng::InputFile::Read(pFile, pError, MAX_BYTES);
     return text && Parse(*text, pOut, pError);
 }
 
 bool Replay::Save(const std::string& pFile, std::string& pError) const {
     // Written beside and renamed, so a crash leaves either the old file or the whole new one.
     const std::string part = pFile + ".part";
+    std::string why;
+    if (!eng::OutputFile::Prepare(part, why)) {
+        pError = eng::PrintableText(part, 512) + " " + why;
+        return false;
+    }
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out << ToText();

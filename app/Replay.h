@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct Replay {
     };
 
     static constexpr int VERSION = 1;
+    // A replay file larger than this is refused.
+    static constexpr std::size_t MAX_BYTES = 32u << 20;
     static constexpr float MAX_DELTA = 1.0f;
 
     RunSetup Setup;  // how the run started: the lines before the first frame

@@ -30,8 +30,13 @@ int StartEngine(const AppOptions& pOptions) {
     }
     const RunSetup& setup = pOptions.Setup;
     eng::Random::Seed(setup.Seed);
-    if (!setup.Now.empty())
-        eng::LocalClock::SetStart(*eng::DateTime::Parse(setup.Now));
+    const std::optional<eng::DateTime> start = eng::DateTime::Parse(setup.Now);
+    if (!setup.Now.empty() && !start) {
+        std::cerr << "gridlegion: the start clock " << eng::PrintableText(setup.Now) << " is no date\n";
+        return 2;
+    }
+    if (start)
+        eng::LocalClock::SetStart(*start);
     else
         eng::LocalClock::StartFromSystemClock();
     eng::Device::SetHeadless(pOptions.Headless);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the loaders with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (default: 60 s each; every target)
-# Targets: GameConfig LanguageConfig Settings RemoteConfig Script Preferences Options. They run side by
+# Targets: GameConfig LanguageConfig Settings RemoteConfig Script Preferences Options Replay. They run side by
 # side, at most GL_JOBS at once. Each starts from its seed corpus (tests/fuzz/corpus/TARGET and the
 # shipped asset) and keeps what it finds in build-fuzz/corpus/TARGET; an input that breaks a
 # promise lands in build-fuzz/crashes/TARGET/ and is worth copying into tests/fuzz/corpus/TARGET/
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(GameConfig LanguageConfig Settings RemoteConfig Script Preferences Options)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(GameConfig LanguageConfig Settings RemoteConfig Script Preferences Options Replay)
 JOBS=${GL_JOBS:-$(nproc)}
 bash scripts/install-deps.sh clang
 
@@ -41,6 +41,7 @@ run() {  # run TARGET: fuzz for SECONDS_EACH, the last status line in build-fuzz
   local dict=()
   case "$t" in
     Script) dict=(-dict=tests/fuzz/script.dict) ;;
+    Replay) dict=(-dict=tests/fuzz/replay.dict) ;;
     Options) dict=(-dict=tests/fuzz/options.dict) ;;
     Preferences) ;;
     *) dict=(-dict=tests/fuzz/json.dict) ;;

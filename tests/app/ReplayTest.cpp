@@ -224,14 +224,41 @@ TEST_F(ReplayTest, AFileThatIsNotAReplayStopsBeforeTheRunWithItsLineNumber) {
         {"replay 1\nteleport 1 2\n", "line 2"},
         {"replay 1\nfocus\n", "line 2"},
         {"replay 1\nminimized maybe\n", "line 2"},
+        // A clock that is no date once played on an unset clock; an unknown bot played with none.
+        {"replay 1\nnow yesterday\n", "line 2: expected YYYY-MM-DDTHH:MM:SS"},
+        {"replay 1\nseed 3\nnow 2027-02-30T07:39:54\n", "line 3: expected YYYY-MM-DDTHH:MM:SS"},
+        {"replay 1\nnow 2027-01-03 07:39:54\n", "line 2"},
+        {"replay 1\nbot evil\n", "line 2: unknown bot \"evil\" (greedy or random)"},
+        // A few lines that would play for hours: at most a day of game time, and of frames.
+        {"replay 1\nframes 1000000000 0.1\n", "line 2: the frames add up to more than 24 hours"},
+        {"replay 1\nframes 86400 1\n# a day, and a frame more\nframe 0.5\n", "line 4: the frames add up"},
+        {"replay 1\nframes 900000000 0\n", "line 2: the frames add up to more than 20736000 frames"},
+        // An unknown line is quoted in printable form: it cannot drive the terminal.
+        {"replay 1\n\x1b]0;owned\x07\n", "line 2: unknown line \"\\x1B]0;owned\\x07\""},
     };
     for (auto [text, where] : cases) {
         const std::string dir = TempDir();
         const RunResult r = RunGame("--replay " + Write(dir + "/bad.txt", text), dir);
         EXPECT_EQ(r.Code, 2) << text;
         EXPECT_NE(r.Errors.find(where), std::string::npos) << text << ": " << r.Errors;
+        EXPECT_EQ(r.Errors.find('\x1b'), std::string::npos) << r.Errors;
         EXPECT_TRUE(r.Lines.empty()) << text;
     }
+}
+
+// A replay of hundreds of megabytes took gigabytes of memory and half a minute to read; one over
+// the size limit is refused at once, with one line saying so.
+TEST_F(ReplayTest, AReplayOverTheSizeLimitIsRefusedWithOneLine) {
+    const std::string dir = TempDir();
+    {
+        std::ofstream out(dir + "/big.txt");
+        out << "replay 1\n";
+        const std::string comment = "# " + std::string(1022, 'x') + "\n";
+        for (int i = 0; i < 33 * 1024; ++i) out << comment;
+    }
+    const RunResult r = RunGame("--replay " + dir + "/big.txt", dir);
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Errors, "gridlegion: " + dir + "/big.txt: is larger than 32 MB\n");
 }
 
 }  // namespace
