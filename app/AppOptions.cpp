@@ -16,17 +16,30 @@
 
 namespace {
 
+// A folder of the XDG base directories: pVariable when it holds an absolute path (a relative one
+// is ignored, as the XDG rules say), else pUnderHome in HOME; empty when neither serves. The game
+// never falls back to the working folder: the save would depend on where it was started.
+std::string XdgFolder(const char* pVariable, const char* pUnderHome) {
+    if (const char* xdg = std::getenv(pVariable); xdg && xdg[0] == '/') return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/" + pUnderHome;
+    return "";
+}
+
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gridlegion";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gridlegion";
-    return "gridlegion-data";
+    const std::string base = XdgFolder("XDG_DATA_HOME", ".local/share");
+    return base.empty() ? "" : base + "/gridlegion";
+}
+
+// A path option given as an empty text would quietly mean its default (for --data-dir, the real save).
+CLI::Validator NonEmpty() {
+    return CLI::Validator([](std::string& pValue) { return pValue.empty() ? "expected a path, not an empty text" : ""; },
+                          "");
 }
 
 // Replays and the event log are the game's state: kept apart from the saves, under the state home.
 std::string DefaultStateDir() {
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/gridlegion";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state/gridlegion";
-    return {};
+    const std::string base = XdgFolder("XDG_STATE_HOME", ".local/state");
+    return base.empty() ? "" : base + "/gridlegion";
 }
 
 // The installed data lies at a fixed path relative to the program, so an installed tree works
@@ -132,11 +145,11 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_flag("--headless", pOut.Headless, "Run without a window, frames of 1/60 s as fast as possible");
     CLI::Option* verbose = app.add_flag("-v,--verbose", pOut.Verbose, "Also show the engine's info lines");
     app.add_flag("-q,--quiet", pOut.Quiet, "Show only errors")->excludes(verbose);
-    app.add_option("--data-dir", pOut.DataDir, "Where saved data lives");
-    app.add_option("--assets", pOut.AssetsDir, "Where the data assets are read from");
+    app.add_option("--data-dir", pOut.DataDir, "Where saved data lives")->check(NonEmpty());
+    app.add_option("--assets", pOut.AssetsDir, "Where the data assets are read from")->check(NonEmpty());
     app.add_option("--seed", pOut.Setup.Seed, "Seed of the game's random generator")
         ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max(), "a whole number, 0 or more"));
-    app.add_option("--log", pOut.LogFile, "Write every engine log line to this file");
+    app.add_option("--log", pOut.LogFile, "Write every engine log line to this file")->check(NonEmpty());
     app.add_option("--build-id", pOut.Setup.BuildId, "The build identifier");
     app.add_option("--now", pOut.Setup.Now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS")
         ->check([](const std::string& v) {
@@ -169,7 +182,8 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--balance-merge", pOut.BalanceMergeFiles, "Build the balance table from shard files")
         ->expected(1, -1);
     app.add_option("--balance-report", pOut.BalanceReportFile,
-                   "With --balance or --balance-merge: also write the table and its charts as one HTML page");
+                   "With --balance or --balance-merge: also write the table and its charts as one HTML page")
+        ->check(NonEmpty());
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 540x960)")
         ->check([](const std::string& v) {
@@ -178,7 +192,7 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
                        ? std::string()
                        : "expected WxH, each from 200 to " + std::to_string(MAX_WINDOW_SIDE);
         });
-    app.add_option("--screenshot", pOut.Screenshot, "After --frames frames, write the picture as PNG and quit");
+    app.add_option("--screenshot", pOut.Screenshot, "After --frames frames, write the picture as PNG and quit")->check(NonEmpty());
     app.add_option("--frames", pOut.Frames, "Frames to run before the screenshot (or quitting)")
         ->check(Count());
     app.add_flag("--fullscreen", pOut.Fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
@@ -209,6 +223,11 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     if (pOut.DataDir.empty()) {
         pOut.DataDir = DefaultDataDir();
         pOut.StateDir = DefaultStateDir();
+    }
+    if (pOut.DataDir.empty()) {
+        std::cerr << "gridlegion: no folder for saved data: HOME is not set; choose one with --data-dir DIR "
+                     "(or set XDG_DATA_HOME to an absolute path)\n";
+        return 1;
     }
     if (pOut.AssetsDir.empty()) {
         std::string error;

@@ -449,6 +449,39 @@ TEST_F(HeadlessRunTest, AFifoWhereAFileIsWrittenIsRefused) {
     }
 }
 
+// Where saved data goes when no --data-dir is given. An empty --data-dir once played on the real
+// save, a relative XDG_DATA_HOME was taken from the working folder (the XDG rules say to ignore
+// it), and with no HOME the save landed in whatever folder the game started in.
+TEST_F(HeadlessRunTest, TheDataFolderIsChosenByTheXdgRulesOrRefused) {
+    const std::string dir = TempDir();
+    // Started in dir with only the environment given (and the rest of the command line).
+    auto game = [&](const std::string& pEnvironment, const std::string& pArgs = "") {
+        return RunCommand("cd " + dir + " && env -u HOME -u XDG_DATA_HOME " + pEnvironment + " " + GL_APP_BINARY +
+                              " --headless --assets " + GL_SOURCE_ASSETS + " --bot greedy --levels 1" + pArgs,
+                          dir);
+    };
+    const std::string home = "HOME=" + dir + "/home";
+    const RunResult empty = game(home, " --data-dir ''");
+    EXPECT_EQ(empty.Code, 2) << empty.Errors;
+    EXPECT_NE(empty.Errors.find("--data-dir"), std::string::npos) << empty.Errors;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/home")) << "the real save is left alone";
+
+    const RunResult relative = game(home + " XDG_DATA_HOME=relative");
+    EXPECT_EQ(relative.Code, 0) << relative.Errors;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/home/.local/share/gridlegion/prefs.sqlite3"));
+    const RunResult absolute = game("XDG_DATA_HOME=" + dir + "/xdg");
+    EXPECT_EQ(absolute.Code, 0) << absolute.Errors;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/xdg/gridlegion/prefs.sqlite3"));
+
+    const RunResult homeless = game("XDG_DATA_HOME=relative");
+    EXPECT_EQ(homeless.Code, 1) << homeless.Errors;
+    EXPECT_EQ(homeless.Errors, "gridlegion: no folder for saved data: HOME is not set; choose one with --data-dir DIR "
+                               "(or set XDG_DATA_HOME to an absolute path)\n");
+    EXPECT_TRUE(homeless.Lines.empty());
+    for (const char* stray : {"/relative", "/gridlegion-data"})
+        EXPECT_FALSE(std::filesystem::exists(dir + stray)) << stray;
+}
+
 // A TMPDIR that names no folder threw out of the sweep's scratch folder (an abort); the standard
 // place for temporary files serves instead.
 TEST_F(HeadlessRunTest, ATemporaryFolderThatIsNoFolderIsNoCrash) {

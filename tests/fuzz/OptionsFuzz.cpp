@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t pSi
         fuzz::CheckLine(errors);
     }
     if (stop) {
-        if (*stop != 0 && *stop != 2) fuzz::Broken("a stop is 0 (help, version) or 2 (usage)", errors);
-        if (*stop == 2 && errors.empty()) fuzz::Broken("a refused command line says why", "");
+        // 1: the environment gives no data folder (no HOME) or no installed assets.
+        if (*stop != 0 && *stop != 1 && *stop != 2) fuzz::Broken("a stop is 0 (help, version), 1 or 2 (usage)", errors);
+        if (*stop != 0 && errors.empty()) fuzz::Broken("a refused command line says why", "");
         return 0;
     }
     if (!errors.empty()) fuzz::Broken("an accepted command line prints nothing", errors);
