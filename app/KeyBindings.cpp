@@ -58,7 +58,9 @@ void KeyBindings::Load(const std::string& pFile) {
         return;
     }
     std::vector<std::pair<InputAction, std::vector<std::string>>> changes;
-    for (const auto& [field, value] : doc->items()) {
+    for (const auto& item : doc->items()) {
+        const std::string& field = item.key();
+        const nlohmann::json& value = item.value();
         const auto d = std::find_if(Defaults().begin(), Defaults().end(),
                                     [&](const Default& x) { return field == x.Name; });
         const std::string at = where + "field \"" + eng::PrintableText(field, 64) + "\": ";
