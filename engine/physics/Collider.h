@@ -50,7 +50,7 @@ protected:
     glm::vec3 FromShapeSpace(const glm::vec3& pShape) const;
 
 private:
-    friend class BulletWorld;
+    friend class BodyBuilder;
     friend class PhysicsWorld;
     friend class PhysicsSlots;
     // The shape at pScale (the object's world scale), for the world to build.

@@ -137,43 +137,24 @@ bool PhysicsWorld::LayersInRange(int pLayerA, int pLayerB, const char* pCaller) 
 
 void PhysicsWorld::SetLayerCollision(int pLayerA, int pLayerB, bool pCollide) {
     if (!LayersInRange(pLayerA, pLayerB, "PhysicsWorld::SetLayerCollision")) return;
-    BulletWorld& bullet = mImpl->Bullet;
-    auto set = [&](int pA, int pB) {
-        const std::uint32_t bit = 1u << static_cast<unsigned>(pB);
-        bullet.Masks[pA] = pCollide ? (bullet.Masks[pA] | bit) : (bullet.Masks[pA] & ~bit);
-    };
-    set(pLayerA, pLayerB);
-    set(pLayerB, pLayerA);
-    for (const auto& r : bullet.Simulated) bullet.Refilter(r.Body, r.Slot->Layer);
-    for (const auto& r : bullet.Standalone) bullet.Refilter(r.Bullet, r.Slot->Layer);
+    mImpl->Bullet.SetLayerCollision(pLayerA, pLayerB, pCollide);
 }
 
 bool PhysicsWorld::GetLayerCollision(int pLayerA, int pLayerB) const {
     if (!LayersInRange(pLayerA, pLayerB, "PhysicsWorld::GetLayerCollision")) return false;
-    return (mImpl->Bullet.Masks[pLayerA] >> static_cast<unsigned>(pLayerB)) & 1u;
+    return mImpl->Bullet.LayersCollide(pLayerA, pLayerB);
 }
 
-glm::vec3 PhysicsWorld::GetGravity() const { return mImpl->Bullet.Gravity; }
+glm::vec3 PhysicsWorld::GetGravity() const { return mImpl->Bullet.GetGravity(); }
+void PhysicsWorld::SetGravity(const glm::vec3& pGravity) { mImpl->Bullet.SetGravity(pGravity); }
 
-void PhysicsWorld::SetGravity(const glm::vec3& pGravity) {
-    BulletWorld& bullet = mImpl->Bullet;
-    bullet.Gravity = pGravity;
-    bullet.World->setGravity(ToBt(pGravity));
-    for (const auto& r : bullet.Simulated) bullet.ApplyFactors(*r.Owner);
-}
-
-int PhysicsWorld::BodyCount() const { return mImpl->Bullet.World->getNumCollisionObjects(); }
+int PhysicsWorld::BodyCount() const { return mImpl->Bullet.ObjectCount(); }
 int PhysicsWorld::ContactCount() const { return mImpl->Pairs.ContactCount(); }
-int PhysicsWorld::ColliderSlotCount() const { return static_cast<int>(mImpl->Bullet.ColliderSlots.size()); }
+int PhysicsWorld::ColliderSlotCount() const { return mImpl->Bullet.Builder().ColliderSlotCount(); }
 
 void PhysicsWorld::FixedStep(float pFixedDelta) {
-    Impl& w = *mImpl;
-    w.Bullet.ProcessDirty();
-    w.Bullet.SyncIn();
-    w.Bullet.World->stepSimulation(pFixedDelta, 1, pFixedDelta);
-    w.Bullet.SyncOut();
-    w.Bullet.CollectPairs(w.Pairs);
-    w.Pairs.Deliver();
+    mImpl->Bullet.Step(pFixedDelta, mImpl->Pairs);
+    mImpl->Pairs.Deliver();
 }
 
 void PhysicsWorld::OnReset() { mImpl->Clear(); }
@@ -186,22 +167,16 @@ int PhysicsSlots::NextColliderId() { return PhysicsWorld::Instance().mImpl->Next
 
 void PhysicsSlots::Register(Collider& pCollider) {
     PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
-    if (pCollider.mSlot < 0) {
-        w.Bullet.TakeSlot(pCollider);
-        w.ById[pCollider.PhysicsId()] = &pCollider;
-    }
-    w.Bullet.At(pCollider).EnabledInWorld = true;
-    w.Bullet.MarkCollider(pCollider);
+    const bool fresh = pCollider.mSlot < 0;
+    w.Bullet.Builder().Enter(pCollider);
+    if (fresh) w.ById[pCollider.PhysicsId()] = &pCollider;
 }
 
 void PhysicsSlots::Remove(Collider& pCollider) {
     PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
     if (pCollider.mSlot < 0) return;
-    w.Bullet.At(pCollider).EnabledInWorld = false;
     w.Pairs.EndPairsOf(pCollider.PhysicsId());
-    w.Bullet.TakeApartBodyOf(pCollider);
-    w.Bullet.DetachStandalone(pCollider);
-    std::erase(w.Bullet.Resized, &pCollider);
+    w.Bullet.Builder().Leave(pCollider);
 }
 
 // At the process's teardown the world forgets a leaving collider or body and does no more:
@@ -216,74 +191,55 @@ void PhysicsSlots::Unregister(Collider& pCollider) {
     Remove(pCollider);
     // The collider is about to be freed: the events that name it go out now.
     w.Pairs.FlushEventsOf(pCollider.PhysicsId());
-    std::erase(w.Bullet.DirtyColliders, &pCollider);
-    std::erase(w.Bullet.Resized, &pCollider);
     w.ById.erase(pCollider.PhysicsId());
-    w.Bullet.FreeSlot(pCollider);
+    w.Bullet.Builder().Forget(pCollider);
 }
 
 void PhysicsSlots::MarkDirty(Collider& pCollider) {
-    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
-    if (pCollider.mSlot < 0 || !w.Bullet.At(pCollider).EnabledInWorld) return;
-    w.Bullet.TakeApartBodyOf(pCollider);
-    w.Bullet.MarkCollider(pCollider);
+    BodyBuilder& builder = PhysicsWorld::Instance().mImpl->Bullet.Builder();
+    if (pCollider.mSlot >= 0 && builder.InWorld(pCollider)) builder.MarkChanged(pCollider);
 }
 
 void PhysicsSlots::MarkResized(Collider& pCollider) {
-    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
-    if (pCollider.mSlot < 0 || !w.Bullet.At(pCollider).EnabledInWorld) return;
-    auto& list = w.Bullet.Resized;
-    if (std::find(list.begin(), list.end(), &pCollider) == list.end()) list.push_back(&pCollider);
+    BodyBuilder& builder = PhysicsWorld::Instance().mImpl->Bullet.Builder();
+    if (pCollider.mSlot >= 0 && builder.InWorld(pCollider)) builder.MarkResized(pCollider);
 }
 
-void PhysicsSlots::Register(Rigidbody& pBody) {
-    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
-    if (pBody.mSlot < 0) w.Bullet.TakeSlot(pBody);
-    w.Bullet.At(pBody).EnabledInWorld = true;
-    w.Bullet.MarkBody(pBody);
-    // Colliders below it stop being static (or become moving triggers).
-    w.Bullet.MarkCollidersBelow(pBody);
-}
+void PhysicsSlots::Register(Rigidbody& pBody) { PhysicsWorld::Instance().mImpl->Bullet.Builder().Enter(pBody); }
 
 void PhysicsSlots::Remove(Rigidbody& pBody) {
-    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
-    if (pBody.mSlot < 0) return;
-    w.Bullet.At(pBody).EnabledInWorld = false;
-    w.Bullet.DetachBody(pBody);
-    w.Bullet.MarkCollidersBelow(pBody);
+    if (pBody.mSlot >= 0) PhysicsWorld::Instance().mImpl->Bullet.Builder().Leave(pBody);
 }
 
 void PhysicsSlots::Unregister(Rigidbody& pBody) {
-    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
     if (pBody.mSlot < 0) return;
     if (Runtime::TornDown()) {
         pBody.mSlot = -1;
         return;
     }
     Remove(pBody);
-    std::erase(w.Bullet.DirtyBodies, &pBody);
-    w.Bullet.FreeSlot(pBody);
+    PhysicsWorld::Instance().mImpl->Bullet.Builder().Forget(pBody);
 }
 
 void PhysicsSlots::MarkDirty(Rigidbody& pBody) {
-    PhysicsWorld::Impl& w = *PhysicsWorld::Instance().mImpl;
-    if (pBody.mSlot >= 0 && w.Bullet.At(pBody).EnabledInWorld) w.Bullet.MarkBody(pBody);
+    BodyBuilder& builder = PhysicsWorld::Instance().mImpl->Bullet.Builder();
+    if (pBody.mSlot >= 0 && builder.InWorld(pBody)) builder.MarkChanged(pBody);
 }
 
 void PhysicsSlots::SleptWhereItIs(Rigidbody& pBody) {
-    if (btRigidBody* body = BodyOf(pBody)) PhysicsWorld::Instance().mImpl->Bullet.RefreshBounds(*body);
+    if (btRigidBody* body = BodyOf(pBody)) PhysicsWorld::Instance().mImpl->Bullet.Builder().RefreshBounds(*body);
 }
 
 btRigidBody* PhysicsSlots::BodyOf(const Rigidbody& pBody) {
     if (pBody.mSlot < 0) return nullptr;
-    BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.At(pBody);
-    if (slot.VelocityStaged) BulletWorld::ApplyStagedVelocity(slot);
+    BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.Builder().At(pBody);
+    if (slot.VelocityStaged) BodyBuilder::ApplyStagedVelocity(slot);
     return slot.Body;
 }
 
 bool PhysicsSlots::StageVelocity(const Rigidbody& pBody, const glm::vec3& pVelocity) {
     if (pBody.mSlot < 0) return false;
-    BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.At(pBody);
+    BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.Builder().At(pBody);
     if (!slot.Body) return false;
     slot.StagedVelocity = pVelocity;
     slot.VelocityStaged = true;
@@ -294,7 +250,7 @@ void PhysicsSlots::PartPlacement(const Rigidbody& pBody, glm::vec3& pOffset, glm
     pOffset = glm::vec3(0.0f);
     pRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (pBody.mSlot < 0) return;
-    const BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.At(pBody);
+    const BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.Builder().At(pBody);
     pOffset = slot.PartOffset;
     pRotation = slot.PartRotation;
 }

@@ -74,7 +74,7 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class BulletWorld;
+    friend class BodyBuilder;
     friend class PhysicsWorld;
     friend class PhysicsSlots;
     int mSlot = -1;  // in the physics world's table while registered
