@@ -5,16 +5,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <variant>
 
 #include "engine/core/CommitHook.h"
 #include "engine/core/DirectoryLock.h"
+#include "engine/core/GenerationRecord.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/PrintableText.h"
@@ -27,7 +30,16 @@ namespace fs = std::filesystem;
 // A path or a message from SQLite in a line of ours: either may carry bytes of the file or of
 // the command line, which must not reach the terminal raw.
 std::string Shown(const std::string& pText) { return PrintableText(pText, 512); }
-std::string ShownError(sqlite3* pDb) { return PrintableText(sqlite3_errmsg(pDb), 160); }
+// The system's own words join SQLite's where they say more: "disk I/O error" alone hides a full
+// disk, which the system calls by its name.
+std::string ShownError(sqlite3* pDb) {
+    std::string text = sqlite3_errmsg(pDb);
+    const int code = sqlite3_extended_errcode(pDb) & 0xff;
+    const int err = sqlite3_system_errno(pDb);
+    if (err != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN))
+        text += std::string(" (") + std::strerror(err) + ")";
+    return PrintableText(text, 160);
+}
 
 // Values as the file holds them: an int row keeps all 64 bits and a float row its double, so a
 // value another program wrote out of our range is kept as it is and never wrapped on reading.
@@ -44,7 +56,10 @@ struct PrefState {
     Preferences::OpenResult LastOpen = Preferences::OpenResult::Closed;
     std::string OpenError;
     std::set<std::string> WarnedKeys;  // keys whose stored value could not be read
-    bool SaveFailureReported = false;
+    GenerationRecord Record;           // beside the store: its last commit
+    SaveStamp Stamp;                   // the open store's, as its last commit left it
+    bool SavesFailing = false;         // the last Save failed (said once until one works again)
+    std::string SaveError;
     int BatchDepth = 0;
     bool BatchSaveAsked = false;
 };
@@ -67,10 +82,12 @@ bool Exec(sqlite3* pDb, const char* pSql) {
     return rc == SQLITE_OK;
 }
 
-// Reads every row into memory; false when a row could not be read.
-bool LoadRows(sqlite3* pDb, std::map<std::string, Value>& pOut) {
+// Reads every row into memory, in the table's order; false when a row could not be read (the
+// rows before it are in pOut).
+bool LoadRows(sqlite3* pDb, std::map<std::string, Value>& pOut,
+              const char* pSql = "SELECT key, kind, value FROM prefs") {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(pDb, "SELECT key, kind, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(pDb, pSql, -1, &st, nullptr) != SQLITE_OK) return false;
     bool ok = true;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -95,7 +112,7 @@ bool LoadRows(sqlite3* pDb, std::map<std::string, Value>& pOut) {
 // What stopped a store from opening. Only a file that SQLite itself calls damaged, or one that is
 // not ours, is moved aside; a busy file, a full disk or a folder without access are not the
 // file's fault, and moving a healthy store aside for them would throw the player's progress away.
-enum class Fault { None, Busy, Damaged, Other };
+enum class Fault { None, Busy, Damaged, Foreign, Other };
 
 Fault FaultOf(int pCode) {
     switch (pCode & 0xff) {
@@ -177,7 +194,7 @@ bool IsOurs(Opening& pOpen) {
     sqlite3_finalize(st);
     if (!ok) return pOpen.Check(rc);
     if (objects == 0) return true;
-    if (prefs != 1 || objects != 1 + keyIndex) return pOpen.Fail(Fault::Damaged, "not a preference store");
+    if (prefs != 1 || objects != 1 + keyIndex) return pOpen.Fail(Fault::Foreign, "not a preference store");
     if (!pOpen.Check(sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st,
                                         nullptr)))
         return false;
@@ -187,7 +204,7 @@ bool IsOurs(Opening& pOpen) {
         columns += std::string(name ? name : "") + ",";
     }
     sqlite3_finalize(st);
-    return columns == "key,kind,value," || pOpen.Fail(Fault::Damaged, "not a preference store");
+    return columns == "key,kind,value," || pOpen.Fail(Fault::Foreign, "not a preference store");
 }
 
 // Reads every row into memory; false when the rows cannot be read.
@@ -225,7 +242,46 @@ bool OurDefinition(Opening& pOpen, const std::string& pPath) {
     return true;
 }
 
-sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues, OpenOutcome& pOutcome) {
+std::optional<std::int64_t> PragmaInt(sqlite3* pDb, const char* pSql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(pDb, pSql, -1, &st, nullptr) != SQLITE_OK) return std::nullopt;
+    std::optional<std::int64_t> value;
+    if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+// The store's identity and save count live in its header (application id and user version), so
+// they travel inside every commit and come back exactly as far as the commits did.
+std::optional<SaveStamp> ReadStamp(sqlite3* pDb) {
+    const auto identity = PragmaInt(pDb, "PRAGMA application_id");
+    const auto generation = PragmaInt(pDb, "PRAGMA user_version");
+    if (!identity || !generation) return std::nullopt;
+    return SaveStamp{static_cast<std::uint32_t>(*identity), static_cast<std::uint32_t>(*generation)};
+}
+
+bool WriteStamp(sqlite3* pDb, const SaveStamp& pStamp) {
+    // Both header fields are signed 32-bit: stamps stay below 2^31.
+    const std::string sql = "PRAGMA application_id = " + std::to_string(pStamp.Identity) +
+                            "; PRAGMA user_version = " + std::to_string(pStamp.Generation);
+    return Exec(pDb, sql.c_str());
+}
+
+constexpr std::uint32_t STAMP_MAX = 0x7fffffff;
+
+std::uint32_t NewIdentity() {
+    std::random_device entropy;
+    return 1 + static_cast<std::uint32_t>(entropy() % STAMP_MAX);
+}
+
+// The stamp of the commit after pStamp; a store past two billion saves starts a new identity.
+SaveStamp NextStamp(const SaveStamp& pStamp) {
+    if (pStamp.Identity == 0 || pStamp.Generation >= STAMP_MAX) return {NewIdentity(), 1};
+    return {pStamp.Identity, pStamp.Generation + 1};
+}
+
+sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues, OpenOutcome& pOutcome,
+                SaveStamp& pStamp) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -246,14 +302,25 @@ sqlite3* OpenDb(const std::string& pPath, std::map<std::string, Value>& pValues,
     // Readers no longer wait for a writer under a write-ahead log, so a program holding the store in
     // a write transaction is found by taking the write lock once here, as every Save will.
     ok = ok && open.Exec("PRAGMA journal_mode=WAL") && open.Exec("PRAGMA synchronous=NORMAL") &&
-         open.Exec("BEGIN IMMEDIATE") && OurDefinition(open, pPath) && open.Exec(SCHEMA.c_str()) &&
-         open.Exec("COMMIT") && LoadAll(open, values);
+         open.Exec("BEGIN IMMEDIATE") && OurDefinition(open, pPath) && open.Exec(SCHEMA.c_str());
+    // A store made by a build before stamps, or just now, gets its identity in this commit.
+    std::optional<SaveStamp> stamp = ok ? ReadStamp(db) : std::nullopt;
+    if (ok && !stamp) {
+        open.Check(sqlite3_errcode(db));
+        ok = open.Fail(Fault::Damaged, "its header cannot be read");
+    }
+    if (ok && stamp->Identity == 0) {
+        stamp = SaveStamp{NewIdentity(), 0};
+        ok = open.Check(WriteStamp(db, *stamp) ? SQLITE_OK : sqlite3_errcode(db));
+    }
+    ok = ok && open.Exec("COMMIT") && LoadAll(open, values);
     if (!ok) {
         pOutcome = open.Outcome();
         sqlite3_close(db);
         return nullptr;
     }
     pValues = std::move(values);
+    pStamp = *stamp;
     return db;
 }
 
@@ -263,20 +330,26 @@ bool LoadAll(Opening& pOpen, std::map<std::string, Value>& pOut) {
     return pOpen.Fail(Fault::Damaged, "the rows cannot be read");
 }
 
-// Moves the file and any journal of it out of the way under one new name; false (with pError)
-// when the file itself could not be moved, which leaves it where it was.
-bool MoveAside(const std::string& pPath, std::string& pAside, std::string& pError) {
+// A name beside pPath that nothing holds yet: pPath + pTag + the time (+ "-n").
+bool FreeName(const std::string& pPath, const char* pTag, std::string& pName, std::string& pError) {
     std::error_code ec;
     for (int n = 0;; ++n) {
-        pAside = pPath + ".damaged-" + std::to_string(std::time(nullptr));
+        pName = pPath + pTag + std::to_string(std::time(nullptr));
         // Appended, not "-" + text: GCC 12 at -O3 reports a false overlapping copy for that.
-        if (n) pAside += '-' + std::to_string(n);
-        if (!fs::exists(pAside, ec) && !ec) break;
+        if (n) pName += '-' + std::to_string(n);
+        if (!fs::exists(pName, ec) && !ec) return true;
         if (ec) {
             pError = ec.message();
             return false;
         }
     }
+}
+
+// Moves the file and any journal of it out of the way under one new name; false (with pError)
+// when the file itself could not be moved, which leaves it where it was.
+bool MoveAside(const std::string& pPath, std::string& pAside, std::string& pError) {
+    std::error_code ec;
+    if (!FreeName(pPath, ".damaged-", pAside, pError)) return false;
     fs::rename(pPath, pAside, ec);
     if (ec) {
         pError = ec.message();
@@ -285,6 +358,93 @@ bool MoveAside(const std::string& pPath, std::string& pAside, std::string& pErro
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         if (fs::exists(pPath + suffix, ec)) fs::rename(pPath + suffix, pAside + suffix, ec);
     return true;
+}
+
+// Copies the store and its write-ahead log, as they are, under one new name; the store stays.
+bool KeepCopy(const std::string& pPath, std::string& pKept, std::string& pError) {
+    std::error_code ec;
+    if (!FreeName(pPath, ".stale-", pKept, pError)) return false;
+    for (const char* suffix : {"", "-wal"}) {
+        if (*suffix && !fs::exists(pPath + suffix, ec)) continue;
+        if (!fs::copy_file(pPath + suffix, pKept + suffix, ec)) {
+            pError = ec.message();
+            fs::remove(pKept, ec);
+            fs::remove(pKept + "-wal", ec);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The stamp of the store at pPath as SQLite reads it (its log applied), through a connection that
+// changes nothing: no waiting on a busy file, and no checkpoint when it closes.
+std::optional<SaveStamp> PeekStamp(const std::string& pPath) {
+    sqlite3* db = nullptr;
+    std::optional<SaveStamp> stamp;
+    if (sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        stamp = ReadStamp(db);
+    }
+    sqlite3_close(db);
+    return stamp;
+}
+
+// Whether pA is nearer the record than pB: the recorded store's, with more saves.
+bool Nearer(const std::optional<SaveStamp>& pA, const std::optional<SaveStamp>& pB, std::uint32_t pIdentity) {
+    const bool a = pA && pA->Identity == pIdentity;
+    const bool b = pB && pB->Identity == pIdentity;
+    if (a != b) return a;
+    return a && pA->Generation > pB->Generation;
+}
+
+std::string Behind(const SaveStamp& pFound, const SaveStamp& pRecord) {
+    if (pFound.Identity != pRecord.Identity) return "holds another store's saves";
+    return "holds " + std::to_string(pFound.Generation) + " saves, but " + std::to_string(pRecord.Generation) +
+           " were made";
+}
+
+// A store that opens behind its record lost commits that had returned: its write-ahead log was
+// damaged, replaced by another copy, or removed. Before anything writes to it, the store and its
+// log are copied aside as they were, and the store goes on from whichever is nearer the record,
+// the store with its log or its file alone (an older log can roll back pages checkpointed since,
+// and another store's log is no part of this one).
+void CheckAgainstRecord(const std::string& pPath, const SaveStamp& pRecord) {
+    const std::optional<SaveStamp> found = PeekStamp(pPath);
+    if (!found || (found->Identity == pRecord.Identity && found->Generation >= pRecord.Generation)) return;
+    const std::string head = "Preferences: " + Shown(pPath) + " " + Behind(*found, pRecord) +
+                             ": its write-ahead log was damaged, replaced or lost";
+    std::string kept, why;
+    if (!KeepCopy(pPath, kept, why)) {
+        Log::Warning(head + "; no copy of it could be kept (" + Shown(why) + "); play goes on from what it holds");
+        return;
+    }
+    std::error_code ec;
+    std::string from = "the store with its log";
+    if (fs::exists(pPath + "-wal", ec)) {
+        fs::remove(pPath + "-wal", ec);
+        fs::remove(pPath + "-shm", ec);
+        const std::optional<SaveStamp> alone = PeekStamp(pPath);
+        if (Nearer(alone, found, pRecord.Identity))
+            from = "the store's file without that log (" + std::to_string(alone->Generation) + " saves)";
+        else
+            fs::copy_file(kept + "-wal", pPath + "-wal", fs::copy_options::overwrite_existing, ec);
+    }
+    Log::Warning(head + "; the store and its log as they were are kept as " + Shown(kept) + "; play goes on from " +
+                 from);
+}
+
+// The rows of a damaged store that still read, by a plain walk of its table (a damaged index is
+// not used); true when every row was read.
+bool SalvageRows(const std::string& pPath, std::map<std::string, Value>& pOut) {
+    sqlite3* db = nullptr;
+    bool whole = false;
+    if (sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        const auto tables = PragmaInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+        if (tables == 1) whole = LoadRows(db, pOut, "SELECT key, kind, value FROM prefs NOT INDEXED");
+    }
+    sqlite3_close(db);
+    return whole;
 }
 
 // Nothing waits to be written or deleted any more.
@@ -339,7 +499,8 @@ bool Preferences::Open(const std::string& pDirectory) {
     Close();
     PrefState& s = State();
     s.WarnedKeys.clear();
-    s.SaveFailureReported = false;
+    s.SavesFailing = false;
+    s.SaveError.clear();
     s.OpenError.clear();
     s.Path = (fs::path(pDirectory) / "prefs.sqlite3").string();
     std::string why;
@@ -353,17 +514,31 @@ bool Preferences::Open(const std::string& pDirectory) {
     }
     std::error_code ec;
     const bool existed = fs::exists(s.Path, ec);
+    const std::string recordPath = (fs::path(pDirectory) / "prefs.generation").string();
+    if (existed)
+        if (const std::optional<SaveStamp> record = GenerationRecord::Read(recordPath))
+            CheckAgainstRecord(s.Path, *record);
     std::map<std::string, Value> values;
+    std::map<std::string, Value> carried;  // rows read from a damaged store, for the fresh one
     OpenOutcome outcome;
-    s.Db = OpenDb(s.Path, values, outcome);
-    if (!s.Db && outcome.Why == Fault::Damaged) {
+    s.Db = OpenDb(s.Path, values, outcome, s.Stamp);
+    if (!s.Db && (outcome.Why == Fault::Damaged || outcome.Why == Fault::Foreign)) {
         std::string aside;
         if (!MoveAside(s.Path, aside, why))
             return FailOpen(s, OpenResult::Unusable,
                             Shown(s.Path) + " is damaged (" + outcome.Text + ") and cannot be moved aside: " + why);
-        Log::Warning("Preferences: " + Shown(s.Path) + " is damaged or not a preference store (" + outcome.Text +
-                     "); moved aside to " + Shown(aside) + ", starting a fresh store");
-        s.Db = OpenDb(s.Path, values, outcome);
+        // Only a store of ours has rows worth carrying; another program's file is left whole.
+        const bool whole = outcome.Why == Fault::Damaged && SalvageRows(aside, carried);
+        const std::string head = "Preferences: " + Shown(s.Path) + " is damaged or not a preference store (" +
+                                 outcome.Text + "); moved aside to " + Shown(aside);
+        const std::string rows = std::to_string(carried.size()) + (carried.size() == 1 ? " row" : " rows");
+        if (carried.empty())
+            Log::Warning(head + ", starting a fresh store");
+        else if (whole)
+            Log::Warning(head + "; all of its " + rows + " still read and were carried into a fresh store");
+        else
+            Log::Warning(head + "; " + rows + " still read and were carried into a fresh store, the rest is lost");
+        s.Db = OpenDb(s.Path, values, outcome, s.Stamp);
     }
     if (!s.Db) {
         // A file this attempt made and could not fill (a full disk) is nobody's store.
@@ -374,12 +549,19 @@ bool Preferences::Open(const std::string& pDirectory) {
                                 "); close it and start again");
         return FailOpen(s, OpenResult::Unusable, Shown(s.Path) + ": " + outcome.Text);
     }
+    // From here on the record follows the open store, commit by commit.
+    if (s.Record.Open(recordPath)) s.Record.Write(s.Stamp);
+    for (auto& [k, v] : carried) {
+        values[k] = v;
+        s.Dirty.insert(k);
+    }
     // What was written or deleted before Open wins (in memory and in the next Save) over the file.
     if (s.DeletedAll) values.clear();
     for (const std::string& k : s.Deleted) values.erase(k);
     for (auto& [k, v] : s.Values) values[k] = v;
     s.Values = std::move(values);
     s.LastOpen = OpenResult::Opened;
+    if (!carried.empty()) Save();
     return true;
 }
 
@@ -390,6 +572,8 @@ void Preferences::Close() {
     PrefState& s = State();
     if (s.Db) sqlite3_close(s.Db);
     s.Db = nullptr;
+    s.Record.Close();
+    s.Stamp = {};
     s.Lock.Release();
     s.LastOpen = OpenResult::Closed;
 }
@@ -539,32 +723,29 @@ bool Preferences::EndBatch() {
     return Save();
 }
 
-bool Preferences::Save() {
-    PrefState& s = State();
-    if (s.BatchDepth > 0) {
-        s.BatchSaveAsked = true;
-        return true;
-    }
-    if (!s.Db) {
-        ForgetPendingChanges(s);
-        return true;
-    }
-    if (s.Dirty.empty() && s.Deleted.empty() && !s.DeletedAll) return true;
-    bool ok = Exec(s.Db, "BEGIN IMMEDIATE");
+namespace {
+
+bool IsFull(int pCode) { return (pCode & 0xff) == SQLITE_FULL || (pCode & 0xff) == SQLITE_IOERR; }
+
+// Writes every pending change and the next stamp in one transaction; SQLite's code for the first
+// step that failed (rolled back), else SQLITE_OK.
+int Commit(PrefState& pState, const SaveStamp& pStamp) {
+    sqlite3* db = pState.Db;
+    bool ok = Exec(db, "BEGIN IMMEDIATE");
     sqlite3_stmt* up = nullptr;
     sqlite3_stmt* del = nullptr;
-    ok = ok && sqlite3_prepare_v2(s.Db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &up,
+    ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &up,
                                   nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_prepare_v2(s.Db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
-    if (ok && s.DeletedAll) ok = Exec(s.Db, "DELETE FROM prefs");
-    for (const std::string& key : s.Deleted) {
+    ok = ok && sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
+    if (ok && pState.DeletedAll) ok = Exec(db, "DELETE FROM prefs");
+    for (const std::string& key : pState.Deleted) {
         if (!ok) break;
         sqlite3_bind_text(del, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         ok = BindAndStep(del);
     }
-    for (const std::string& key : s.Dirty) {
+    for (const std::string& key : pState.Dirty) {
         if (!ok) break;
-        const Value& v = s.Values[key];
+        const Value& v = pState.Values[key];
         sqlite3_bind_text(up, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (const auto* i = std::get_if<std::int64_t>(&v)) {
             sqlite3_bind_text(up, 2, "int", -1, SQLITE_STATIC);
@@ -582,21 +763,57 @@ bool Preferences::Save() {
     }
     sqlite3_finalize(up);
     sqlite3_finalize(del);
-    if (ok) ok = Exec(s.Db, "COMMIT");
-    if (!ok) {
-        // Said once per run: a store that cannot be written fails the same way at every save, and
-        // the changes stay pending for the next one.
-        if (!s.SaveFailureReported)
-            Log::Error("Preferences: saving to " + Shown(s.Path) + " failed: " + ShownError(s.Db) +
-                       "; changes are kept in memory and saving is tried again");
-        s.SaveFailureReported = true;
-        Exec(s.Db, "ROLLBACK");
+    ok = ok && WriteStamp(db, pStamp) && Exec(db, "COMMIT");
+    if (ok) return SQLITE_OK;
+    const int code = sqlite3_extended_errcode(db);
+    pState.SaveError = ShownError(db);
+    Exec(db, "ROLLBACK");
+    return code == SQLITE_OK ? SQLITE_ERROR : code;
+}
+
+}  // namespace
+
+bool Preferences::Save() {
+    PrefState& s = State();
+    if (s.BatchDepth > 0) {
+        s.BatchSaveAsked = true;
+        return true;
+    }
+    if (!s.Db) {
+        ForgetPendingChanges(s);
+        return true;
+    }
+    if (s.Dirty.empty() && s.Deleted.empty() && !s.DeletedAll) return true;
+    const SaveStamp next = NextStamp(s.Stamp);
+    int code = Commit(s, next);
+    if (IsFull(code)) {
+        // A full disk: the log cannot grow. A checkpoint moves its frames into the store's file
+        // (whose pages mostly exist already), and the next commit writes the log from its start
+        // again, in space the log already holds.
+        sqlite3_wal_checkpoint_v2(s.Db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        code = Commit(s, next);
+    }
+    if (code != SQLITE_OK) {
+        // Said once until saving works again: a store that cannot be written fails the same way at
+        // every save, and the changes stay pending for the next one.
+        if (!s.SavesFailing)
+            Log::Error("Preferences: progress is not being saved: saving to " + Shown(s.Path) + " failed: " +
+                       s.SaveError + "; changes are kept in memory and every later save tries again");
+        s.SavesFailing = true;
         return false;
     }
+    s.Stamp = next;
+    s.Record.Write(next);
     ForgetPendingChanges(s);
+    if (s.SavesFailing) Log::Info("Preferences: saving to " + Shown(s.Path) + " works again; every change is saved");
+    s.SavesFailing = false;
+    s.SaveError.clear();
     CommitHook::Committed();
     return true;
 }
+
+bool Preferences::SavesFailing() { return State().SavesFailing; }
+const std::string& Preferences::SaveError() { return State().SaveError; }
 
 void Preferences::ResetMemory() {
     Close();
@@ -605,7 +822,8 @@ void Preferences::ResetMemory() {
     ForgetPendingChanges(s);
     s.Path.clear();
     s.WarnedKeys.clear();
-    s.SaveFailureReported = false;
+    s.SavesFailing = false;
+    s.SaveError.clear();
     s.BatchDepth = 0;
     s.BatchSaveAsked = false;
 }

@@ -48,9 +48,15 @@ public:
     static void SetString(const std::string& pKey, const std::string& pValue);
     static void DeleteKey(const std::string& pKey);
     static void DeleteAll();
-    // Commits the changes made since the last Save; false (with an error line) when it failed.
-    // Inside a batch it only asks for the commit, which the batch's end makes.
+    // Commits the changes made since the last Save; false when it failed, and then the changes
+    // stay in memory for the next Save. The first failure says "progress is not being saved" in
+    // an error line; the first Save that works again says so. A full disk is tried once more after
+    // a checkpoint, which lets the write-ahead log reuse the space it holds. Inside a batch it only
+    // asks for the commit, which the batch's end makes.
     static bool Save();
+    // The last Save failed (what the player must be told), and why.
+    static bool SavesFailing();
+    static const std::string& SaveError();
 
     // Saves asked for between BeginBatch and the matching EndBatch (batches nest) become one
     // commit at the outermost EndBatch: code that saves several times in a row, each step on its
