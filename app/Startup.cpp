@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "game/content/GameContent.h"
+#include "platform/AnalyticsLog.h"
 #include "platform/NetworkServices.h"
 #include "platform/Settings.h"
 #include "game/foundation/GameConfig.h"
@@ -77,11 +78,16 @@ int StartEngine(const AppOptions& pOptions) {
     return 0;
 }
 
-void StopEngine() {
+int StopEngine() {
     // First, while the log file is open: the flush at exit may have lines to write.
     platform::NetworkServices::Stop();
     eng::Runtime::Reset();
-    eng::Preferences::Save();
+    const bool saved = eng::Preferences::Save();
+    if (!saved)
+        std::cerr << "gridlegion: the last progress could not be saved to " << eng::PrintableText(eng::Preferences::FilePath(), 512)
+                  << " (" << eng::Preferences::SaveError() << "); the next launch starts from the last save that was made\n";
+    platform::AnalyticsLog::Close();
     eng::Preferences::Close();
     eng::Log::CloseFile();
+    return saved ? 0 : 1;
 }

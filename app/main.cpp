@@ -23,8 +23,8 @@ template <class Run>
 int WithEngine(const AppOptions& pOptions, Run&& pRun) {
     if (const int failed = StartEngine(pOptions)) return failed;
     const int code = pRun();
-    StopEngine();
-    return code;
+    const int stopped = StopEngine();
+    return code != 0 ? code : stopped;
 }
 
 // A script plays from its lines, as a replay holds them. False after the one-line reason.

@@ -1,19 +1,23 @@
 #include "platform/AnalyticsIdentity.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <random>
 
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/PrintableText.h"
 
 namespace platform {
 
 namespace {
 
 std::string sInstallId;
-std::int64_t sNextSeq = 0;   // 0: not read from the store yet
-std::int64_t sReserved = 0;  // numbers up to this one are ours to hand out
+std::int64_t sNextSeq = 0;  // the next number to hand out; 0: not read from the store yet
+std::int64_t sSaved = 0;    // numbers up to this one lie under a reserve the store has saved
 
 bool LooksLikeUuid(const std::string& pText) {
     if (pText.size() != 36) return false;
@@ -25,17 +29,50 @@ bool LooksLikeUuid(const std::string& pText) {
     return true;
 }
 
-std::int64_t StoredReserve() {
-    const std::string text = eng::Preferences::GetString(AnalyticsIdentity::SEQ_RESERVED_KEY, "0");
+// The saved reserve, or nothing when the saved text cannot be believed (a missing one is 0).
+std::optional<std::int64_t> StoredReserve() {
+    if (!eng::Preferences::HasKey(AnalyticsIdentity::SEQ_RESERVED_KEY)) return 0;
+    const std::string text = eng::Preferences::GetString(AnalyticsIdentity::SEQ_RESERVED_KEY, "");
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
+    const bool number = ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    if (!number || value < 1 || value > AnalyticsIdentity::SEQ_LIMIT - AnalyticsIdentity::SEQ_BLOCK) return std::nullopt;
+    return value;
 }
 
-void Reserve(std::int64_t pUpTo) {
-    sReserved = pUpTo;
-    eng::Preferences::SetString(AnalyticsIdentity::SEQ_RESERVED_KEY, std::to_string(pUpTo));
-    eng::Preferences::Save();
+// Numbers that repeat or run out would make a collector drop real events as duplicates: a new
+// identity starts its own sequence at 1, and no number of the old one is ever reused.
+void StartNewIdentity(const std::string& pWhy) {
+    eng::Log::Warning("[AnalyticsIdentity] " + pWhy + "; a new install identity starts, its sequence at 1");
+    sInstallId = AnalyticsIdentity::NewUuid();
+    eng::Preferences::SetString(AnalyticsIdentity::INSTALL_ID_KEY, sInstallId);
+    eng::Preferences::SetString(AnalyticsIdentity::SEQ_RESERVED_KEY, "0");
+    sNextSeq = 1;
+    sSaved = 0;
+}
+
+void ReadSequence() {
+    if (sNextSeq != 0) return;
+    const std::optional<std::int64_t> stored = StoredReserve();
+    if (!stored) {
+        StartNewIdentity("the saved " + std::string(AnalyticsIdentity::SEQ_RESERVED_KEY) + " \"" +
+                         eng::PrintableText(eng::Preferences::GetString(AnalyticsIdentity::SEQ_RESERVED_KEY, "")) +
+                         "\" cannot be believed");
+        return;
+    }
+    sNextSeq = *stored + 1;
+    sSaved = *stored;
+}
+
+// Saves the next block ahead while half of the current one is left; true when the number
+// sNextSeq may be handed out.
+bool ReserveAhead() {
+    if (sSaved - sNextSeq < AnalyticsIdentity::SEQ_BLOCK / 2) {
+        const std::int64_t next = std::max(sSaved, sNextSeq - 1) + AnalyticsIdentity::SEQ_BLOCK;
+        eng::Preferences::SetString(AnalyticsIdentity::SEQ_RESERVED_KEY, std::to_string(next));
+        if (eng::Preferences::Save()) sSaved = next;
+    }
+    return sNextSeq <= sSaved;
 }
 
 }  // namespace
@@ -73,20 +110,16 @@ const std::string& AnalyticsIdentity::SessionId() {
 }
 
 std::int64_t AnalyticsIdentity::NextSeq() {
-    if (sNextSeq == 0) {
-        const std::int64_t stored = StoredReserve();
-        sNextSeq = stored + 1;
-        Reserve(stored + SEQ_BLOCK);
-    } else if (sNextSeq > sReserved) {
-        Reserve(sReserved + SEQ_BLOCK);
-    }
+    ReadSequence();
+    if (sNextSeq > SEQ_LIMIT - SEQ_BLOCK) StartNewIdentity("the sequence reached " + std::to_string(sNextSeq));
+    if (!ReserveAhead()) return 0;
     return sNextSeq++;
 }
 
 void AnalyticsIdentity::Reset() {
     sInstallId.clear();
     sNextSeq = 0;
-    sReserved = 0;
+    sSaved = 0;
 }
 
 }  // namespace platform
