@@ -27,42 +27,91 @@ bool AnalyticsDelivery::Open() {
                                    "nothing is sent (use an https address); events are kept in analytics.jsonl only");
         return false;
     }
+    mConfigured = true;
+    return OpenOutbox();
+}
+
+bool AnalyticsDelivery::OpenOutbox() {
+    if (mOutbox.IsOpen()) return true;
+    if (!mConfigured) return false;
     std::string error;
     bool movedAside = false;
     if (!mOutbox.Open(mOptions.DataDirectory, error, movedAside)) {
+        if (mOutbox.WasBusy()) {
+            ReportLocked();
+            return false;
+        }
         mLog(eng::LogLevel::Error, "[AnalyticsSender] " + error + "; events are kept in analytics.jsonl only");
+        mConfigured = false;
+        mHeld.clear();
         return false;
     }
     if (movedAside)
         mLog(eng::LogLevel::Warning, std::string("[AnalyticsSender] the outbox was damaged; it was moved aside as ") +
                                          EventOutbox::FILE_NAME + ".damaged and a new one started");
-    mStats.Waiting = mOutbox.Count();
+    mStats.Waiting = mOutbox.Count() + static_cast<std::int64_t>(mHeld.size());
     return true;
 }
 
-void AnalyticsDelivery::Close() { mOutbox.Close(); }
+void AnalyticsDelivery::ReportLocked() {
+    if (!mLocked)
+        mLog(eng::LogLevel::Warning, std::string("[AnalyticsSender] ") + EventOutbox::FILE_NAME +
+                                         " is locked by another program; events wait in memory and it is tried again");
+    mLocked = true;
+}
+
+void AnalyticsDelivery::Close() {
+    if (!mHeld.empty())
+        mLog(eng::LogLevel::Warning, "[AnalyticsSender] " + std::string(EventOutbox::FILE_NAME) + " stayed locked; " +
+                                         std::to_string(mHeld.size()) + " events are kept in analytics.jsonl only");
+    mHeld.clear();
+    mOutbox.Close();
+}
 
 void AnalyticsDelivery::Store(std::vector<std::string>& pRecords) {
-    if (!mOutbox.IsOpen()) {
+    if (!mConfigured) {
         pRecords.clear();  // they are in analytics.jsonl; kept here they would only pile up
         return;
     }
-    if (pRecords.empty()) return;
-    if (!mOutbox.Append(pRecords)) {
-        mLog(eng::LogLevel::Error, "[AnalyticsSender] cannot write to the outbox; " + std::to_string(pRecords.size()) +
-                                       " events are kept in analytics.jsonl only");
-        pRecords.clear();
-        return;
-    }
-    mStats.Stored += static_cast<std::int64_t>(pRecords.size());
-    mStats.Waiting += static_cast<std::int64_t>(pRecords.size());
+    for (std::string& r : pRecords) mHeld.push_back(std::move(r));
     pRecords.clear();
+    // Held while the outbox is locked, within the outbox's own bound.
+    const auto bound = static_cast<size_t>(std::max<std::int64_t>(1, mOptions.MaxOutboxEvents));
+    if (mHeld.size() > bound) {
+        const auto dropped = static_cast<std::int64_t>(mHeld.size() - bound);
+        mHeld.erase(mHeld.begin(), mHeld.begin() + dropped);
+        mStats.Overflowed += dropped;
+        mOverflowEpisode += dropped;
+    }
+    StoreHeld();
+}
+
+bool AnalyticsDelivery::StoreHeld() {
+    if (!OpenOutbox()) return false;
+    if (mHeld.empty()) return true;
+    if (!mOutbox.Append(mHeld)) {
+        if (mOutbox.WasBusy()) {
+            ReportLocked();
+            mStats.Waiting = std::max<std::int64_t>(mStats.Waiting, static_cast<std::int64_t>(mHeld.size()));
+            return false;
+        }
+        mLog(eng::LogLevel::Error, "[AnalyticsSender] cannot write to the outbox; " + std::to_string(mHeld.size()) +
+                                       " events are kept in analytics.jsonl only");
+        mHeld.clear();
+        return false;
+    }
+    if (mLocked) mLog(eng::LogLevel::Info, "[AnalyticsSender] the outbox takes events again");
+    mLocked = false;
+    mStats.Stored += static_cast<std::int64_t>(mHeld.size());
+    mHeld.clear();
+    mStats.Waiting = mOutbox.Count();
     if (mStats.Waiting > mOptions.MaxOutboxEvents) {
         const std::int64_t dropped = mOutbox.TrimTo(mOptions.MaxOutboxEvents);
         mStats.Overflowed += dropped;
         mOverflowEpisode += dropped;
         mStats.Waiting = mOutbox.Count();
     }
+    return true;
 }
 
 void AnalyticsDelivery::ReportOverflow() {
@@ -92,6 +141,8 @@ AnalyticsDelivery::Attempt AnalyticsDelivery::Retry(const HttpResponse& pRespons
 }
 
 AnalyticsDelivery::Attempt AnalyticsDelivery::SendOne(const HttpRequest& pHooks, double pTimeoutSeconds) {
+    // A locked outbox is asked again after a growing wait, as a collector that does not answer.
+    if (!StoreHeld()) return {false, Clock::now() + Seconds(mBackoff.NextDelay())};
     const EventOutbox::Batch batch = mOutbox.Peek(mOptions.MaxBatchEvents, mOptions.MaxBatchBytes);
     if (batch.Records.empty()) {
         mStats.Waiting = 0;

@@ -24,14 +24,17 @@ public:
 
     AnalyticsDelivery(const NetworkOptions& pOptions, HttpClient& pHttp, LogSink pLog);
 
-    // Opens the outbox when an endpoint is set; false when there is none or it cannot be kept.
+    // Opens the outbox when an endpoint is set; false when there is none, it cannot be kept, or
+    // another program keeps it locked (then it is tried again at every later Store and send).
     bool Open();
+    // What is still held in memory is said, once, and dropped (it is in analytics.jsonl).
     void Close();
-    bool Enabled() const { return mOutbox.IsOpen(); }
+    bool Enabled() const { return mConfigured; }
 
-    // Into the outbox, dropping the oldest beyond the bound.
+    // Into the outbox, dropping the oldest beyond the bound. While another program keeps the
+    // outbox locked the records wait in memory, in order, within the same bound.
     void Store(std::vector<std::string>& pRecords);
-    bool HasWaiting() const { return mStats.Waiting > 0; }
+    bool HasWaiting() const { return mStats.Waiting > 0 || !mHeld.empty(); }
 
     struct Attempt {
         bool Delivered = false;  // the batch left the outbox (taken or refused)
@@ -45,6 +48,10 @@ public:
     const NetworkStats& Stats() const { return mStats; }
 
 private:
+    bool OpenOutbox();
+    // The held records into the outbox; false while it cannot take them.
+    bool StoreHeld();
+    void ReportLocked();
     Attempt Retry(const HttpResponse& pResponse, const std::string& pWhy);
     void Forget(const EventOutbox::Batch& pBatch);
 
@@ -52,6 +59,9 @@ private:
     HttpClient& mHttp;
     LogSink mLog;
     EventOutbox mOutbox;
+    bool mConfigured = false;        // an endpoint is set and the outbox is wanted
+    bool mLocked = false;            // another program keeps the outbox locked; said once
+    std::vector<std::string> mHeld;  // records not yet in the outbox, oldest first
     RetryBackoff mBackoff;
     NetworkStats mStats;
     std::int64_t mOverflowEpisode = 0;  // dropped since the last warning

@@ -28,27 +28,27 @@ private:
     sqlite3_stmt* mStmt = nullptr;
 };
 
-bool OpenAndPrepare(const std::string& pPath, sqlite3*& pDb) {
-    if (sqlite3_open_v2(pPath.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+// SQLite's code for why the outbox at pPath could not be opened and set up, else SQLITE_OK.
+int OpenAndPrepare(const std::string& pPath, sqlite3*& pDb) {
+    int rc = sqlite3_open_v2(pPath.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(pDb, 1000);
+        // WAL with normal syncing: a record that was committed survives the process being killed.
+        const char* setup =
+            "PRAGMA journal_mode=WAL;"
+            "PRAGMA synchronous=NORMAL;"
+            "CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, record TEXT NOT NULL);"
+            "SELECT count(*) FROM outbox;";
+        rc = sqlite3_exec(pDb, setup, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
         sqlite3_close(pDb);
         pDb = nullptr;
-        return false;
     }
-    sqlite3_busy_timeout(pDb, 1000);
-    // WAL with normal syncing: a record that was committed survives the process being killed.
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, record TEXT NOT NULL);"
-        "SELECT count(*) FROM outbox;";
-    if (sqlite3_exec(pDb, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(pDb);
-        pDb = nullptr;
-        return false;
-    }
-    return true;
+    return rc & 0xff;
 }
+
+bool IsBusy(int pCode) { return (pCode & 0xff) == SQLITE_BUSY || (pCode & 0xff) == SQLITE_LOCKED; }
 
 }  // namespace
 
@@ -57,20 +57,29 @@ EventOutbox::~EventOutbox() { Close(); }
 bool EventOutbox::Open(const std::string& pDirectory, std::string& pError, bool& pMovedAside) {
     Close();
     pMovedAside = false;
+    mBusy = false;
     std::error_code ec;
     std::filesystem::create_directories(pDirectory, ec);
     const std::filesystem::path path = std::filesystem::path(pDirectory) / FILE_NAME;
-    if (OpenAndPrepare(path.string(), mDb)) return true;
-    std::filesystem::path aside = path;
-    aside += ".damaged";
-    std::filesystem::rename(path, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = path;
-        side += suffix;
-        std::filesystem::remove(side, ec);
+    const int rc = OpenAndPrepare(path.string(), mDb);
+    if (rc == SQLITE_OK) return true;
+    // A lock is a lock: the file and its log belong to whoever holds them, and a commit waiting in
+    // that log would be lost with it. Only a file SQLite calls damaged is moved, whole.
+    if (IsBusy(rc) || (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB)) {
+        mBusy = IsBusy(rc);
+        pError = "cannot open " + path.string() + " (" + sqlite3_errstr(rc) + ")";
+        return false;
     }
-    pMovedAside = !ec;
-    if (OpenAndPrepare(path.string(), mDb)) return true;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path from = path, to = path;
+        from += suffix;
+        to += std::string(".damaged") + suffix;
+        if (*suffix && !std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, to, ec);
+        if (!*suffix) pMovedAside = !ec;
+        if (!pMovedAside) break;
+    }
+    if (OpenAndPrepare(path.string(), mDb) == SQLITE_OK) return true;
     pError = "cannot open " + path.string();
     return false;
 }
@@ -83,8 +92,12 @@ void EventOutbox::Close() {
 bool EventOutbox::Exec(const char* pSql) { return mDb && sqlite3_exec(mDb, pSql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 bool EventOutbox::Append(const std::vector<std::string>& pRecords) {
+    mBusy = false;
     if (!mDb || pRecords.empty()) return mDb != nullptr;
-    if (!Exec("BEGIN IMMEDIATE")) return false;
+    if (!Exec("BEGIN IMMEDIATE")) {
+        mBusy = IsBusy(sqlite3_errcode(mDb));
+        return false;
+    }
     Statement insert(mDb, "INSERT INTO outbox(record) VALUES(?1)");
     bool ok = static_cast<bool>(insert);
     for (const std::string& r : pRecords) {
@@ -97,6 +110,7 @@ bool EventOutbox::Append(const std::vector<std::string>& pRecords) {
         eng::CommitHook::Committed();
         return true;
     }
+    mBusy = IsBusy(sqlite3_errcode(mDb));
     Exec("ROLLBACK");
     return false;
 }

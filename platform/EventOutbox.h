@@ -27,13 +27,16 @@ public:
     EventOutbox(const EventOutbox&) = delete;
     EventOutbox& operator=(const EventOutbox&) = delete;
 
-    // Opens or creates the file in pDirectory; a damaged one is moved aside (pMovedAside set) and
-    // a fresh one starts. False with pError when no outbox can be kept there.
+    // Opens or creates the file in pDirectory; a damaged one is moved aside with its log
+    // (pMovedAside set) and a fresh one starts. False with pError when no outbox can be kept
+    // there; one that another program keeps locked is left exactly as it is (WasBusy()).
     bool Open(const std::string& pDirectory, std::string& pError, bool& pMovedAside);
     void Close();
     bool IsOpen() const { return mDb != nullptr; }
 
     bool Append(const std::vector<std::string>& pRecords);
+    // The last Open or Append failed because another program holds the file's lock.
+    bool WasBusy() const { return mBusy; }
     // Drops the oldest records beyond pMax; how many went.
     std::int64_t TrimTo(std::int64_t pMax);
     // The oldest records that fit pMaxEvents and pMaxBytes of body (at least one when any waits).
@@ -45,6 +48,7 @@ public:
 private:
     bool Exec(const char* pSql);
     sqlite3* mDb = nullptr;
+    bool mBusy = false;
 };
 
 }  // namespace platform

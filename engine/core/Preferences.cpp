@@ -376,17 +376,42 @@ bool KeepCopy(const std::string& pPath, std::string& pKept, std::string& pError)
     return true;
 }
 
-// The stamp of the store at pPath as SQLite reads it (its log applied), through a connection that
-// changes nothing: no waiting on a busy file, and no checkpoint when it closes.
-std::optional<SaveStamp> PeekStamp(const std::string& pPath) {
-    sqlite3* db = nullptr;
-    std::optional<SaveStamp> stamp;
-    if (sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        stamp = ReadStamp(db);
+// A connection to a store that leaves its files as they were: it waits on no lock, checkpoints
+// nothing when it closes, and takes away the log and index files it had to make.
+class Untouched {
+public:
+    explicit Untouched(const std::string& pPath) : mPath(pPath) {
+        std::error_code ec;
+        mHadLog = fs::exists(mPath + "-wal", ec);
+        mHadIndex = fs::exists(mPath + "-shm", ec);
+        if (sqlite3_open_v2(mPath.c_str(), &mDb, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        else
+            Close();
     }
-    sqlite3_close(db);
-    return stamp;
+    ~Untouched() { Close(); }
+    Untouched(const Untouched&) = delete;
+    Untouched& operator=(const Untouched&) = delete;
+    sqlite3* Db() const { return mDb; }
+
+private:
+    void Close() {
+        sqlite3_close(mDb);
+        mDb = nullptr;
+        std::error_code ec;
+        if (!mHadLog && fs::exists(mPath + "-wal", ec) && fs::file_size(mPath + "-wal", ec) == 0) fs::remove(mPath + "-wal", ec);
+        if (!mHadIndex) fs::remove(mPath + "-shm", ec);
+    }
+    std::string mPath;
+    sqlite3* mDb = nullptr;
+    bool mHadLog = false;
+    bool mHadIndex = false;
+};
+
+// The stamp of the store at pPath as SQLite reads it (its log applied).
+std::optional<SaveStamp> PeekStamp(const std::string& pPath) {
+    const Untouched store(pPath);
+    return store.Db() ? ReadStamp(store.Db()) : std::nullopt;
 }
 
 // Whether pA is nearer the record than pB: the recorded store's, with more saves.
@@ -436,15 +461,10 @@ void CheckAgainstRecord(const std::string& pPath, const SaveStamp& pRecord) {
 // The rows of a damaged store that still read, by a plain walk of its table (a damaged index is
 // not used); true when every row was read.
 bool SalvageRows(const std::string& pPath, std::map<std::string, Value>& pOut) {
-    sqlite3* db = nullptr;
-    bool whole = false;
-    if (sqlite3_open_v2(pPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        const auto tables = PragmaInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
-        if (tables == 1) whole = LoadRows(db, pOut, "SELECT key, kind, value FROM prefs NOT INDEXED");
-    }
-    sqlite3_close(db);
-    return whole;
+    const Untouched store(pPath);
+    if (!store.Db()) return false;
+    const auto tables = PragmaInt(store.Db(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+    return tables == 1 && LoadRows(store.Db(), pOut, "SELECT key, kind, value FROM prefs NOT INDEXED");
 }
 
 // Nothing waits to be written or deleted any more.

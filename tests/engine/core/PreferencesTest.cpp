@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,12 +116,53 @@ std::string ReadFile(const std::string& pPath) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void WriteFile(const std::string& pPath, const std::string& pBytes) {
+    std::ofstream(pPath, std::ios::binary | std::ios::trunc) << pBytes;
+}
+
+// Runs pBody in a child process (its limits and its log are its own) and returns its exit status.
+template <typename F>
+int InChild(F pBody) {
+    const pid_t child = fork();
+    if (child == 0) _exit(pBody());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Files left beside the store under a ".stale-" name.
+std::vector<fs::path> Stale(const std::string& pDir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(pDir))
+        if (e.path().filename().string().find(".stale-") != std::string::npos) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 class PreferencesTest : public testsupport::EngineTest {
 protected:
     // Drops the in-memory state and opens the store in pDir again, as a new run would.
     static void Reopen(const std::string& pDir) {
         Preferences::ResetMemory();
         ASSERT_TRUE(Preferences::Open(pDir));
+    }
+    // A run that saves the levels pFrom to pTo one save each and is then killed: the saves are in
+    // the write-ahead log only.
+    static void SaveLevelsAndKill(const std::string& pDir, int pFrom, int pTo, bool pCheckpointFirst = false) {
+        KilledChild child;
+        ASSERT_NO_FATAL_FAILURE(OpenWorkAndKill(
+            pDir,
+            [&] {
+                // Closing checkpoints the log into the file and removes it.
+                if (pCheckpointFirst && !(Preferences::Save(), Preferences::Close(), Preferences::Open(pDir))) return false;
+                for (int level = pFrom; level <= pTo; ++level) {
+                    Preferences::SetInt("CurLevel", level);
+                    if (!Preferences::Save()) return false;
+                }
+                return true;
+            },
+            child));
+        ASSERT_EQ(child.Answer, 'y');
     }
 };
 
@@ -573,6 +617,166 @@ TEST_F(PreferencesTest, AStoreThatCannotBeWrittenSaysSoOnce) {
     EXPECT_TRUE(Preferences::Save());
     Reopen(dir);
     EXPECT_EQ(Preferences::GetInt("a"), 1);
+}
+
+// A disk that fills: the write-ahead log that cannot grow is written again from its start, so
+// saving goes on; a change the store's file has no room for fails, says once that progress is not
+// being saved, stays in memory, and is saved by the first Save after room comes back.
+TEST_F(PreferencesTest, AFullDiskSaysOnceThatProgressIsNotSavedAndSavingResumes) {
+    const std::string dir = TempDir();
+    const int status = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        Preferences::ResetMemory();
+        eng::Log::ClearCaptured();
+        if (!Preferences::Open(dir)) return 1;
+        for (int level = 1; level <= 3; ++level) {
+            Preferences::SetInt("CurLevel", level);
+            if (!Preferences::Save()) return 2;
+        }
+        // No file of the process may grow past what the store and its log hold now (and the
+        // log's index needs): what a full disk leaves a running game.
+        const auto held = std::max({fs::file_size(dir + "/prefs.sqlite3-wal"), fs::file_size(dir + "/prefs.sqlite3"),
+                                    std::uintmax_t(32768)});
+        rlimit limit{static_cast<rlim_t>(held), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        for (int level = 4; level <= 40; ++level) {
+            Preferences::SetInt("CurLevel", level);
+            if (!Preferences::Save()) return 10 + (level > 30 ? 30 : level);
+        }
+        Preferences::SetString("Notes", std::string(200000, 'n'));
+        if (Preferences::Save() || !Preferences::SavesFailing() || Preferences::SaveError().empty()) return 4;
+        Preferences::SetInt("CurLevel", 41);
+        if (Preferences::Save()) return 5;
+        int said = 0;
+        for (const eng::LogLine& l : eng::Log::Captured())
+            said += l.Level == eng::LogLevel::Error && l.Text.find("progress is not being saved") != std::string::npos;
+        if (said != 1) return 6;
+        limit.rlim_cur = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        if (!Preferences::Save() || Preferences::SavesFailing()) return 7;
+        return eng::Log::CapturedContains(eng::LogLevel::Info, "works again") ? 0 : 8;
+    });
+    EXPECT_EQ(status, 0);
+    Reopen(dir);
+    EXPECT_EQ(Preferences::GetInt("CurLevel"), 41);
+    EXPECT_EQ(Preferences::GetString("Notes").size(), 200000u);
+}
+
+// After a kill the last saves live in the write-ahead log alone. A log damaged, replaced or
+// removed brings the store back behind its last save: that is said, the store and its log are
+// kept as they were found, and play goes on from the nearer of the store with its log and its
+// file alone (another install's log is never played).
+TEST_F(PreferencesTest, AStoreBehindItsLastSaveIsKeptAsFoundAndSaysSo) {
+    struct Case {
+        const char* Name;
+        std::function<void(std::string&)> Damage;  // on the log's bytes
+        bool Remove = false;
+        int Level = 0;  // the level played on, when it is known
+    };
+    std::string older, foreign;
+    std::mt19937 random(7);
+    const Case cases[] = {
+        {"undamaged", [](std::string&) {}, false, 5},
+        {"random bytes", [&](std::string& w) { for (char& c : w) c = static_cast<char>(random()); }, false, 2},
+        {"one byte flipped in the last frame", [](std::string& w) { w[w.size() - 100] ^= 1; }},
+        {"one byte flipped in the header", [](std::string& w) { w[20] ^= 1; }, false, 2},
+        {"cut in the last frame", [](std::string& w) { w.resize(w.size() - 2000); }},
+        {"cut to its header", [](std::string& w) { w.resize(32); }, false, 2},
+        {"zero length", [](std::string& w) { w.clear(); }, false, 2},
+        {"removed", [](std::string&) {}, true, 2},
+        {"an older copy", [&](std::string& w) { w = older; }, false, 3},
+        {"another install's copy", [&](std::string& w) { w = foreign; }, false, 2},
+    };
+    const std::string other = TempDir();
+    SaveLevelsAndKill(other, 9, 9);
+    foreign = ReadFile(other + "/prefs.sqlite3-wal");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Preferences::ResetMemory();
+        eng::Log::ClearCaptured();
+        const std::string dir = TempDir();
+        const std::string file = dir + "/prefs.sqlite3";
+        // The file holds level 2; the log levels 3 (the older copy), then 4 and 5.
+        SaveLevelsAndKill(dir, 1, 2);
+        SaveLevelsAndKill(dir, 3, 3, true);
+        older = ReadFile(file + "-wal");
+        SaveLevelsAndKill(dir, 4, 5);
+        std::string wal = ReadFile(file + "-wal");
+        ASSERT_GT(wal.size(), 4096u);
+        c.Damage(wal);
+        if (c.Remove)
+            fs::remove(file + "-wal");
+        else
+            WriteFile(file + "-wal", wal);
+        const std::string store = ReadFile(file);
+
+        ASSERT_TRUE(Preferences::Open(dir)) << Preferences::OpenError();
+        const bool damaged = std::string(c.Name) != "undamaged";
+        EXPECT_EQ(Warnings("its write-ahead log was damaged, replaced or lost"), damaged ? 1 : 0);
+        const int level = Preferences::GetInt("CurLevel", 1);
+        if (c.Level) {
+            EXPECT_EQ(level, c.Level);
+        }
+        if (damaged) {
+            EXPECT_TRUE(level >= 2 && level <= 4) << level;
+        }
+        EXPECT_TRUE(Aside(dir).empty());
+        const std::vector<fs::path> kept = Stale(dir);
+        if (damaged) {
+            ASSERT_EQ(kept.size(), c.Remove ? 1u : 2u);
+            EXPECT_EQ(ReadFile(kept[0].string()), store) << "the store is kept as it was found";
+            if (!c.Remove) {
+                EXPECT_EQ(ReadFile(kept[1].string()), wal) << "and so is its log";
+            }
+        } else {
+            EXPECT_TRUE(kept.empty());
+        }
+        // The record follows the store from here on: one more save, a kill, and all is well.
+        Preferences::Close();
+        SaveLevelsAndKill(dir, 6, 6);
+        eng::Log::ClearCaptured();
+        Reopen(dir);
+        EXPECT_EQ(Preferences::GetInt("CurLevel"), 6);
+        EXPECT_EQ(Warnings("write-ahead log"), 0);
+    }
+}
+
+// Only the key's index of a store is damaged: its rows still read, so every one of them is carried
+// into the fresh store, the damaged file is kept aside, and the warning says what was saved.
+TEST_F(PreferencesTest, ADamagedStoreKeepsTheRowsThatStillRead) {
+    const std::string dir = TempDir();
+    const std::string file = dir + "/prefs.sqlite3";
+    ASSERT_TRUE(Preferences::Open(dir));
+    Preferences::SetInt("CurLevel", 4);
+    Preferences::SetString("Zelko_FirstLoginTime", "2027-01-02 10:00:00");
+    Preferences::SetFloat("Volume", 0.5f);
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::ResetMemory();
+    const std::vector<std::string> root = Query(file, "SELECT rootpage FROM sqlite_master WHERE type = 'index'");
+    ASSERT_EQ(root.size(), 1u);
+    // The index's page becomes an empty index leaf: the table's rows are untouched.
+    std::string bytes = ReadFile(file);
+    const size_t at = (std::stoul(root[0]) - 1) * 4096;
+    ASSERT_LT(at, bytes.size());
+    std::string page(4096, '\0');
+    page[0] = '\x0a';
+    page[5] = '\x10';
+    bytes.replace(at, 4096, page);
+    WriteFile(file, bytes);
+    ASSERT_NE(Query(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+
+    ASSERT_TRUE(Preferences::Open(dir)) << Preferences::OpenError();
+    EXPECT_EQ(Warnings("all of its 3 rows still read and were carried into a fresh store"), 1);
+    EXPECT_EQ(Preferences::GetInt("CurLevel"), 4);
+    EXPECT_EQ(Preferences::GetString("Zelko_FirstLoginTime"), "2027-01-02 10:00:00");
+    EXPECT_EQ(Preferences::GetFloat("Volume"), 0.5f);
+    ASSERT_EQ(Aside(dir).size(), 1u);
+    EXPECT_EQ(ReadFile(Aside(dir)[0].string()), bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(Query(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    eng::Log::ClearCaptured();
+    Reopen(dir);
+    EXPECT_EQ(Preferences::GetInt("CurLevel"), 4);
+    EXPECT_EQ(Warnings("Preferences"), 0);
 }
 
 }  // namespace
