@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -52,6 +53,7 @@ struct WindowRunner::Devices {
     render::GameWindow Window;
     render::Renderer Renderer;
     render::Toast Toast;
+    render::Toast SaveNotice{180.0f};  // while the store cannot save
     render::CameraShake Shake;
     render::FrameStats Stats;
     std::unique_ptr<WindowInput> Input;
@@ -240,6 +242,10 @@ void WindowRunner::Draw(bool pAutoplay) {
         render::AdOverlay::Draw(d.Renderer.Quads(), d.Renderer.Atlas(), glm::vec2(d.Size), view, now);
         if (pAutoplay && ad->Displayed && render::AdOverlay::CanClose(view)) d.Input->Player().CloseAd();
     }
+    // Shown at every frame while saves fail, so it stays; it fades once a save works again.
+    if (eng::Preferences::SavesFailing())
+        d.SaveNotice.Show("Progress is not being saved (" + eng::Preferences::SaveError() + ")", now);
+    d.SaveNotice.Draw(d.Renderer.Quads(), d.Renderer.Atlas(), glm::vec2(d.Size), now);
     d.Toast.Draw(d.Renderer.Quads(), d.Renderer.Atlas(), glm::vec2(d.Size), now);
     d.Renderer.FlushScreen(d.Size);
 }

@@ -21,7 +21,7 @@ void Toast::Draw(QuadBatch& pQuads, TextAtlas& pAtlas, const glm::vec2& pWindow,
                                            static_cast<int>(pWindow.x * 0.8f), TextAlign::Centre);
     if (!e.Valid) return;
     const glm::vec2 size(e.Size);
-    const glm::vec2 centre(pWindow.x * 0.5f, pWindow.y - 260.0f * unit);
+    const glm::vec2 centre(pWindow.x * 0.5f, pWindow.y - (260.0f + mRaise) * unit);
     const glm::vec2 pad(48.0f * unit, 28.0f * unit);
     pQuads.Rect(centre, size + pad * 2.0f, glm::vec4(0.08f, 0.08f, 0.12f, 0.85f * alpha), (size.y + pad.y * 2) * 0.5f);
     pQuads.Text(glm::round(centre - size * 0.5f), size, e.Uv0, e.Uv1, glm::vec4(1, 1, 1, alpha));
