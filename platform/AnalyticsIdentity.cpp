@@ -18,6 +18,13 @@ namespace {
 std::string sInstallId;
 std::int64_t sNextSeq = 0;  // the next number to hand out; 0: not read from the store yet
 std::int64_t sSaved = 0;    // numbers up to this one lie under a reserve the store has saved
+int sCallsToRetry = 0;      // while the store fails: calls left before the reserve is asked again
+std::int64_t sPending = 0;  // a reserve set while the store failed, not known to be saved yet
+std::uint64_t sPendingCommits = 0;  // the store's commits when it was set
+
+// A store that fails may fail slowly (a lock waits for its timeout): asked at every event it would
+// hold the frames; every save of the game's own also carries the reserve meanwhile.
+constexpr int RETRY_EVERY = 64;
 
 bool LooksLikeUuid(const std::string& pText) {
     if (pText.size() != 36) return false;
@@ -49,6 +56,8 @@ void StartNewIdentity(const std::string& pWhy) {
     eng::Preferences::SetString(AnalyticsIdentity::SEQ_RESERVED_KEY, "0");
     sNextSeq = 1;
     sSaved = 0;
+    sCallsToRetry = 0;
+    sPending = 0;
 }
 
 void ReadSequence() {
@@ -67,10 +76,16 @@ void ReadSequence() {
 // Saves the next block ahead while half of the current one is left; true when the number
 // sNextSeq may be handed out.
 bool ReserveAhead() {
-    if (sSaved - sNextSeq < AnalyticsIdentity::SEQ_BLOCK / 2) {
+    // Saved meanwhile with a save of the game's own.
+    if (sPending > sSaved && eng::Preferences::Commits() > sPendingCommits) sSaved = sPending;
+    if (sSaved - sNextSeq < AnalyticsIdentity::SEQ_BLOCK / 2 && --sCallsToRetry <= 0) {
         const std::int64_t next = std::max(sSaved, sNextSeq - 1) + AnalyticsIdentity::SEQ_BLOCK;
         eng::Preferences::SetString(AnalyticsIdentity::SEQ_RESERVED_KEY, std::to_string(next));
-        if (eng::Preferences::Save()) sSaved = next;
+        const bool saved = eng::Preferences::Save();
+        if (saved) sSaved = next;
+        sPending = saved ? 0 : next;
+        sPendingCommits = eng::Preferences::Commits();
+        sCallsToRetry = saved ? 0 : RETRY_EVERY;
     }
     return sNextSeq <= sSaved;
 }
@@ -120,6 +135,8 @@ void AnalyticsIdentity::Reset() {
     sInstallId.clear();
     sNextSeq = 0;
     sSaved = 0;
+    sCallsToRetry = 0;
+    sPending = 0;
 }
 
 }  // namespace platform

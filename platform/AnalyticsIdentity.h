@@ -26,7 +26,7 @@ public:
     // The next number of this install, from 1; 0 when none can be handed out now. A number is
     // handed out only under a reserve the store has saved, so no later launch repeats it: the
     // next block is saved while half of the current one is left, and a store that cannot save
-    // then is asked again at every later call. A saved reserve that cannot be believed starts a
+    // then is asked again every 64 calls (and by every save of the game's own). A saved reserve that cannot be believed starts a
     // new install identity, with a warning. Call it before InstallId(): it may change the identity.
     static std::int64_t NextSeq();
     // Forgets the install's values held in memory (another data folder, tests); the session stays.

@@ -59,6 +59,7 @@ struct PrefState {
     GenerationRecord Record;           // beside the store: its last commit
     SaveStamp Stamp;                   // the open store's, as its last commit left it
     bool SavesFailing = false;         // the last Save failed (said once until one works again)
+    std::uint64_t Commits = 0;         // Saves that reached the file in this run
     std::string SaveError;
     int BatchDepth = 0;
     bool BatchSaveAsked = false;
@@ -823,6 +824,7 @@ bool Preferences::Save() {
         return false;
     }
     s.Stamp = next;
+    ++s.Commits;
     s.Record.Write(next);
     ForgetPendingChanges(s);
     if (s.SavesFailing) Log::Info("Preferences: saving to " + Shown(s.Path) + " works again; every change is saved");
@@ -833,6 +835,7 @@ bool Preferences::Save() {
 }
 
 bool Preferences::SavesFailing() { return State().SavesFailing; }
+std::uint64_t Preferences::Commits() { return State().Commits; }
 const std::string& Preferences::SaveError() { return State().SaveError; }
 
 void Preferences::ResetMemory() {

@@ -57,6 +57,9 @@ public:
     // The last Save failed (what the player must be told), and why.
     static bool SavesFailing();
     static const std::string& SaveError();
+    // How many Saves have reached the file in this run: a change made before this count grew is
+    // on disk.
+    static std::uint64_t Commits();
 
     // Saves asked for between BeginBatch and the matching EndBatch (batches nest) become one
     // commit at the outermost EndBatch: code that saves several times in a row, each step on its

@@ -174,9 +174,11 @@ TEST_F(AnalyticsRecordTest, AFullDiskKeepsTheSequenceAndTheEventLogHonest) {
         for (const eng::LogLine& l : eng::Log::Captured())
             errors += l.Level == eng::LogLevel::Error && l.Text.find("events are not being written") != std::string::npos;
         if (errors != 1) code |= 4;
-        // Room again: the waiting lines go out with the next event.
+        // Room again: the game's next save takes the reserve along, and the waiting events go out
+        // with the next event.
         limit.rlim_cur = RLIM_INFINITY;
         setrlimit(RLIMIT_FSIZE, &limit);
+        if (!eng::Preferences::Save()) code |= 32;
         AnalyticsLog::Append("event", "stage_start", {{"stage_level", "1201"}});
         if (!eng::Log::CapturedContains(eng::LogLevel::Info, "is written again")) code |= 8;
         const std::int64_t after = AnalyticsLog::Records().back().Seq;
