@@ -100,84 +100,113 @@ bool RunSession::Step(float pDelta) {
 }
 
 void RunSession::Play(const Frame& pFrame) {
+    Start(pFrame);
+    while (Tick()) {
+    }
+    Finish();
+}
+
+void RunSession::Start(const Frame& pFrame) {
     mFrame = pFrame;
     StartRecording();
     eng::SceneManager::LoadSceneNow(0);
-    if (mScript) {
-        // Scripts start on the first level's main panel.
-        RunUntil(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS);
-        RunScript();
-    } else {
-        while (mFrame()) {
-        }
-    }
+    // Scripts start on the first level's main panel.
+    if (mScript) Await(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS);
+}
+
+void RunSession::Finish() {
     ReportUnfinished();
     mFrame = nullptr;
 }
 
-bool RunSession::RunUntil(const std::function<bool()>& pDone, double pSeconds) {
-    const double end = eng::Time::GameTime() + pSeconds - 1e-9;
-    // Game time stands still while the game is away or paused; those frames count their real
-    // time, so that a wait of a script that left or paused the game still ends.
-    double away = 0.0;
-    while (!pDone()) {
-        if (eng::Time::GameTime() + away >= end || !mFrame()) return pDone();
-        if (!eng::Application::IsInFront() || eng::Application::IsPaused()) away += eng::Time::UnscaledDeltaTime();
-    }
-    return true;
-}
-
-void RunSession::RunScript() {
-    for (const Script::Line& line : mScript->Lines) {
-        if (Stopping()) return;
-        const std::string where = "script line " + std::to_string(line.Number) + ": ";
-        auto warn = [&](const std::string& pWhat) { eng::Log::Warning(where + pWhat); };
-        switch (line.Kind) {
-            case Script::Op::Wait:
-                RunUntil([] { return false; }, line.Seconds);
-                break;
-            case Script::Op::Tap:
-                if (!RunUntil(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS) || !GameDriver::Tap())
-                    warn("no main panel to tap");
-                break;
-            case Script::Op::Swipe:
-                if (!RunUntil(GameDriver::BoardAccepts, READY_WAIT_SECONDS) || !GameDriver::Swipe(line.Direction))
-                    warn("the board takes no swipe");
-                break;
-            case Script::Op::Fight:
-                // Pressed at once, even while the board still settles: a player can do that too.
-                if (!RunUntil(GameDriver::IsFightShown, READY_WAIT_SECONDS) || !GameDriver::Fight())
-                    warn("no fight button is shown");
-                break;
-            case Script::Op::Click:
-                if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
-                    !GameDriver::Click(line.Path))
-                    warn("nothing to click at " + eng::PrintableText(line.Path));
-                break;
-            case Script::Op::Type:
-                if (!RunUntil([&] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS) ||
-                    !GameDriver::Type(line.Path, line.Text))
-                    warn("no input field at " + eng::PrintableText(line.Path));
-                break;
-            case Script::Op::UntilEnd:
-                // A level still in play when the wait runs out did not end in the time given:
-                // the rest of the script would only act on a level that is not where it expects.
-                if (!RunUntil([this] { return mWatcher.LevelEnded(); }, line.Seconds) && !Stopping()) {
-                    std::ostringstream limit;
-                    limit << "the " << line.Seconds << " s of script line " << line.Number;
-                    if (ReportUnfinished(limit.str())) {
-                        mStop = true;
-                        return;
-                    }
-                }
-                break;
-            case Script::Op::Focus: eng::Application::SetFocus(line.On); break;
-            case Script::Op::Dump:
-                std::cout << GameDriver::Dump().dump() << std::endl;
-                break;
-            case Script::Op::Quit:
-                mStop = true;
-                return;
+bool RunSession::Tick() {
+    if (!mScript) return mFrame();
+    while (true) {
+        if (!mWait) {
+            if (!BeginLine()) return false;
+            continue;
+        }
+        if (mWait->Done()) {
+            EndWait(true);
+        } else if (eng::Time::GameTime() + mWait->Away >= mWait->End) {
+            EndWait(false);
+        } else if (!mFrame()) {
+            EndWait(mWait->Done());
+        } else {
+            if (!eng::Application::IsInFront() || eng::Application::IsPaused())
+                mWait->Away += eng::Time::UnscaledDeltaTime();
+            return true;
         }
     }
+}
+
+void RunSession::Await(std::function<bool()> pDone, double pSeconds, std::function<void(bool)> pThen) {
+    mWait = Wait{std::move(pDone), eng::Time::GameTime() + pSeconds - 1e-9, 0.0, std::move(pThen)};
+}
+
+void RunSession::EndWait(bool pDone) {
+    const std::function<void(bool)> then = std::move(mWait->Then);
+    mWait.reset();
+    if (then) then(pDone);
+}
+
+bool RunSession::BeginLine() {
+    if (mScriptOver || mNextLine >= mScript->Lines.size() || Stopping()) return false;
+    const Script::Line& line = mScript->Lines[mNextLine++];
+    const std::string where = "script line " + std::to_string(line.Number) + ": ";
+    auto warn = [where](const std::string& pWhat) { eng::Log::Warning(where + pWhat); };
+    switch (line.Kind) {
+        case Script::Op::Wait:
+            Await([] { return false; }, line.Seconds);
+            break;
+        case Script::Op::Tap:
+            Await(GameDriver::IsMainPanelOpen, READY_WAIT_SECONDS, [warn](bool pReady) {
+                if (!pReady || !GameDriver::Tap()) warn("no main panel to tap");
+            });
+            break;
+        case Script::Op::Swipe:
+            Await(GameDriver::BoardAccepts, READY_WAIT_SECONDS, [warn, &line](bool pReady) {
+                if (!pReady || !GameDriver::Swipe(line.Direction)) warn("the board takes no swipe");
+            });
+            break;
+        case Script::Op::Fight:
+            // Pressed at once, even while the board still settles: a player can do that too.
+            Await(GameDriver::IsFightShown, READY_WAIT_SECONDS, [warn](bool pReady) {
+                if (!pReady || !GameDriver::Fight()) warn("no fight button is shown");
+            });
+            break;
+        case Script::Op::Click:
+            Await([&line] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS, [warn, &line](bool pReady) {
+                if (!pReady || !GameDriver::Click(line.Path)) warn("nothing to click at " + eng::PrintableText(line.Path));
+            });
+            break;
+        case Script::Op::Type:
+            Await([&line] { return GameDriver::IsShown(line.Path); }, TARGET_WAIT_SECONDS, [warn, &line](bool pReady) {
+                if (!pReady || !GameDriver::Type(line.Path, line.Text))
+                    warn("no input field at " + eng::PrintableText(line.Path));
+            });
+            break;
+        case Script::Op::UntilEnd:
+            // A level still in play when the wait runs out did not end in the time given: the
+            // rest of the script would only act on a level that is not where it expects.
+            Await([this] { return mWatcher.LevelEnded(); }, line.Seconds, [this, &line](bool pEnded) {
+                if (pEnded || Stopping()) return;
+                std::ostringstream limit;
+                limit << "the " << line.Seconds << " s of script line " << line.Number;
+                if (ReportUnfinished(limit.str())) {
+                    mStop = true;
+                    mScriptOver = true;
+                }
+            });
+            break;
+        case Script::Op::Focus: eng::Application::SetFocus(line.On); break;
+        case Script::Op::Dump:
+            std::cout << GameDriver::Dump().dump() << std::endl;
+            break;
+        case Script::Op::Quit:
+            mStop = true;
+            mScriptOver = true;
+            break;
+    }
+    return true;
 }

@@ -35,6 +35,13 @@ public:
     bool Prepare(std::string& pError);
     // Loads the first scene and plays until the run stops, one pFrame at a time.
     void Play(const Frame& pFrame);
+    // The same turned inside out, for a loop that is not ours (a browser's animation frames):
+    // Start, then Tick once per callback until it returns false, then Finish.
+    void Start(const Frame& pFrame);
+    // The script's lines due before the next frame, then that one frame; false once the run is
+    // over (no frame was made then).
+    bool Tick();
+    void Finish();
 
     // One frame of pDelta seconds, then the watcher and the bot's move; false once the run must
     // stop (and then no frame is made).
@@ -56,9 +63,21 @@ public:
     std::vector<Replay::Event>* PendingInput() { return &mPending; }
 
 private:
-    // Frames until pDone holds (true) or pSeconds of game time pass or the run stops (false).
-    bool RunUntil(const std::function<bool()>& pDone, double pSeconds);
-    void RunScript();
+    // What a script line waits for before it acts: pDone to hold (then Then(true)), or pSeconds
+    // of game time to pass or the frames to stop (then Then(pDone())).
+    struct Wait {
+        std::function<bool()> Done;
+        double End = 0.0;
+        // Game time stands still while the game is away or paused; those frames count their real
+        // time, so that a wait of a script that left or paused the game still ends.
+        double Away = 0.0;
+        std::function<void(bool)> Then;
+    };
+    void Await(std::function<bool()> pDone, double pSeconds, std::function<void(bool)> pThen = {});
+    void EndWait(bool pDone);
+    // Starts the script's next line: acts at once or sets what it waits for. False when the
+    // script is over.
+    bool BeginLine();
     // The game-time limit stopped the run while a level was in play: says so on standard error.
     void ReportUnfinished();
     // Says on standard error that the level in play did not end within pLimit, and marks the run
@@ -69,6 +88,9 @@ private:
     const RunSetup& mSetup;
     Frame mFrame;
     std::optional<Script> mScript;
+    std::optional<Wait> mWait;
+    size_t mNextLine = 0;
+    bool mScriptOver = false;
     std::unique_ptr<Bot> mBot;
     LevelWatcher mWatcher;
     bool mStop = false;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "FrameLoop.h"
 #include "ReplayFiles.h"
 #include "RunSession.h"
 #include "StopSignals.h"
@@ -71,12 +72,12 @@ WindowRunner::WindowRunner(const AppOptions& pOptions) : mOptions(pOptions) {}
 
 WindowRunner::~WindowRunner() = default;
 
-int WindowRunner::Run() {
+int WindowRunner::Start() {
     // Made meanwhile on another core: the window and the renderer take longer to start.
     game::SoundSet::Prepare();
-    RunSession session(mOptions.Setup);
+    mSession = std::make_unique<RunSession>(mOptions.Setup);
     std::string error;
-    if (!session.Prepare(error)) {
+    if (!mSession->Prepare(error)) {
         std::cerr << "gridlegion: " << error << "\n";
         return 2;
     }
@@ -85,19 +86,27 @@ int WindowRunner::Run() {
     StopSignals::Catch();
     if (!mOptions.Screenshot.empty() && mOptions.Frames <= 0)
         std::cerr << "gridlegion: --screenshot is written after --frames N frames; without --frames it is not taken\n";
-    mDevices->Input->Player().SetRecording(session.PendingInput());
-    session.Play([&] { return Frame(session); });
+    mDevices->Input->Player().SetRecording(mSession->PendingInput());
+    mSession->Start([this] { return Step(); });
+    return 0;
+}
+
+bool WindowRunner::Frame() { return mSession->Tick(); }
+
+int WindowRunner::Finish() {
+    mSession->Finish();
     Close();
-    KeepReplay(session);
+    KeepReplay(*mSession);
     // The figures are of a run that reached its frames.
     if (!mDevices->Window.DisplayLost()) Report();
     if (const int signal = StopSignals::Caught()) return StopSignals::ExitStatus(signal);
-    return mCode != 0 ? mCode : session.ExitCode();
+    return mCode != 0 ? mCode : mSession->ExitCode();
 }
 
-bool WindowRunner::Frame(RunSession& pSession) {
+bool WindowRunner::Step() {
+    RunSession& session = *mSession;
     if (!PollInput() || StopSignals::Caught()) {
-        pSession.Stop();
+        session.Stop();
         return false;
     }
     Devices& d = *mDevices;
@@ -107,13 +116,13 @@ bool WindowRunner::Frame(RunSession& pSession) {
         d.ScreenSize = d.Size;
         d.Input->Player().Screen(d.Size.x, d.Size.y);
     }
-    bool going = pSession.Step(delta);
+    bool going = session.Step(delta);
     // A minimised window shows nothing, and a swap that waits for vsync may wait until it is back.
     const bool shown = mOptions.Frames > 0 || !eng::Application::IsMinimized();
-    if (shown) Draw(pSession.Autoplay());
+    if (shown) Draw(session.Autoplay());
     if (mOptions.Frames > 0 && ++mFrames >= mOptions.Frames) {
         TakeScreenshot();
-        pSession.Stop();
+        session.Stop();
         going = false;
     }
     if (shown) d.Window.Swap();
@@ -262,7 +271,7 @@ void WindowRunner::TakeScreenshot() {
 }
 
 void WindowRunner::Pace() {
-    if (mOptions.Frames > 0) return;
+    if (mOptions.Frames > 0 || !FrameLoop::PacesFrames()) return;
     // Nothing moves while the game rests in the background: a few frames a second keep the window
     // drawn and hear the return without keeping a core busy.
     const int target = eng::Time::TargetFrameRate() > 0 ? eng::Time::TargetFrameRate() : 60;

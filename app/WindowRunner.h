@@ -25,7 +25,13 @@ public:
 
     explicit WindowRunner(const AppOptions& pOptions);
     ~WindowRunner();
-    int Run();
+    // Start, then Frame until it returns false, then Finish; FrameLoop calls them.
+    // Start: 0 when the window is open and the run begun, else the exit status.
+    int Start();
+    // Input, one session step, drawing and pacing; false once the run must stop.
+    bool Frame();
+    // The replay kept and the figures printed: the run's exit status.
+    int Finish();
 
 private:
     struct Devices;  // the window, the renderer and what draws over the scene
@@ -33,8 +39,7 @@ private:
     // Opens the window, the renderer and the audio device; false after the one-line reason.
     bool Open();
     void Close();
-    // Input, one session step, drawing and pacing; false once the run must stop.
-    bool Frame(RunSession& pSession);
+    bool Step();
     // Input since the last frame; false when the player closed the window.
     bool PollInput();
     float NextDelta();
@@ -48,6 +53,7 @@ private:
 
     const AppOptions& mOptions;
     std::unique_ptr<Devices> mDevices;
+    std::unique_ptr<RunSession> mSession;
     int mFrames = 0;
     int mCode = 0;
 };

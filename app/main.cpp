@@ -4,6 +4,7 @@
 
 #include "AppOptions.h"
 #include "BalanceReport.h"
+#include "FrameLoop.h"
 #include "HeadlessRunner.h"
 #include "ReplayPlayback.h"
 #include "Script.h"
@@ -56,13 +57,34 @@ int PlayReplay(AppOptions& pOptions) {
     return code;
 }
 
+#ifdef GL_HAVE_RENDER
+int PlayInWindow(const AppOptions& pOptions) {
+    if (const int failed = StartEngine(pOptions)) return failed;
+    auto* runner = new WindowRunner(pOptions);
+    if (const int failed = runner->Start()) {
+        delete runner;
+        StopEngine();
+        return failed;
+    }
+    return FrameLoop::Run([runner] { return runner->Frame(); },
+                          [runner] {
+                              const int code = runner->Finish();
+                              delete runner;
+                              StopEngine();
+                              return code;
+                          });
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     platform::WebPlatform::Install();
 #endif
-    AppOptions options;
+    // The window's frames may come after main has returned (a browser calls them): the options
+    // they read live on past it.
+    static AppOptions options;
     if (auto code = ParseAppOptions(argc, argv, options)) return *code;
     // Merging shard files plays nothing: no engine, no saved data.
     if (!options.BalanceMergeFiles.empty()) return BalanceReport::Merge(options, std::cout);
@@ -78,7 +100,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         options.Setup.Window = true;
-        return WithEngine(options, [&] { return WindowRunner(options).Run(); });
+        return PlayInWindow(options);
     }
 #endif
     options.Headless = true;

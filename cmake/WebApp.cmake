@@ -11,6 +11,10 @@ set(web_link_options
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
+  # Two workers ready before main: the sounds are made on one while the window opens (main waits
+  # for them soon after), the network thread takes the other. A worker made later would start only
+  # once main has handed control back to the page.
+  -sPTHREAD_POOL_SIZE=2
   "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8,lengthBytesUTF8"
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}
