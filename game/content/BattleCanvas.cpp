@@ -229,13 +229,21 @@ void BuildWin(GameObject& pCanvas) {
     panel.mConfetti = eng::Ref<UIConfetti>(burst);
 }
 
-// The buttons sit on the panel itself (script paths PanelPause/BtnResume and PanelPause/BtnHome),
-// over a window drawn behind them.
-void BuildPause(GameObject& pCanvas) {
-    GameObject& root = PanelRoot(pCanvas, "PanelPause");
+// A panel over the dimmed scene with a window in its middle; what it holds goes on the panel
+// itself, over the window.
+template <typename T>
+T& DialogPanel(GameObject& pCanvas, const std::string& pName, vec2 pWindowSize) {
+    GameObject& root = PanelRoot(pCanvas, pName);
     Img(root, Color::Rgb(0, 0, 0, 0.55f));
-    auto* panel = root.AddComponent<PanelPause>();
-    Img(Node(root, "Window", CENTER, vec2(0.0f), vec2(760.0f, 720.0f)), Color::Rgb(40, 50, 75));
+    auto* panel = root.AddComponent<T>();
+    Img(Node(root, "Window", CENTER, vec2(0.0f), pWindowSize), Color::Rgb(40, 50, 75));
+    return *panel;
+}
+
+// Script paths PanelPause/BtnResume and PanelPause/BtnHome.
+void BuildPause(GameObject& pCanvas) {
+    PanelPause* panel = &DialogPanel<PanelPause>(pCanvas, "PanelPause", vec2(760.0f, 720.0f));
+    GameObject& root = panel->GetGameObject();
     Label(root, "Title", "Paused", CENTER, vec2(0.0f, 250.0f), vec2(700.0f, 130.0f), 90);
     panel->mBtnResume = eng::Ref<eng::Button>(&Btn(root, "BtnResume", "Resume", CENTER, vec2(0.0f, 10.0f),
                                                    vec2(500.0f, 150.0f), Color::Rgb(70, 160, 80)));
@@ -246,10 +254,8 @@ void BuildPause(GameObject& pCanvas) {
 
 // Over the main panel: leave the game, or stay (script paths PanelQuit/BtnStay and PanelQuit/BtnQuit).
 void BuildQuit(GameObject& pCanvas) {
-    GameObject& root = PanelRoot(pCanvas, "PanelQuit");
-    Img(root, Color::Rgb(0, 0, 0, 0.55f));
-    auto* panel = root.AddComponent<PanelQuit>();
-    Img(Node(root, "Window", CENTER, vec2(0.0f), vec2(820.0f, 620.0f)), Color::Rgb(40, 50, 75));
+    PanelQuit* panel = &DialogPanel<PanelQuit>(pCanvas, "PanelQuit", vec2(820.0f, 620.0f));
+    GameObject& root = panel->GetGameObject();
     Label(root, "Title", "QuitQuestion", CENTER, vec2(0.0f, 170.0f), vec2(760.0f, 150.0f), 72);
     panel->mBtnStay = eng::Ref<eng::Button>(&Btn(root, "BtnStay", "Stay", CENTER, vec2(0.0f, -20.0f),
                                                  vec2(500.0f, 140.0f), Color::Rgb(70, 160, 80)));
