@@ -147,6 +147,30 @@ TEST_F(ReplayTest, APausePlaysBackByKeyOrByPointer) {
     }
 }
 
+// The keyboard's focus plays back as it moved: Enter on the main panel starts the level; the
+// focus moved up to Settings and pressed opens them; Escape there asks before leaving.
+TEST_F(ReplayTest, FocusMovesAndPressesPlayBackAsTheyWere) {
+    const std::string dir = TempDir();
+    struct Case {
+        const char* Input;
+        nlohmann::json Panels;
+    };
+    const Case cases[] = {
+        {"confirm\n", {"PanelGame"}},
+        {"focus-move up\nconfirm\n", {"PanelMain", "PanelSettings"}},
+        {"focus-next\nfocus-previous\nfocus-previous\nconfirm\n", {"PanelMain", "PanelSettings"}},
+        {"escape\n", {"PanelMain", "PanelQuit"}},
+    };
+    for (const Case& c : cases) {
+        const std::string file = Write(dir + "/r.txt", std::string(HEADER) + "frames 30 0.0166666675\n" + c.Input +
+                                                           "frames 30 0.0166666675\ndump\nframe 0.01\n");
+        const RunResult r = RunGame("--replay " + file, dir);
+        ASSERT_EQ(r.Code, 0) << r.Errors;
+        ASSERT_FALSE(r.Lines.empty()) << c.Input;
+        EXPECT_EQ(LastDump(r)["panels"], c.Panels) << c.Input;
+    }
+}
+
 std::string LineWith(const std::string& pText, const std::string& pPart) {
     std::istringstream in(pText);
     for (std::string line; std::getline(in, line);)
