@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <map>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/OutputFile.h"
 #include "platform/RemoteConfigSource.h"
 
 namespace platform {
@@ -16,11 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Far longer than any ETag a source sends.
+constexpr std::size_t MAX_ETAG_BYTES = 4096;
+
 // Written in full and synced before it takes the final name, so a reader or a crash sees the old
 // file or the new one, never half of one.
 bool WriteAtomically(const fs::path& pPath, const std::string& pText) {
     fs::path temporary = pPath;
     temporary += ".tmp";
+    // Not a FIFO or a device: its open would wait for a reader for ever.
+    std::string why;
+    if (!eng::OutputFile::Prepare(temporary.string(), why)) return false;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     size_t written = 0;
@@ -49,8 +57,10 @@ RemoteConfigFetcher::RemoteConfigFetcher(const NetworkOptions& pOptions, HttpCli
     std::error_code ec;
     // An ETag without its cached answer would have the source answer 304 for a file we lack.
     if (!fs::exists(dir / CACHE_FILE, ec)) return;
-    std::ifstream in(dir / ETAG_FILE);
-    std::getline(in, mETag);
+    // Read as a file from outside is: a FIFO there would hold up the start for ever.
+    std::string why;
+    const std::optional<std::string> etag = eng::InputFile::Read((dir / ETAG_FILE).string(), why, MAX_ETAG_BYTES);
+    if (etag) mETag = etag->substr(0, etag->find('\n'));
     // It goes back out in a header: a damaged file must not add lines to the request.
     if (!HttpClient::IsHeaderSafe(mETag)) mETag.clear();
 }

@@ -1,4 +1,6 @@
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -197,6 +199,42 @@ TEST_F(NetworkDeliveryTest, AnOfflineRunNeitherSendsNorFetchesAndItsEventsGoOnTh
     delivered.resize(written.size());
     EXPECT_EQ(delivered, written);
     EXPECT_TRUE(Outbox().empty());
+}
+
+// FIFOs where the configuration's ETag is read and its cache written: the start waited in open()
+// for the ETag, and the worker (and with it the shutdown) for the cache. Neither hangs now; the
+// fetched configuration is not kept, with a warning, and the cached one stays.
+TEST_F(NetworkDeliveryTest, FifosBesideTheCachedConfigurationHangNothing) {
+    LoopbackHttpServer server([](const Request& pRequest) {
+        Response r;
+        if (pRequest.Path.find("config") != std::string::npos) r.Body = R"({"IV1_PerM":"9"})";
+        return r;
+    });
+    UseCollector(server.Url("/v1/events"), server.Url("/v1/config"));
+    fs::create_directories(mDir + "/data");
+    std::ofstream(mDir + "/data/remote_config.json") << R"({"IV1_PerM":"4"})";
+    for (const char* name : {"/data/remote_config.etag", "/data/remote_config.json.tmp"})
+        ASSERT_EQ(::mkfifo((mDir + name).c_str(), 0644), 0) << name;
+    const pid_t pid = Launch({"--bot", "greedy", "--levels", "2", "--log", mDir + "/run.log"});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the game hangs";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream log(mDir + "/run.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("W [RemoteConfig] cannot write " + mDir + "/data/remote_config.json"), std::string::npos);
+    std::ifstream cached(mDir + "/data/remote_config.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(cached)), std::istreambuf_iterator<char>()),
+              R"({"IV1_PerM":"4"})");
 }
 
 TEST_F(NetworkDeliveryTest, AReplayNeitherSendsNorFetches) {
