@@ -215,10 +215,22 @@ TEST_F(NetworkDeliveryTest, FifosBesideTheCachedConfigurationHangNothing) {
     std::ofstream(mDir + "/data/remote_config.json") << R"({"IV1_PerM":"4"})";
     for (const char* name : {"/data/remote_config.etag", "/data/remote_config.json.tmp"})
         ASSERT_EQ(::mkfifo((mDir + name).c_str(), 0644), 0) << name;
-    const pid_t pid = Launch({"--bot", "greedy", "--levels", "2", "--log", mDir + "/run.log"});
+    const pid_t pid = Launch({"--bot", "greedy", "--levels", "100000", "--log", mDir + "/run.log"});
     ASSERT_GT(pid, 0);
+    auto logged = [&] {
+        std::ifstream log(mDir + "/run.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        return text.find("W [RemoteConfig] cannot write " + mDir + "/data/remote_config.json") != std::string::npos;
+    };
+    // The fetched answer is refused its cache file; then the run stops the normal way, whose
+    // shutdown waits for the worker. The bounds only keep a broken build from hanging the test run.
     int status = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!logged() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(logged());
+    ::kill(pid, SIGTERM);
+    giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > giveUp) {
             ::kill(pid, SIGKILL);
@@ -228,10 +240,7 @@ TEST_F(NetworkDeliveryTest, FifosBesideTheCachedConfigurationHangNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream log(mDir + "/run.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("W [RemoteConfig] cannot write " + mDir + "/data/remote_config.json"), std::string::npos);
+    EXPECT_EQ(WEXITSTATUS(status), 143);
     std::ifstream cached(mDir + "/data/remote_config.json");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(cached)), std::istreambuf_iterator<char>()),
               R"({"IV1_PerM":"4"})");
