@@ -1,0 +1,129 @@
+// The page played in the installed Chromium (software GL), served from 127.0.0.1 with the
+// cross-origin isolation headers: a phone at 390x844 with touch, and a desktop window.
+//   node --test tests/web/     (after scripts/build-web.sh)
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { browserContext, launchBrowser, startServer, watchConsole } from './support.mjs';
+import { colourFigures, mergeAxis, maxGrade, touchSwipe } from './support.mjs';
+
+const PHONE = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 };
+const DESKTOP = { viewport: { width: 1280, height: 720 } };
+const LEVEL_SECONDS = 240;  // a level of the greedy bot in real time, with room for a slow machine
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function open(options, query = '') {
+  const context = await browserContext(browser, options);
+  const page = await context.newPage();
+  const console = watchConsole(page);
+  await page.goto(server.url + query);
+  return { context, page, console };
+}
+
+function firstFrame(page, timeout = 60000) {
+  return page.waitForFunction(() => window.gridlegion && window.gridlegion.frames.first >= 0, null, { timeout });
+}
+
+// Waits until every copy to IndexedDB asked so far has finished.
+function savesSynced(page) {
+  return page.waitForFunction(() => gridlegion.saves.idle() && gridlegion.saves.synced > 0, null, { timeout: 20000 });
+}
+
+describe('the page on a phone', () => {
+  test('the greedy bot ends level 1 with a result line, and a reload goes on from level 2', async () => {
+    const { context, page, console } = await open(PHONE, '?bot=greedy&seed=3&levels=1');
+    const first = await console.waitFor(/^\{"level":\d+,"result":"(win|lose)"/, LEVEL_SECONDS * 1000);
+    const result = JSON.parse(first);
+    assert.equal(result.level, 1);
+    await savesSynced(page);
+    if (result.result === 'win') {
+      await page.reload();
+      const next = JSON.parse(await console.waitFor(/^\{"level":\d+,"result":/, LEVEL_SECONDS * 1000, first));
+      assert.equal(next.level, 2, 'the level won before the reload stays won');
+    }
+    assert.deepEqual(console.errors(), []);
+    await context.close();
+  });
+
+  test('a finger swipe merges blocks and a tap presses, through the same layer as the mouse', async () => {
+    const { context, page } = await open(PHONE, '?seed=3');
+    await firstFrame(page);
+    const panels = async () => (await page.evaluate(() => gridlegion.dump())).panels;
+    await page.waitForFunction(() => { const d = gridlegion.dump(); return d && d.panels.includes('PanelMain'); }, null, { timeout: 20000 });
+    await page.touchscreen.tap(195, 560);
+    await page.waitForFunction(() => gridlegion.dump().panels.includes('PanelGame'), null, { timeout: 10000 });
+    assert.ok(!(await panels()).includes('PanelMain'), 'one tap leaves the main panel');
+
+    const before = await page.evaluate(() => gridlegion.dump());
+    const axis = mergeAxis(before.board);
+    assert.ok(axis, 'seed 3 starts with two blocks that merge');
+    const [dx, dy] = axis === 'row' ? [-150, 0] : [0, -150];
+    await touchSwipe(page, 195 - dx / 2, 600 - dy / 2, 195 + dx / 2, 600 + dy / 2);
+    await page.waitForFunction((grade) => {
+      const d = gridlegion.dump();
+      return d.board.flat().some((b) => b && b.grade > grade);
+    }, maxGrade(before.board), { timeout: 10000 });
+    await context.close();
+  });
+
+  test('a second tab refuses to play on the same save, with the reason', async () => {
+    const { context, page } = await open(PHONE);
+    await firstFrame(page);
+    const second = await context.newPage();
+    await second.goto(server.url);
+    await second.waitForFunction(() => document.getElementById('cover').classList.contains('failed'), null, { timeout: 10000 });
+    assert.match(await second.textContent('#status'), /already open in another tab/);
+    assert.equal(await second.evaluate(() => window.gridlegion.frames.first), -1, 'the second tab never started the game');
+    await context.close();
+  });
+
+  test('after the first visit the page plays offline', async () => {
+    const { context, page } = await open(PHONE);
+    await firstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the reload came from the offline copy');
+    assert.ok(await page.evaluate(() => crossOriginIsolated), 'the offline copy keeps the isolation headers');
+    await context.close();
+  });
+});
+
+describe('what the page shows', () => {
+  for (const [name, options] of [['390x844', PHONE], ['1280x720', DESKTOP]]) {
+    test(`a screenshot at ${name} is neither blank nor one colour`, async () => {
+      const { context, page } = await open(options, '?seed=3');
+      await firstFrame(page);
+      await page.waitForTimeout(1500);  // the scene's first tweens settle
+      const size = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
+      assert.equal(size[0], Math.round(options.viewport.width * size[2]), 'the canvas is drawn at the pixel ratio');
+      assert.equal(size[1], Math.round(options.viewport.height * size[2]));
+      const png = await page.screenshot();
+      const figures = await colourFigures(page, png);
+      assert.ok(figures.distinct >= 32, `${figures.distinct} colours`);
+      assert.ok(figures.commonest < 0.9, `one colour covers ${(figures.commonest * 100).toFixed(0)}%`);
+      await context.close();
+    });
+  }
+
+  test('the frame-time line is printed after a fixed number of frames', async () => {
+    const { context, page, console } = await open(PHONE, '?seed=3&frames=300');
+    const line = await console.waitFor(/^frames: \d+ at \d+x\d+/, 120000);
+    const median = Number(/frame ms median ([\d.]+)/.exec(line)[1]);
+    assert.ok(median > 0, line);
+    process.stdout.write('# ' + line + '\n');
+    await context.close();
+  });
+});
