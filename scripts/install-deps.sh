@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need, when any is missing.
-# Usage: scripts/install-deps.sh [clang] [package] [e2e] [web]: also the compiler of the sanitizer
-# build, the tools that build and check the Debian package, what the end-to-end run needs besides,
-# or what the web build needs.
+# Usage: scripts/install-deps.sh [clang] [package] [e2e] [web] [web-tests]: also the compiler of
+# the sanitizer build, the tools that build and check the Debian package, what the end-to-end run
+# needs besides, what the web build needs, or what the web page's browser tests need.
 set -euo pipefail
 
 PACKAGES=(
@@ -27,7 +27,10 @@ for group in "$@"; do
     # (A node from elsewhere may carry its own npm.)
     web) PACKAGES+=(emscripten nodejs binaryen dpkg-dev debian-archive-keyring xz-utils tcl)
          command -v npm >/dev/null 2>&1 || PACKAGES+=(npm) ;;
-    *) echo "install-deps: unknown group $group (clang, package, e2e or web)" >&2; exit 2 ;;
+    # The browser that plays the web page in its tests (npm fetches their driver).
+    web-tests) PACKAGES+=(chromium nodejs)
+         command -v npm >/dev/null 2>&1 || PACKAGES+=(npm) ;;
+    *) echo "install-deps: unknown group $group (clang, package, e2e, web or web-tests)" >&2; exit 2 ;;
   esac
 done
 

@@ -12,8 +12,9 @@
   // shared link must not point the game at other folders or files.
   const VALUE_OPTIONS = ['seed', 'lang', 'bot', 'levels', 'now', 'ad-fill', 'max-sim-seconds', 'frames', 'build-id'];
   const FLAG_OPTIONS = ['debug', 'offline'];
-  // Fonts the game may ask for once a language needs them (the rest arrive with the game's data).
-  const ON_DEMAND_FONTS = { 'DroidSansFallbackFull.ttf': 'fonts/DroidSansFallbackFull.ttf' };
+  // Fonts fetched only for a language that needs them (the rest arrive with the game's data): where
+  // the game looks for each, and where the page finds it.
+  const ON_DEMAND_FONTS = { '/fonts/cjk.ttf': 'fonts/DroidSansFallbackFull.ttf' };
 
   const cover = document.getElementById('cover');
   const fill = document.getElementById('fill');
@@ -130,21 +131,23 @@
   }
 
   // --- fonts fetched when a language needs them -------------------------------------------
-  const fonts = {};
-  function fetchFont(name) {
-    const url = ON_DEMAND_FONTS[name];
-    if (!url) return Promise.reject(new Error('no such font: ' + name));
-    if (!fonts[name]) {
-      fonts[name] = fetch(url).then((response) => {
-        if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-        return response.arrayBuffer();
-      }).then((bytes) => {
-        FS.mkdirTree('/fonts');
-        FS.writeFile('/fonts/' + name, new Uint8Array(bytes));
-        return '/fonts/' + name;
-      });
-    }
-    return fonts[name];
+  // The download may start before the game's file system exists; the file is written once it does.
+  const downloads = {};
+  function downloadFont(path) {
+    const url = ON_DEMAND_FONTS[path];
+    if (!url) return Promise.reject(new Error('no such font: ' + path));
+    downloads[path] = downloads[path] || fetch(url).then((response) => {
+      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+      return response.arrayBuffer();
+    });
+    return downloads[path];
+  }
+  function fetchFont(path) {
+    return downloadFont(path).then((bytes) => {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+      return path;
+    });
   }
 
   // --- sound waits for the player's first touch (the browsers' autoplay rule) ---------------
@@ -154,31 +157,6 @@
   }
   for (const event of ['pointerup', 'touchend', 'keydown', 'mousedown']) {
     document.addEventListener(event, resumeAudio, { capture: true, passive: true });
-  }
-
-  // --- line breaks: Unicode's rules from the bundled breaker ------------------------------
-  // pCodePoints: the text as code points. Element i of the answer is 1 when a line may end after
-  // code point i; the last is always 1.
-  function lineBreakFlags(codePoints) {
-    const count = codePoints.length;
-    const flags = new Uint8Array(count);
-    if (count === 0) return flags;
-    let text = '';
-    const startOf = new Int32Array(count + 1);  // UTF-16 index where each code point starts
-    for (let i = 0; i < count; i++) {
-      startOf[i] = text.length;
-      text += String.fromCodePoint(codePoints[i]);
-    }
-    startOf[count] = text.length;
-    const breaker = new globalThis.GridLegionLineBreaker(text);
-    let index = 0;
-    for (let opportunity; (opportunity = breaker.nextBreak());) {
-      // A break at UTF-16 position p ends the line after the code point that ends there.
-      while (index < count && startOf[index + 1] < opportunity.position) index++;
-      if (index < count && startOf[index + 1] === opportunity.position) flags[index] = 1;
-    }
-    flags[count - 1] = 1;
-    return flags;
   }
 
   // --- opening links ------------------------------------------------------------------------
@@ -208,6 +186,8 @@
     arguments: args,
     canvas,
     locateFile: (path) => path,
+    // Unicode's line breaking rules (linebreak.js), asked by the game's text layout.
+    LineBreaker: globalThis.GridLegionLineBreaker,
     instantiateWasm,
     preRun: [mountSaves],
     preMainLoop,
@@ -228,7 +208,6 @@
       syncSaves: () => saves.sync(),
       saves,
       openLink,
-      lineBreakFlags,
       fetchFont,
       frames,
       lines,
@@ -246,12 +225,16 @@
 
   function loadGame() {
     showStatus('Loading…');
-    const ready = needsCjkFont(lang) ? fetchFont('DroidSansFallbackFull.ttf') : Promise.resolve();
-    // The font goes into the file system once it exists; until then the game waits for it.
-    Module.preRun.push(() => {
-      addRunDependency('cjk-font');
-      ready.catch((error) => console.warn('gridlegion: ' + error.message)).finally(() => removeRunDependency('cjk-font'));
-    });
+    // The font downloads beside the game and is in its file system before the game starts.
+    if (needsCjkFont(lang)) {
+      downloadFont('/fonts/cjk.ttf').catch(() => {});
+      Module.preRun.push(() => {
+        addRunDependency('cjk-font');
+        fetchFont('/fonts/cjk.ttf')
+          .catch((error) => console.warn('gridlegion: no CJK font (' + error.message + ')'))
+          .finally(() => removeRunDependency('cjk-font'));
+      });
+    }
     const script = document.createElement('script');
     script.src = 'gridlegion.js';
     script.onerror = () => fail('The game could not be loaded. Check the connection and reload the page.');
