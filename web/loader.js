@@ -88,7 +88,7 @@
   // page goes away. A save is safe once its copy has finished; `synced` counts finished copies.
   const saves = {
     mounted: false, running: false, again: false, synced: 0, lastMs: 0, failures: 0,
-    requested: 0,
+    requested: 0, times: [],  // the last copies' durations (ms), from request to IndexedDB's answer
     sync() {
       if (!this.mounted) return;
       this.requested++;
@@ -98,6 +98,7 @@
       FS.syncfs(false, (error) => {
         this.running = false;
         this.lastMs = performance.now() - started;
+        if (this.times.push(this.lastMs) > 100) this.times.shift();
         if (error) {
           this.failures++;
           console.warn('gridlegion: the saved game could not be written to the browser\'s storage (' + error + ')');
