@@ -58,9 +58,34 @@ try {
     const line = await console.waitFor(/^frames: \d+ at/, 180000);
     row('the game\'s frame-time line at 390x844 (bot playing)', '');
     console.lines.filter((l) => l === line).forEach((l) => row('  ' + l, ''));
+    const p95 = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.95)];
     const costs = await page.evaluate(() => gridlegion.frames.costs.slice(60));
-    row('main-loop callback, median / p95 (ms, page view)', median(costs).toFixed(2) + ' / ' +
-      [...costs].sort((a, b) => a - b)[Math.floor(costs.length * 0.95)].toFixed(2));
+    row('main-loop callback, median / p95 (ms, page view)', median(costs).toFixed(2) + ' / ' + p95(costs).toFixed(2));
+    await context.close();
+  }
+
+  for (const ratio of [1, 2]) {
+    // The GL work runs in the browser's GPU process after the callback returns: reading one pixel
+    // back at the end of each frame waits for it, so these times hold the software GL's drawing.
+    const context = await browserContext(browser, { ...PHONE, deviceScaleFactor: ratio });
+    const page = await context.newPage();
+    await page.goto(server.url + '?seed=3&bot=greedy');
+    await page.waitForFunction(() => window.gridlegion && gridlegion.frames.first >= 0, null, { timeout: 60000 });
+    const costs = await page.evaluate(async () => {
+      const frames = gridlegion.frames;
+      const shown = Module.postMainLoop;
+      const pixel = new Uint8Array(4);
+      Module.postMainLoop = () => {
+        const gl = Module.ctx;
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        shown();
+      };
+      const start = frames.costs.length;
+      await new Promise((resolve) => setTimeout(resolve, 10000));
+      return frames.costs.slice(start);
+    });
+    const p95 = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.95)];
+    row('frame with its drawing finished, median / p95 (ms, 390x844 at ' + ratio + 'x)', median(costs).toFixed(2) + ' / ' + p95(costs).toFixed(2) + '  (' + costs.length + ' frames)');
     await context.close();
   }
 

@@ -61,19 +61,26 @@ describe('the page on a phone', () => {
     await firstFrame(page);
     const panels = async () => (await page.evaluate(() => gridlegion.dump())).panels;
     await page.waitForFunction(() => { const d = gridlegion.dump(); return d && d.panels.includes('PanelMain'); }, null, { timeout: 20000 });
-    await page.touchscreen.tap(195, 560);
-    await page.waitForFunction(() => gridlegion.dump().panels.includes('PanelGame'), null, { timeout: 10000 });
-    assert.ok(!(await panels()).includes('PanelMain'), 'one tap leaves the main panel');
+    // The main panel takes taps once it has opened: the first may come before.
+    for (let tries = 0; tries < 5 && !(await panels()).includes('PanelGame'); tries++) {
+      await page.touchscreen.tap(195, 560);
+      await page.waitForFunction(() => gridlegion.dump().panels.includes('PanelGame'), null, { timeout: 2000 }).catch(() => {});
+    }
+    assert.deepEqual(await panels(), ['PanelGame'], 'a tap on the main panel starts the level');
 
+    // The board takes swipes once the level's opening has played; until then a swipe moves nothing.
     const before = await page.evaluate(() => gridlegion.dump());
-    const axis = mergeAxis(before.board);
-    assert.ok(axis, 'seed 3 starts with two blocks that merge');
-    const [dx, dy] = axis === 'row' ? [-150, 0] : [0, -150];
-    await touchSwipe(page, 195 - dx / 2, 600 - dy / 2, 195 + dx / 2, 600 + dy / 2);
-    await page.waitForFunction((grade) => {
-      const d = gridlegion.dump();
-      return d.board.flat().some((b) => b && b.grade > grade);
-    }, maxGrade(before.board), { timeout: 10000 });
+    const grade = maxGrade(before.board);
+    let merged = false;
+    for (let tries = 0; tries < 5 && !merged; tries++) {
+      const axis = mergeAxis((await page.evaluate(() => gridlegion.dump())).board);
+      assert.ok(axis, 'two equal blocks can meet');
+      const [dx, dy] = axis === 'horizontal' ? [-150, 0] : [0, -150];
+      await touchSwipe(page, 195 - dx / 2, 600 - dy / 2, 195 + dx / 2, 600 + dy / 2);
+      merged = await page.waitForFunction((g) => gridlegion.dump().board.flat().some((b) => b && b.grade > g), grade,
+        { timeout: 2000 }).then(() => true, () => false);
+    }
+    assert.ok(merged, 'a finger swipe merged two blocks');
     await context.close();
   });
 

@@ -86,16 +86,17 @@ export async function touchSwipe(page, x0, y0, x1, y1, steps = 10) {
 
 const same = (a, b) => a && b && a.type === b.type && a.grade === b.grade && a.weapon === b.weapon;
 
-// 'row' when two equal blocks meet along a row once the gaps close, 'column' along a column, else
-// null. The board is the dump's: rows of cells, null for an empty one.
+// 'horizontal' when a left or right swipe brings two equal blocks together, 'vertical' when an up
+// or down one does, else null. The board is the dump's: board[x][y], x from the left, null for an
+// empty cell.
 export function mergeAxis(board) {
   const meets = (line) => {
     const blocks = line.filter(Boolean);
     return blocks.some((b, i) => i > 0 && same(blocks[i - 1], b));
   };
-  if (board.some(meets)) return 'row';
-  const columns = board[0].map((_, c) => board.map((row) => row[c]));
-  return columns.some(meets) ? 'column' : null;
+  const rows = board[0].map((_, y) => board.map((column) => column[y]));
+  if (rows.some(meets)) return 'horizontal';
+  return board.some(meets) ? 'vertical' : null;
 }
 
 export function maxGrade(board) {
