@@ -1,8 +1,8 @@
 // Starts the game on this page: takes the save's lock, shows the loading bar while the files
 // arrive, hands the address's options to the game as its command line, keeps the data folder in
-// IndexedDB, and offers the game the page's services (saving to disk, opening links, line breaks,
-// fonts fetched on demand, the network). Everything the game needs from the browser is in
-// `Module.gridlegion`; the game's web platform layer calls it.
+// IndexedDB, and offers the game the page's services (copying saves to storage, opening links,
+// fonts fetched on demand) in `Module.gridlegion`, which the game's web platform layer calls, and
+// the line breaker in `Module.LineBreaker`.
 'use strict';
 
 (function () {
@@ -39,13 +39,14 @@
         if (value === '' || value === '1' || value === 'true') args.push('--' + key);
       } else if (VALUE_OPTIONS.includes(key)) {
         if (key === 'lang') lang = value;
-        args.push('--' + key, value);
+        // One word, so that a value can never be taken for an option of its own.
+        args.push('--' + key + '=' + value);
       } else {
         console.warn('gridlegion: the address option "' + key + '" is not one the page passes on');
       }
     }
     // The system language of a browser is the one it asks pages for.
-    if (lang === null && navigator.language) args.push('--lang', navigator.language);
+    if (lang === null && navigator.language) args.push('--lang=' + navigator.language);
     return { args, lang: lang !== null ? lang : (navigator.language || 'en') };
   }
 
@@ -125,7 +126,7 @@
   // Asks the browser to keep the site's storage under pressure; a refusal changes nothing.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
-  for (const [target, event] of [[window, 'pagehide'], [document, 'visibilitychange'], [window, 'freeze']]) {
+  for (const [target, event] of [[window, 'pagehide'], [document, 'visibilitychange'], [document, 'freeze']]) {
     target.addEventListener(event, () => {
       if (event !== 'visibilitychange' || document.visibilityState === 'hidden') saves.sync();
     });
@@ -183,6 +184,7 @@
   // --- the game ---------------------------------------------------------------------------
   const { args, lang } = argumentsFromQuery(location.search);
   const lines = [];
+  let lastError = '';
   window.Module = {
     arguments: args,
     canvas,
@@ -194,7 +196,7 @@
     preMainLoop,
     postMainLoop,
     print(text) { lines.push(text); console.log(text); },
-    printErr(text) { console.warn(text); },
+    printErr(text) { lastError = text; console.warn(text); },
     // The data package reports "Downloading data... (done/total)".
     setStatus(text) {
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
@@ -203,7 +205,8 @@
     onAbort(what) { fail('The game stopped (' + what + '). Reload the page to start again.'); },
     onExit(code) {
       saves.sync();
-      if (code !== 0) fail('The game ended with status ' + code + '. Reload the page to start again.');
+      // Status 2 is a bad option: the game's line says which (from the address, here).
+      if (code !== 0) fail((code === 2 && lastError ? lastError.replace(/^gridlegion: /, '') + '. ' : 'The game ended with status ' + code + '. ') + 'Reload the page to start again.');
     },
     gridlegion: {
       syncSaves: () => saves.sync(),
