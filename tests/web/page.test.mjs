@@ -95,10 +95,16 @@ describe('the page on a phone', () => {
     await context.close();
   });
 
-  test('after the first visit the page plays offline', async () => {
+  test('the page can be installed, and after the first visit it plays offline', async () => {
     const { context, page } = await open(PHONE);
     await firstFrame(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send('Page.getAppManifest')).errors, []);
+    // A test browser's profile is a private one, the only thing that keeps it from installing.
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+    await cdp.detach();
     await context.setOffline(true);
     await page.reload();
     await firstFrame(page);
