@@ -415,6 +415,14 @@ std::optional<SaveStamp> PeekStamp(const std::string& pPath) {
     return store.Db() ? ReadStamp(store.Db()) : std::nullopt;
 }
 
+// No other connection has the store open: only then does a connection in exclusive locking mode
+// get the file's exclusive lock. Its log may then be set aside without pulling it from under anyone.
+bool Alone(const std::string& pPath) {
+    const Untouched store(pPath);
+    return store.Db() && Exec(store.Db(), "PRAGMA locking_mode=EXCLUSIVE") && Exec(store.Db(), "BEGIN EXCLUSIVE") &&
+           Exec(store.Db(), "COMMIT");
+}
+
 // Whether pA is nearer the record than pB: the recorded store's, with more saves.
 bool Nearer(const std::optional<SaveStamp>& pA, const std::optional<SaveStamp>& pB, std::uint32_t pIdentity) {
     const bool a = pA && pA->Identity == pIdentity;
@@ -446,7 +454,7 @@ void CheckAgainstRecord(const std::string& pPath, const SaveStamp& pRecord) {
     }
     std::error_code ec;
     std::string from = "the store with its log";
-    if (fs::exists(pPath + "-wal", ec)) {
+    if (fs::exists(pPath + "-wal", ec) && Alone(pPath)) {
         fs::remove(pPath + "-wal", ec);
         fs::remove(pPath + "-shm", ec);
         const std::optional<SaveStamp> alone = PeekStamp(pPath);
