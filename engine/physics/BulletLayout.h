@@ -11,7 +11,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstddef>
-#include <cstdint>
 
 // The Bullet version the layout below was measured on; CMake asks for exactly this one.
 #define GL_BULLET_LAYOUT_VERSION 324
@@ -119,13 +118,22 @@ inline Range ManifoldFirstPoint(const btPersistentManifold& pManifold) {
     return {static_cast<std::size_t>(first - start), static_cast<std::size_t>(first - start) + sizeof(btManifoldPoint)};
 }
 
-// Asks for every cache line that holds part of pRange of the object at pObject, whatever the
-// object's alignment. Inlined by force: a call that only prefetches would be dropped as doing
-// nothing.
+// Bullet allocates its objects on 16 bytes (its aligned allocator, its pools of 16-byte
+// multiples): a range then starts at most this far into its first cache line.
+inline constexpr std::size_t WORST_START_IN_LINE = 64 - 16;
+
+// The cache lines that hold pRange, wherever on 16 bytes its object starts.
+constexpr int LinesOf(Range pRange) {
+    return static_cast<int>((WORST_START_IN_LINE + pRange.Begin % 16 + (pRange.End - pRange.Begin) + 63) / 64);
+}
+
+// Asks for every cache line that holds part of pRange of the object at pObject. A fixed count,
+// so the loop unrolls and never mispredicts on an object's alignment. Inlined by force: a call
+// that only prefetches would be dropped as doing nothing.
 [[gnu::always_inline]] inline void Fetch(const void* pObject, Range pRange) {
-    const auto at = reinterpret_cast<std::uintptr_t>(pObject);
-    for (std::uintptr_t line = (at + pRange.Begin) & ~std::uintptr_t{63}; line < at + pRange.End; line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    const char* at = static_cast<const char*>(pObject) + pRange.Begin;
+    const int lines = LinesOf(pRange);
+    for (int line = 0; line < lines; ++line) __builtin_prefetch(at + line * 64);
 }
 
 }  // namespace eng::bullet_layout

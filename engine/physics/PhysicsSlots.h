@@ -75,6 +75,8 @@ public:
     // pVelocity for a body in the world, given to its Bullet body before the next step; false
     // when the body has no Bullet body.
     static bool StageVelocity(const Rigidbody& pBody, const glm::vec3& pVelocity);
+    // The velocity staged for the body, or null when none waits.
+    static const glm::vec3* StagedVelocity(const Rigidbody& pBody);
     // Where the body's single part sits in its object's frame (identity for a compound).
     static void PartPlacement(const Rigidbody& pBody, glm::vec3& pOffset, glm::quat& pRotation);
 };

@@ -246,6 +246,12 @@ bool PhysicsSlots::StageVelocity(const Rigidbody& pBody, const glm::vec3& pVeloc
     return true;
 }
 
+const glm::vec3* PhysicsSlots::StagedVelocity(const Rigidbody& pBody) {
+    if (pBody.mSlot < 0) return nullptr;
+    const BodySlot& slot = PhysicsWorld::Instance().mImpl->Bullet.Builder().At(pBody);
+    return slot.VelocityStaged ? &slot.StagedVelocity : nullptr;
+}
+
 void PhysicsSlots::PartPlacement(const Rigidbody& pBody, glm::vec3& pOffset, glm::quat& pRotation) {
     pOffset = glm::vec3(0.0f);
     pRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);

@@ -30,6 +30,8 @@ void Rigidbody::SetMass(float pMass) {
 }
 
 glm::vec3 Rigidbody::GetVelocity() const {
+    // Read where it waits: handing it over here would cost the wait the staging saves.
+    if (const glm::vec3* staged = PhysicsSlots::StagedVelocity(*this)) return *staged;
     btRigidBody* body = PhysicsSlots::BodyOf(*this);
     return body ? ToGlm(body->getLinearVelocity()) : mPendingVelocity;
 }

@@ -93,6 +93,12 @@ TEST(BulletLayoutTest, EveryPrefetchedRangeCoversTheFieldsItIsFor) {
         {"WHOLE_BODY", layout::WHOLE_BODY, {"m_worldTransform", "angular factor"}},
     };
     for (const Case& c : cases) {
+        // The lines fetched hold the whole range wherever on 16 bytes the object starts.
+        for (std::size_t start = 0; start < 64; start += 16) {
+            const std::size_t first = (start + c.Bytes.Begin) % 64;
+            EXPECT_GE(static_cast<std::size_t>(layout::LinesOf(c.Bytes)) * 64, first + (c.Bytes.End - c.Bytes.Begin))
+                << c.Range << " for an object " << start << " bytes into a line";
+        }
         for (const std::string& name : c.Fields) {
             const Field f = Named(fields, name);
             EXPECT_LE(c.Bytes.Begin, f.Offset) << c.Range << " starts after " << name;
