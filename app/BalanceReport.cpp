@@ -152,7 +152,7 @@ int BalanceReport::RunWorkers(std::vector<BalanceRun>& pRuns, const std::string&
     std::string error;
     if (!ChildProcesses::RunAll(argvs, lines, error, [] { return StopSignals::Caught() != 0; })) {
         if (StopSignals::Caught()) return 0;
-        std::cerr << "gridlegion: balance: " << error << "\n";
+        std::cerr << "gridlegion: balance: " << eng::PrintableText(error, 1024) << "\n";
         return 1;
     }
     return ParseRuns(lines, "balance worker", pRuns) ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "RunSession.h"
 #include "StopSignals.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Presentation.h"
 
 namespace {
@@ -25,7 +26,7 @@ void KeepHangReplay(const RunSession& pSession, const AppOptions& pOptions) {
     }
     // Standard error keeps its one line about the level; where the replay went is in the log.
     if (path.empty())
-        std::cerr << "gridlegion: cannot keep the replay of this run: " << error << "\n";
+        std::cerr << "gridlegion: cannot keep the replay of this run: " << eng::PrintableText(error, 1024) << "\n";
     else
         eng::Log::Info("The replay of this run is " + path);
 }
@@ -42,7 +43,7 @@ int HeadlessRunner::Run() {
     RunSession session(mOptions.Setup);
     std::string error;
     if (!session.Prepare(error)) {
-        std::cerr << "gridlegion: " << error << "\n";
+        std::cerr << "gridlegion: " << eng::PrintableText(error, 1024) << "\n";
         return 2;
     }
     StopSignals::Catch();

@@ -78,7 +78,7 @@ int WindowRunner::Start() {
     mSession = std::make_unique<RunSession>(mOptions.Setup);
     std::string error;
     if (!mSession->Prepare(error)) {
-        std::cerr << "gridlegion: " << error << "\n";
+        std::cerr << "gridlegion: " << eng::PrintableText(error, 1024) << "\n";
         return 2;
     }
     if (!Open()) return 1;
@@ -138,11 +138,11 @@ bool WindowRunner::Open() {
     Devices& d = *mDevices;
     std::string error;
     if (!d.Window.Open("Grid Legion", mOptions.WindowWidth, mOptions.WindowHeight, error, !mOptions.WindowGiven)) {
-        std::cerr << "gridlegion: cannot open the window: " << error << "\n";
+        std::cerr << "gridlegion: cannot open the window: " << eng::PrintableText(error, 512) << "\n";
         return false;
     }
     if (!d.Renderer.Init(error)) {
-        std::cerr << "gridlegion: cannot start the renderer: " << error << "\n";
+        std::cerr << "gridlegion: cannot start the renderer: " << eng::PrintableText(error, 512) << "\n";
         return false;
     }
     eng::Log::Info("Window renderer: " + d.Window.RendererName());

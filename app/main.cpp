@@ -48,7 +48,7 @@ int PlayReplay(AppOptions& pOptions) {
     Replay replay;
     std::string error;
     if (!ReplayPlayback::Prepare(pOptions, replay, error)) {
-        std::cerr << "gridlegion: " << error << "\n";
+        std::cerr << "gridlegion: " << eng::PrintableText(error, 1024) << "\n";
         return 2;
     }
     const int code = WithEngine(pOptions, [&] { return HeadlessRunner(pOptions, &replay).Run(); });
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     if (!options.Headless && options.BalanceSeeds == 0) {
         const std::string why = WindowRunner::ProbeDisplay();
         if (!why.empty()) {
-            std::cerr << "gridlegion: no display to open a window on (" << why
+            std::cerr << "gridlegion: no display to open a window on (" << eng::PrintableText(why, 512)
                       << "); to play without one, try: gridlegion --headless --bot greedy\n";
             return 1;
         }

@@ -102,6 +102,11 @@ TEST_F(BalanceSweepTest, MergeRefusesFilesThatAreNotShardsOfOneSweep) {
         EXPECT_NE(r.Errors.find(why), std::string::npos) << r.Errors;
     }
     EXPECT_EQ(RunGame("--balance-merge " + dir + "/missing.jsonl", dir).Code, 2);
+    // A report path that cannot be written is named in printable form: it cannot drive the terminal.
+    const RunResult report = RunGame("--balance-merge " + good + " --balance-report \"$(printf '" + dir + "/no\\033[2J/r.html')\"", dir);
+    EXPECT_EQ(report.Code, 1);
+    EXPECT_NE(report.Errors.find(dir + "/no\\x1B[2J/r.html: cannot write the report"), std::string::npos) << report.Errors;
+    EXPECT_EQ(report.Errors.find('\x1b'), std::string::npos);
     EXPECT_EQ(RunGame("--balance 1 --balance-merge " + good, dir).Code, 2);
     EXPECT_EQ(RunGame("--shard 2/1 --balance 1", dir).Code, 2);
 }
