@@ -131,6 +131,17 @@ describe('what the page shows', () => {
     });
   }
 
+  test('turning the phone to landscape and back redraws the canvas at the new shape', async () => {
+    const { context, page } = await open(PHONE, '?seed=3');
+    await firstFrame(page);
+    for (const [width, height] of [[844, 390], [390, 844]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction(([w, h]) => canvas.width === w * devicePixelRatio && canvas.height === h * devicePixelRatio,
+        [width, height], { timeout: 5000 });
+    }
+    await context.close();
+  });
+
   test('the frame-time line is printed after a fixed number of frames', async () => {
     const { context, page, console } = await open(PHONE, '?seed=3&frames=300');
     const line = await console.waitFor(/^frames: \d+ at \d+x\d+/, 120000);
