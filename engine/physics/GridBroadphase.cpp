@@ -10,6 +10,7 @@ namespace {
 
 // A power of two; a few hundred bodies per list would only come from a crowd on one spot.
 constexpr unsigned BUCKETS = 4096;
+constexpr size_t BUCKET_ROOM = 16;
 // Wider than this many cells along x or z, an object is checked against movers instead of listed.
 constexpr int BIG_SPAN = 8;
 // Far enough for any ground; keeps the float-to-int conversion defined for wild boxes.
@@ -43,7 +44,11 @@ struct GridBroadphase::PairCleaner : public btOverlapCallback {
 };
 
 GridBroadphase::GridBroadphase(btScalar pCellSize, btScalar pPadding)
-    : mPairs(new btHashedOverlappingPairCache()), mCellSize(pCellSize), mPadding(pPadding), mBuckets(BUCKETS) {}
+    : mPairs(new btHashedOverlappingPairCache()), mCellSize(pCellSize), mPadding(pPadding), mBuckets(BUCKETS) {
+    // Room for a crowd's densest cells from the start: a battle moving onto ground it has not
+    // covered yet would otherwise allocate as it goes.
+    for (std::vector<Proxy*>& bucket : mBuckets) bucket.reserve(BUCKET_ROOM);
+}
 
 GridBroadphase::~GridBroadphase() { delete mPairs; }
 
