@@ -84,6 +84,24 @@ describe('the page on a phone', () => {
     await context.close();
   });
 
+  test('the privacy policy opens in a new tab that has no hold on the game', async () => {
+    const { context, page } = await open(PHONE, '?seed=3');
+    await context.route('https://gridlegion.example.com/**', (route) => route.fulfill({ body: 'privacy policy' }));
+    await firstFrame(page);
+    const opened = context.waitForEvent('page', { timeout: 15000 });
+    // Where the Settings button and then its Privacy Policy button are drawn at 390x844.
+    for (let tries = 0; tries < 5 && !(await page.evaluate(() => gridlegion.dump().panels.includes('PanelSettings'))); tries++) {
+      await page.touchscreen.tap(344, 36);
+      await page.waitForTimeout(500);
+    }
+    await page.touchscreen.tap(195, 483);
+    const tab = await opened;
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), 'https://gridlegion.example.com/privacy.html');
+    assert.equal(await tab.evaluate(() => window.opener), null);
+    await context.close();
+  });
+
   test('a second tab refuses to play on the same save, with the reason', async () => {
     const { context, page } = await open(PHONE);
     await firstFrame(page);
