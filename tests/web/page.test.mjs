@@ -42,7 +42,13 @@ function savesSynced(page) {
 
 describe('the page on a phone', () => {
   test('the greedy bot ends level 1 with a result line, and a reload goes on from level 2', async () => {
-    const { context, page, console } = await open(PHONE, '?bot=greedy&seed=3&levels=1');
+    const context = await browserContext(browser, PHONE);
+    // The settings as shipped name no collector: nothing may leave for another address.
+    const elsewhere = [];
+    context.on('request', (request) => { if (!request.url().startsWith(server.url)) elsewhere.push(request.url()); });
+    const page = await context.newPage();
+    const console = watchConsole(page);
+    await page.goto(server.url + '?bot=greedy&seed=3&levels=1');
     const first = await console.waitFor(/^\{"level":\d+,"result":"(win|lose)"/, LEVEL_SECONDS * 1000);
     const result = JSON.parse(first);
     assert.equal(result.level, 1);
@@ -53,6 +59,7 @@ describe('the page on a phone', () => {
       assert.equal(next.level, 2, 'the level won before the reload stays won');
     }
     assert.deepEqual(console.errors(), []);
+    assert.deepEqual(elsewhere, []);
     await context.close();
   });
 
