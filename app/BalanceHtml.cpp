@@ -128,21 +128,52 @@ void WinRateChart(std::ostringstream& pOut, const BalanceTable& pTable) {
             "<span class=\"key unfinished\">&#9650;</span> runs that did not end (count)</p>\n";
 }
 
-void SecondsChart(std::ostringstream& pOut, const BalanceTable& pTable) {
+// One bar a level for a mean, with a marker a level above it where the series has one.
+struct BarSeries {
+    const char* Id;
+    const char* Title;
+    const char* Unit;
+    const char* DataName;  // the bar's value, as data-<DataName>
+    double (*Value)(const BalanceTable::Row&);
+    const char* MarkName = nullptr;  // the marker's value, as data-<MarkName>
+    double (*Mark)(const BalanceTable::Row&) = nullptr;
+};
+
+void BarChart(std::ostringstream& pOut, const BalanceTable& pTable, const BarSeries& pSeries) {
     double most = 0.0;
-    for (const BalanceTable::Row& r : pTable.Rows()) most = std::max(most, r.MeanSeconds);
-    const Axes a = AxesFor(pTable, most);
-    OpenChart(pOut, "seconds", "Mean game seconds per level");
-    Frame(pOut, a, pTable, " s");
-    const double bar = 0.6 * (WIDTH - LEFT - RIGHT) / std::max<std::size_t>(1, pTable.Rows().size());
     for (const BalanceTable::Row& r : pTable.Rows())
-        if (Ended(r))
-            pOut << "<rect class=\"bar\" x=\"" << Num(a.X(r.Level) - bar / 2) << "\" y=\"" << Num(a.Y(r.MeanSeconds))
-                 << "\" width=\"" << Num(bar) << "\" height=\"" << Num(a.Y(0) - a.Y(r.MeanSeconds))
-                 << "\" data-level=\"" << r.Level << "\" data-mean-seconds=\"" << Num(r.MeanSeconds)
-                 << "\"><title>level " << r.Level << ": " << Num(r.MeanSeconds) << " s</title></rect>\n";
+        most = std::max({most, pSeries.Value(r), pSeries.Mark ? pSeries.Mark(r) : 0.0});
+    const Axes a = AxesFor(pTable, most);
+    OpenChart(pOut, pSeries.Id, pSeries.Title);
+    Frame(pOut, a, pTable, pSeries.Unit);
+    const double bar = 0.6 * (WIDTH - LEFT - RIGHT) / std::max<std::size_t>(1, pTable.Rows().size());
+    for (const BalanceTable::Row& r : pTable.Rows()) {
+        if (!Ended(r)) continue;
+        const double v = pSeries.Value(r);
+        pOut << "<rect class=\"bar\" x=\"" << Num(a.X(r.Level) - bar / 2) << "\" y=\"" << Num(a.Y(v))
+             << "\" width=\"" << Num(bar) << "\" height=\"" << Num(a.Y(0) - a.Y(v)) << "\" data-level=\"" << r.Level
+             << "\" data-" << pSeries.DataName << "=\"" << Num(v) << "\"><title>level " << r.Level << ": " << Num(v)
+             << pSeries.Unit << "</title></rect>\n";
+        if (!pSeries.Mark) continue;
+        const double m = pSeries.Mark(r);
+        pOut << "<line class=\"mark\" x1=\"" << Num(a.X(r.Level) - bar / 2) << "\" y1=\"" << Num(a.Y(m))
+             << "\" x2=\"" << Num(a.X(r.Level) + bar / 2) << "\" y2=\"" << Num(a.Y(m)) << "\" data-level=\"" << r.Level
+             << "\" data-" << pSeries.MarkName << "=\"" << Num(m) << "\"><title>level " << r.Level << ": " << Num(m)
+             << pSeries.Unit << "</title></line>\n";
+    }
     pOut << "</svg>\n";
+    if (pSeries.Mark)
+        pOut << "<p class=\"legend\"><span class=\"key bar\"></span> mean <span class=\"key mark\"></span> 95th "
+                "percentile</p>\n";
 }
+
+const BarSeries SECONDS = {"seconds", "Mean game seconds per level", " s", "mean-seconds",
+                           [](const BalanceTable::Row& r) { return r.MeanSeconds; }};
+const BarSeries FIGHT = {"fight-seconds", "Fight seconds per level, from the fight's start to the result", " s",
+                         "mean-fight-seconds", [](const BalanceTable::Row& r) { return r.MeanFightSeconds; },
+                         "p95-fight-seconds", [](const BalanceTable::Row& r) { return r.P95FightSeconds; }};
+const BarSeries SWIPES = {"swipes", "Mean swipes per level", "", "mean-swipes",
+                          [](const BalanceTable::Row& r) { return r.MeanSwipes; }};
 
 void PointsChart(std::ostringstream& pOut, const BalanceTable& pTable) {
     double most = 0.0;
@@ -172,13 +203,15 @@ void PointsChart(std::ostringstream& pOut, const BalanceTable& pTable) {
 
 void Table(std::ostringstream& pOut, const BalanceTable& pTable) {
     pOut << "<h2>Table</h2>\n<table id=\"table\">\n<tr><th>level</th><th>runs</th><th>wins</th><th>losses</th>"
-            "<th>unfinished</th><th>win rate</th><th>95% interval</th><th>mean seconds</th><th>mean swipes</th>"
+            "<th>unfinished</th><th>win rate</th><th>95% interval</th><th>mean seconds</th><th>mean fight seconds</th>"
+            "<th>95th percentile fight seconds</th><th>mean swipes</th>"
             "<th>our points</th><th>enemy points</th></tr>\n";
     for (const BalanceTable::Row& r : pTable.Rows())
         pOut << "<tr" << (r.Unfinished > 0 ? " class=\"unfinished\"" : "") << "><td>" << r.Level << "</td><td>"
              << r.Runs << "</td><td>" << r.Wins << "</td><td>" << r.Losses << "</td><td>" << r.Unfinished << "</td><td>"
              << Num(100 * r.WinRate) << "%</td><td>" << Num(100 * r.WinLow) << "% to " << Num(100 * r.WinHigh)
-             << "%</td><td>" << Num(r.MeanSeconds) << "</td><td>" << Num(r.MeanSwipes) << "</td><td>"
+             << "%</td><td>" << Num(r.MeanSeconds) << "</td><td>" << Num(r.MeanFightSeconds) << "</td><td>"
+             << Num(r.P95FightSeconds) << "</td><td>" << Num(r.MeanSwipes) << "</td><td>"
              << Num(r.MeanFriendPoints) << "</td><td>" << Num(r.MeanEnemyPoints) << "</td></tr>\n";
     pOut << "</table>\n";
 }
@@ -196,9 +229,11 @@ svg { display: block; background: #fafaf7; border: 1px solid #ddd; }
 .point { fill: #1f5fbf; }
 .point.enemy { fill: #c23b22; }
 .bar { fill: #5f9e4f; }
+.mark { stroke: #222; stroke-width: 2; }
 .unfinished { fill: #d4000f; font-size: 11px; font-weight: bold; }
 tr.unfinished td { background: #fde2e2; }
 .key { display: inline-block; width: 14px; height: 10px; margin: 0 4px 0 12px; }
+.key.bar { background: #5f9e4f; } .key.mark { height: 2px; background: #222; }
 .key.band { background: #9cc3ef; } .key.friend { background: #1f5fbf; } .key.enemy { background: #c23b22; }
 .key.unfinished { width: auto; height: auto; color: #d4000f; }
 table { border-collapse: collapse; margin-top: 8px; font-size: 13px; }
@@ -219,7 +254,9 @@ std::string BalanceHtml::Page(const BalanceTable& pTable) {
         << " seeds a level; " << pTable.TotalUnfinished() << " runs did not end.</p>\n";
     if (!pTable.Rows().empty()) {
         WinRateChart(out, pTable);
-        SecondsChart(out, pTable);
+        BarChart(out, pTable, SECONDS);
+        BarChart(out, pTable, FIGHT);
+        BarChart(out, pTable, SWIPES);
         PointsChart(out, pTable);
     }
     Table(out, pTable);

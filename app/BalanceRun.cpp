@@ -27,6 +27,7 @@ BalanceRun BalanceRun::Play(int pLevel, int pSeed) {
         run.Ended = true;
         run.Win = pResult.Win;
         run.Seconds = pResult.SimSeconds;
+        run.FightSeconds = pResult.FightSeconds;
         run.Swipes = pResult.Swipes;
         run.FriendPoints = pResult.FriendPoints;
         run.EnemyPoints = pResult.EnemyPoints;
@@ -49,6 +50,7 @@ nlohmann::ordered_json BalanceRun::ToJson() const {
     j["result"] = !Ended ? "unfinished" : Win ? "win" : "lose";
     // Full precision: a merged table must add up to exactly what a serial sweep prints.
     j["sim_seconds"] = Seconds;
+    j["fight_seconds"] = FightSeconds;
     j["swipes"] = Swipes;
     j["friend_points"] = FriendPoints;
     j["enemy_points"] = EnemyPoints;
@@ -83,12 +85,15 @@ std::optional<BalanceRun> BalanceRun::FromJson(const std::string& pLine, std::st
     }
     run.Ended = text != "unfinished";
     run.Win = text == "win";
-    const auto seconds = j.find("sim_seconds");
-    if (seconds == j.end() || !seconds->is_number() || !std::isfinite(seconds->get<double>()) ||
-        seconds->get<double>() < 0.0) {
-        pError = "field \"sim_seconds\": expected seconds, 0 or more";
-        return std::nullopt;
-    }
-    run.Seconds = seconds->get<double>();
+    auto seconds = [&](const char* pKey, double& pOut) {
+        const auto it = j.find(pKey);
+        if (it == j.end() || !it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0) {
+            pError = std::string("field \"") + pKey + "\": expected seconds, 0 or more";
+            return false;
+        }
+        pOut = it->get<double>();
+        return true;
+    };
+    if (!seconds("sim_seconds", run.Seconds) || !seconds("fight_seconds", run.FightSeconds)) return std::nullopt;
     return run;
 }

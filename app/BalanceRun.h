@@ -18,6 +18,8 @@ struct BalanceRun {
     bool Ended = false;
     bool Win = false;
     double Seconds = 0.0;
+    // The part of Seconds from the fight's start to the result.
+    double FightSeconds = 0.0;
     int Swipes = 0;
     // The armies' points when the fight began.
     int FriendPoints = 0;
@@ -27,7 +29,7 @@ struct BalanceRun {
     static BalanceRun Play(int pLevel, int pSeed);
 
     // One JSON line of a shard file. Keys: level, seed, result ("win", "lose" or "unfinished"),
-    // sim_seconds, swipes, friend_points, enemy_points.
+    // sim_seconds, fight_seconds, swipes, friend_points, enemy_points.
     nlohmann::ordered_json ToJson() const;
     // Nothing, with pError set, when the line is not a run.
     static std::optional<BalanceRun> FromJson(const std::string& pLine, std::string& pError);

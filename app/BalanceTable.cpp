@@ -25,11 +25,19 @@ void WilsonInterval(int pWins, int pTrials, double& pLow, double& pHigh) {
     pHigh = std::min(1.0, centre + half);
 }
 
+double NearestRank(std::vector<double> pValues, double pShare) {
+    if (pValues.empty()) return 0.0;
+    std::sort(pValues.begin(), pValues.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(pShare * static_cast<double>(pValues.size())));
+    return pValues[std::clamp<std::size_t>(rank, 1, pValues.size()) - 1];
+}
+
 }  // namespace
 
 BalanceTable::Row BalanceTable::Summarise(const std::vector<BalanceRun>& pRuns) {
     Row row;
-    double seconds = 0.0, swipes = 0.0, friendPoints = 0.0, enemyPoints = 0.0;
+    double seconds = 0.0, fightSeconds = 0.0, swipes = 0.0, friendPoints = 0.0, enemyPoints = 0.0;
+    std::vector<double> fights;
     for (const BalanceRun& run : pRuns) {
         row.Level = run.Level;
         ++row.Runs;
@@ -39,6 +47,8 @@ BalanceTable::Row BalanceTable::Summarise(const std::vector<BalanceRun>& pRuns) 
         }
         ++(run.Win ? row.Wins : row.Losses);
         seconds += run.Seconds;
+        fightSeconds += run.FightSeconds;
+        fights.push_back(run.FightSeconds);
         swipes += run.Swipes;
         friendPoints += run.FriendPoints;
         enemyPoints += run.EnemyPoints;
@@ -47,6 +57,8 @@ BalanceTable::Row BalanceTable::Summarise(const std::vector<BalanceRun>& pRuns) 
     if (ended > 0) {
         row.WinRate = static_cast<double>(row.Wins) / ended;
         row.MeanSeconds = seconds / ended;
+        row.MeanFightSeconds = fightSeconds / ended;
+        row.P95FightSeconds = NearestRank(fights, 0.95);
         row.MeanSwipes = swipes / ended;
         row.MeanFriendPoints = friendPoints / ended;
         row.MeanEnemyPoints = enemyPoints / ended;
@@ -73,16 +85,17 @@ int BalanceTable::TotalUnfinished() const {
 }
 
 void BalanceTable::PrintHeader(std::ostream& pOut) {
-    pOut << "level  runs  wins  losses  unfinished  win_rate  ci95_low  ci95_high  mean_seconds  mean_swipes"
-            "  friend_points  enemy_points\n";
+    pOut << "level  runs  wins  losses  unfinished  win_rate  ci95_low  ci95_high  mean_seconds  mean_fight"
+            "  p95_fight  mean_swipes  friend_points  enemy_points\n";
 }
 
 void BalanceTable::PrintRow(std::ostream& pOut, const Row& pRow) {
-    char line[200];
-    std::snprintf(line, sizeof line, "%5d  %4d  %4d  %6d  %10d  %7.1f%%  %7.1f%%  %8.1f%%  %12.1f  %11.1f  %13.1f  %12.1f\n",
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "%5d  %4d  %4d  %6d  %10d  %7.1f%%  %7.1f%%  %8.1f%%  %12.1f  %10.1f  %9.1f  %11.1f  %13.1f  %12.1f\n",
                   pRow.Level, pRow.Runs, pRow.Wins, pRow.Losses, pRow.Unfinished, 100.0 * pRow.WinRate,
-                  100.0 * pRow.WinLow, 100.0 * pRow.WinHigh, pRow.MeanSeconds, pRow.MeanSwipes,
-                  pRow.MeanFriendPoints, pRow.MeanEnemyPoints);
+                  100.0 * pRow.WinLow, 100.0 * pRow.WinHigh, pRow.MeanSeconds, pRow.MeanFightSeconds,
+                  pRow.P95FightSeconds, pRow.MeanSwipes, pRow.MeanFriendPoints, pRow.MeanEnemyPoints);
     pOut << line;
 }
 

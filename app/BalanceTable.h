@@ -22,6 +22,9 @@ public:
         double WinHigh = 1.0;
         // Means over the ended runs.
         double MeanSeconds = 0.0;
+        double MeanFightSeconds = 0.0;
+        // Nearest-rank 95th percentile: a value some run really took, never an interpolation.
+        double P95FightSeconds = 0.0;
         double MeanSwipes = 0.0;
         double MeanFriendPoints = 0.0;
         double MeanEnemyPoints = 0.0;

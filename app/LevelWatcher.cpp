@@ -40,6 +40,7 @@ void LevelWatcher::Observe() {
     if (!mFought) {
         if (game->FightStarted()) {
             mFought = true;
+            mFightStart = eng::Time::GameTime();
         } else {
             mFriendPoints = GameDriver::FriendPoints();
             mEnemyPoints = GameDriver::EnemyPoints();
@@ -52,6 +53,7 @@ void LevelWatcher::Observe() {
     r.Level = mLevel;
     r.Win = game->IsWin;
     r.SimSeconds = eng::Time::GameTime() - mStart;
+    r.FightSeconds = mFought ? eng::Time::GameTime() - mFightStart : 0.0;
     r.Swipes = mSwipes;
     r.FriendPoints = mFriendPoints;
     r.EnemyPoints = mEnemyPoints;

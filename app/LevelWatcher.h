@@ -11,6 +11,8 @@ public:
         int Level = 0;
         bool Win = false;
         double SimSeconds = 0.0;
+        // From the fight's start to the result: the battle alone, without the board phase.
+        double FightSeconds = 0.0;
         int Swipes = 0;
         // The armies' points when the fight began.
         int FriendPoints = 0;
@@ -39,6 +41,7 @@ private:
     double mStart = 0.0;
     int mSwipes = 0;
     bool mFought = false;
+    double mFightStart = 0.0;
     int mFriendPoints = 0;
     int mEnemyPoints = 0;
     bool mEnded = false;

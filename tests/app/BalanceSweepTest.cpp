@@ -51,14 +51,14 @@ TEST_F(BalanceSweepTest, WorkersAndShardsThroughGnuParallelGiveTheSerialTable) {
 }
 
 constexpr const char* SHARD_A =
-    R"({"level":1,"seed":1,"result":"win","sim_seconds":30.0,"swipes":4,"friend_points":20,"enemy_points":10}
-{"level":2,"seed":1,"result":"lose","sim_seconds":50.0,"swipes":8,"friend_points":30,"enemy_points":40}
-{"level":2,"seed":2,"result":"unfinished","sim_seconds":300.0,"swipes":9,"friend_points":35,"enemy_points":40}
+    R"({"level":1,"seed":1,"result":"win","sim_seconds":30.0,"fight_seconds":20.0,"swipes":4,"friend_points":20,"enemy_points":10}
+{"level":2,"seed":1,"result":"lose","sim_seconds":50.0,"fight_seconds":40.0,"swipes":8,"friend_points":30,"enemy_points":40}
+{"level":2,"seed":2,"result":"unfinished","sim_seconds":300.0,"fight_seconds":290.0,"swipes":9,"friend_points":35,"enemy_points":40}
 )";
 constexpr const char* SHARD_B =
-    R"({"level":1,"seed":2,"result":"win","sim_seconds":40.0,"swipes":6,"friend_points":24,"enemy_points":10}
-{"level":2,"seed":3,"result":"win","sim_seconds":70.0,"swipes":10,"friend_points":50,"enemy_points":40}
-{"level":1,"seed":1,"result":"win","sim_seconds":30.0,"swipes":4,"friend_points":20,"enemy_points":10}
+    R"({"level":1,"seed":2,"result":"win","sim_seconds":40.0,"fight_seconds":30.0,"swipes":6,"friend_points":24,"enemy_points":10}
+{"level":2,"seed":3,"result":"win","sim_seconds":70.0,"fight_seconds":60.0,"swipes":10,"friend_points":50,"enemy_points":40}
+{"level":1,"seed":1,"result":"win","sim_seconds":30.0,"fight_seconds":20.0,"swipes":4,"friend_points":20,"enemy_points":10}
 )";
 
 std::vector<std::string> Fields(const std::string& pLine) {
@@ -78,22 +78,24 @@ TEST_F(BalanceSweepTest, MergeCountsAnUnfinishedRunApartFromWinsAndLosses) {
     // [34.2%, 100%]; the unfinished run of level 2 is neither a win nor a loss, and stays out of
     // the means (1 of 2 ended runs won: 50%, [9.5%, 90.5%], mean of 50 and 70 seconds).
     EXPECT_EQ(Fields(r.Lines[1]), (std::vector<std::string>{"1", "2", "2", "0", "0", "100.0%", "34.2%", "100.0%",
-                                                            "35.0", "5.0", "22.0", "10.0"}));
+                                                            "35.0", "25.0", "30.0", "5.0", "22.0", "10.0"}));
     EXPECT_EQ(Fields(r.Lines[2]), (std::vector<std::string>{"2", "3", "1", "1", "1", "50.0%", "9.5%", "90.5%",
-                                                            "60.0", "9.0", "40.0", "40.0"}));
+                                                            "60.0", "50.0", "60.0", "9.0", "40.0", "40.0"}));
 }
 
 TEST_F(BalanceSweepTest, MergeRefusesFilesThatAreNotShardsOfOneSweep) {
     const std::string dir = TempDir();
     const std::string good = Write(dir + "/good.jsonl", SHARD_A);
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"level":1,"seed":1,"result":"lose","sim_seconds":30.0,"swipes":4,"friend_points":20,"enemy_points":10})",
+        {R"({"level":1,"seed":1,"result":"lose","sim_seconds":30.0,"fight_seconds":20.0,"swipes":4,"friend_points":20,"enemy_points":10})",
          "two different results"},
         {"{\"level\":1}\nlevel  runs  wins\n", "line 1"},
-        {R"({"level":3,"seed":1,"result":"draw","sim_seconds":1,"swipes":1,"friend_points":1,"enemy_points":1})",
+        {R"({"level":3,"seed":1,"result":"draw","sim_seconds":1,"fight_seconds":1,"swipes":1,"friend_points":1,"enemy_points":1})",
          "\"result\""},
-        {R"({"level":3,"seed":1,"result":"win","sim_seconds":-1,"swipes":1,"friend_points":1,"enemy_points":1})",
+        {R"({"level":3,"seed":1,"result":"win","sim_seconds":-1,"fight_seconds":-1,"swipes":1,"friend_points":1,"enemy_points":1})",
          "\"sim_seconds\""},
+        {R"({"level":3,"seed":1,"result":"win","sim_seconds":1,"swipes":1,"friend_points":1,"enemy_points":1})",
+         "\"fight_seconds\""},
     };
     for (auto [text, why] : cases) {
         const std::string bad = Write(dir + "/bad.jsonl", std::string(text) + "\n");
@@ -131,6 +133,9 @@ TEST_F(BalanceSweepTest, ReportPageRendersInHeadlessChromiumWithTheTableNumbers)
     EXPECT_TRUE(has(R"(<circle[^>]*data-level="1" data-win-rate="100.0" data-ci-low="34.2" data-ci-high="100.0")"));
     EXPECT_TRUE(has(R"(<circle[^>]*data-level="2" data-win-rate="50.0" data-ci-low="9.5" data-ci-high="90.5")"));
     EXPECT_TRUE(has(R"(<rect[^>]*data-level="2" data-mean-seconds="60.0")"));
+    EXPECT_TRUE(has(R"(<rect[^>]*data-level="1" data-mean-fight-seconds="25.0")"));
+    EXPECT_TRUE(has(R"(<line[^>]*data-level="2" data-p95-fight-seconds="60.0")"));
+    EXPECT_TRUE(has(R"(<rect[^>]*data-level="2" data-mean-swipes="9.0")"));
     EXPECT_TRUE(has(R"(<circle[^>]*data-level="1" data-friend-points="22.0")"));
     EXPECT_TRUE(has(R"(<circle[^>]*data-level="2" data-enemy-points="40.0")"));
     EXPECT_TRUE(has(R"(<g class="unfinished" data-level="2" data-unfinished="1")"));
