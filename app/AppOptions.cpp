@@ -184,6 +184,12 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
     app.add_option("--balance-report", pOut.BalanceReportFile,
                    "With --balance or --balance-merge: also write the table and its charts as one HTML page")
         ->check(NonEmpty());
+#ifdef GL_HAVE_TUNER
+    app.add_option("--tune", pOut.TuneFile, "Search the game configuration for the targets in this file")
+        ->check(CLI::ExistingFile);
+    app.add_option("--tune-out", pOut.TuneOut, "With --tune: where the tuned GameConfig.json and its report go")
+        ->check(NonEmpty());
+#endif
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 540x960)")
         ->check([](const std::string& v) {
@@ -213,6 +219,10 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         (pOut.BalanceSeeds > 0 && !pOut.BalanceMergeFiles.empty())) {
         std::cerr << "gridlegion: --shard needs --balance, --balance-report needs --balance or --balance-merge, "
                      "and --balance-merge stands alone (see --help)\n";
+        return 2;
+    }
+    if (pOut.TuneFile.empty() != pOut.TuneOut.empty() || (!pOut.TuneFile.empty() && (sweep || pOut.ShardCount > 0))) {
+        std::cerr << "gridlegion: --tune and --tune-out go together, without --balance or --balance-merge (see --help)\n";
         return 2;
     }
     if (!window.empty()) pOut.WindowGiven = WholePair(window, "xX", pOut.WindowWidth, pOut.WindowHeight);

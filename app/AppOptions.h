@@ -32,6 +32,8 @@ struct AppOptions {
     int ShardCount = 0;
     std::vector<std::string> BalanceMergeFiles;  // --balance-merge FILE...
     std::string BalanceReportFile;               // --balance-report FILE.html
+    std::string TuneFile;                        // --tune TARGETS.json
+    std::string TuneOut;                         // --tune-out DIR
     // Window options.
     int WindowWidth = 540;
     int WindowHeight = 960;

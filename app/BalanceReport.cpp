@@ -133,6 +133,19 @@ int BalanceReport::RunSerial(std::ostream& pOut, std::vector<BalanceRun>& pRuns)
     return 0;
 }
 
+std::vector<BalanceRun> BalanceReport::PlayHere(int pLevel, int pSeeds,
+                                                const std::function<std::unique_ptr<Bot>()>& pMakeBot) {
+    ScratchDataDirectory scratch;
+    std::vector<BalanceRun> runs;
+    for (int seed = 1; seed <= pSeeds; ++seed) runs.push_back(BalanceRun::Play(pLevel, seed, *pMakeBot()));
+    return runs;
+}
+
+bool BalanceReport::PlayRuns(const AppOptions& pOptions, std::vector<BalanceRun>& pRuns) {
+    ScratchDataDirectory scratch;
+    return BalanceReport(pOptions).RunWorkers(pRuns, scratch.Path()) == 0;
+}
+
 int BalanceReport::RunShard(std::ostream& pOut) {
     for (const auto& [level, seed] : ShardRuns(mOptions.BalanceSeeds, mOptions.ShardIndex, mOptions.ShardCount)) {
         const BalanceRun run = BalanceRun::Play(level, seed);

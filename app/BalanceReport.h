@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "AppOptions.h"
 #include "BalanceRun.h"
+#include "Bot.h"
 
 // The balance sweep: each of the levels 1 to LAST_LEVEL played with the greedy bot on the seeds
 // 1 to SEEDS, every run from a fresh start in memory (nothing of the player's saved data is read
@@ -22,6 +25,14 @@ public:
     // The runs of shard pIndex (1-based) of pCount, in the order they are played: every
     // pCount-th (level, seed) pair, so that each shard gets its share of the long late levels.
     static std::vector<std::pair<int, int>> ShardRuns(int pSeeds, int pIndex, int pCount);
+
+    // The sweep's runs, played in worker processes on the options' assets, seeds and jobs, for
+    // a caller that judges them itself (the tuner). False after a line on stderr.
+    static bool PlayRuns(const AppOptions& pOptions, std::vector<BalanceRun>& pRuns);
+    // Level pLevel on the seeds 1 to pSeeds, played here by a fresh bot of pMakeBot's each, with
+    // the game configuration this process has loaded.
+    static std::vector<BalanceRun> PlayHere(int pLevel, int pSeeds,
+                                            const std::function<std::unique_ptr<Bot>()>& pMakeBot);
 
 private:
     int Sweep(std::ostream& pOut, const std::string& pScratch);

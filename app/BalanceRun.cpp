@@ -13,13 +13,17 @@
 #include "engine/core/Time.h"
 
 BalanceRun BalanceRun::Play(int pLevel, int pSeed) {
+    GreedyBot bot;
+    return Play(pLevel, pSeed, bot);
+}
+
+BalanceRun BalanceRun::Play(int pLevel, int pSeed, Bot& pBot) {
     eng::Runtime::Reset();
     eng::Preferences::ResetMemory();
     eng::Preferences::SetInt("CurLevel", pLevel);
     eng::Random::Seed(static_cast<std::uint64_t>(pSeed));
 
     LevelWatcher watcher;
-    GreedyBot bot;
     BalanceRun run;
     run.Level = pLevel;
     run.Seed = pSeed;
@@ -37,7 +41,7 @@ BalanceRun BalanceRun::Play(int pLevel, int pSeed) {
            !StopSignals::Caught()) {
         eng::Runtime::Frame(HeadlessRunner::FRAME_SECONDS);
         watcher.Observe();
-        bot.Act(watcher);
+        pBot.Act(watcher);
     }
     if (!run.Ended) run.Seconds = eng::Time::GameTime();
     return run;

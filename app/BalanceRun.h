@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+class Bot;
+
 // One level played by the greedy bot from a fresh start on one seed: the unit of a balance sweep.
 // A run is a pure function of its level, its seed and the assets, so runs can be played in any
 // order, in any process, and still add up to the same table.
@@ -25,8 +27,9 @@ struct BalanceRun {
     int FriendPoints = 0;
     int EnemyPoints = 0;
 
-    // Plays the level in this process; the engine must be started.
+    // Plays the level in this process with the greedy bot, or with pBot; the engine must be started.
     static BalanceRun Play(int pLevel, int pSeed);
+    static BalanceRun Play(int pLevel, int pSeed, Bot& pBot);
 
     // One JSON line of a shard file. Keys: level, seed, result ("win", "lose" or "unfinished"),
     // sim_seconds, fight_seconds, swipes, friend_points, enemy_points.

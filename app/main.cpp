@@ -10,6 +10,9 @@
 #include "Script.h"
 #include "Startup.h"
 #include "engine/core/PrintableText.h"
+#ifdef GL_HAVE_TUNER
+#include "Tuner.h"
+#endif
 #ifdef GL_HAVE_RENDER
 #include "WindowRunner.h"
 #endif
@@ -88,6 +91,12 @@ int main(int argc, char** argv) {
     if (auto code = ParseAppOptions(argc, argv, options)) return *code;
     // Merging shard files plays nothing: no engine, no saved data.
     if (!options.BalanceMergeFiles.empty()) return BalanceReport::Merge(options, std::cout);
+#ifdef GL_HAVE_TUNER
+    if (!options.TuneFile.empty()) {
+        options.Headless = true;
+        return WithEngine(options, [&] { return Tuner(options).Run(std::cout); });
+    }
+#endif
     // A replay plays headless whatever else was asked.
     if (!options.ReplayFile.empty()) return PlayReplay(options);
     if (!ReadScript(options)) return 2;

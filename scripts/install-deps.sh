@@ -14,7 +14,7 @@ PACKAGES=(
   libfontconfig-dev libunibreak-dev
   fonts-dejavu-core fonts-droid-fallback
   xvfb xauth libgl1-mesa-dri
-  parallel sqlite3
+  parallel sqlite3 libnlopt-cxx-dev
 )
 for group in "$@"; do
   case "$group" in

@@ -1,0 +1,3 @@
+#include "RushBot.h"
+
+eng::SwipeDirection RushBot::ChooseSwipe() { return eng::SwipeDirection::None; }
