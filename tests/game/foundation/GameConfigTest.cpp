@@ -71,7 +71,6 @@ TEST_F(GameConfigTest, ShippedAssetCoversEverySoldierAndPlaysTheWeaponsDifferent
     GameConfig* config = GameConfig::Instance();
     ASSERT_NE(config, nullptr) << GameConfig::LoadError();
     ASSERT_EQ(config->Levels.size(), 20u);
-    auto worth = [](const game::UnitAttributes& a) { return a.TotalHp * (a.AtkPoint / a.AtkInterval); };
     for (int type : {10100, 10101, 10102, 10103}) {
         for (int grade = 1; grade <= 10; ++grade) {
             auto a = config->GetAttrs(type, grade);
@@ -79,11 +78,6 @@ TEST_F(GameConfigTest, ShippedAssetCoversEverySoldierAndPlaysTheWeaponsDifferent
             // Ground speed is MoveSpeed times the physics step.
             EXPECT_GT(a->MoveSpeed * 0.02f, 0.5f);
             EXPECT_LT(a->MoveSpeed * 0.02f, 3.0f);
-            if (grade > 1) {
-                const float ratio = worth(*a) / worth(*config->GetAttrs(type, grade - 1));
-                EXPECT_GT(ratio, 1.6f) << a->Key;
-                EXPECT_LT(ratio, 3.2f) << a->Key;
-            }
         }
         EXPECT_EQ(config->GetAttrs(type, 11)->Key, "");
     }
@@ -106,6 +100,32 @@ TEST_F(GameConfigTest, ShippedAssetCoversEverySoldierAndPlaysTheWeaponsDifferent
     };
     EXPECT_LT(points(*config->Levels[0]), 10.0f);
     EXPECT_GT(points(*config->Levels[19]), 8.0f * points(*config->Levels[0]));
+}
+
+// Every merge the board allows keeps or raises the army's hit points and damage per second: two
+// soldiers of a grade become one of the next (plain, or armed of the code that survives), and a
+// plain soldier takes up a weapon block, which fights with nothing. And a duel lasts about as long
+// at every grade, so the fights at the end of the game are as brisk as at the start.
+TEST_F(GameConfigTest, AMergeNeverWeakensTheArmy) {
+    GameConfig* config = GameConfig::Instance();
+    ASSERT_NE(config, nullptr) << GameConfig::LoadError();
+    auto dps = [](const game::UnitAttributes& a) { return a.AtkPoint / a.AtkInterval; };
+    auto duel = [&](const game::UnitAttributes& a) { return a.TotalHp / dps(a); };
+    const auto plainFirst = config->GetAttrs(10100, 1);
+    for (int type : {10100, 10101, 10102, 10103}) {
+        for (int grade = 1; grade < 10; ++grade) {
+            const auto a = config->GetAttrs(type, grade), up = config->GetAttrs(type, grade + 1);
+            const auto plain = config->GetAttrs(10100, grade);
+            // Plain + plain, plain + armed and armed + armed of one code all give the armed code's next grade.
+            for (const auto& partner : {a, plain}) {
+                EXPECT_GE(up->TotalHp, a->TotalHp + partner->TotalHp) << up->Key << " from " << partner->Key;
+                EXPECT_GE(dps(*up), dps(*a) + dps(*partner)) << up->Key << " from " << partner->Key;
+            }
+            EXPECT_GE(dps(*a), dps(*plain)) << "taking up a weapon lowers the damage of " << a->Key;
+            EXPECT_NEAR(duel(*up) / duel(*config->GetAttrs(type, 1)), 1.0, 0.25) << up->Key;
+        }
+    }
+    EXPECT_NEAR(duel(*config->GetAttrs(10100, 10)) / duel(*plainFirst), 1.0, 0.25);
 }
 
 TEST_F(GameConfigTest, LoadingNamesTheRecordAndFieldOfEveryFault) {
