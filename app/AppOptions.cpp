@@ -189,6 +189,9 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
         ->check(CLI::ExistingFile);
     app.add_option("--tune-out", pOut.TuneOut, "With --tune: where the tuned GameConfig.json and its report go")
         ->check(NonEmpty());
+    app.add_option("--tune-shards", pOut.TuneShards,
+                   "With --tune: a shell command that prints a candidate's sweep as shard lines (see the README)")
+        ->check(NonEmpty());
 #endif
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 540x960)")
@@ -221,8 +224,10 @@ std::optional<int> ParseAppOptions(int pArgc, char** pArgv, AppOptions& pOut) {
                      "and --balance-merge stands alone (see --help)\n";
         return 2;
     }
-    if (pOut.TuneFile.empty() != pOut.TuneOut.empty() || (!pOut.TuneFile.empty() && (sweep || pOut.ShardCount > 0))) {
-        std::cerr << "gridlegion: --tune and --tune-out go together, without --balance or --balance-merge (see --help)\n";
+    const bool tune = !pOut.TuneFile.empty();
+    if (tune != !pOut.TuneOut.empty() || (!pOut.TuneShards.empty() && !tune) || (tune && (sweep || pOut.ShardCount > 0))) {
+        std::cerr << "gridlegion: --tune and --tune-out go together, --tune-shards needs them, and none goes with "
+                     "--balance or --balance-merge (see --help)\n";
         return 2;
     }
     if (!window.empty()) pOut.WindowGiven = WholePair(window, "xX", pOut.WindowWidth, pOut.WindowHeight);

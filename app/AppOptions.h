@@ -34,6 +34,7 @@ struct AppOptions {
     std::string BalanceReportFile;               // --balance-report FILE.html
     std::string TuneFile;                        // --tune TARGETS.json
     std::string TuneOut;                         // --tune-out DIR
+    std::string TuneShards;                      // --tune-shards COMMAND: a candidate's sweep elsewhere
     // Window options.
     int WindowWidth = 540;
     int WindowHeight = 960;

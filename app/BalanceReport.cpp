@@ -133,6 +133,27 @@ int BalanceReport::RunSerial(std::ostream& pOut, std::vector<BalanceRun>& pRuns)
     return 0;
 }
 
+bool BalanceReport::CollectRuns(const std::vector<std::string>& pArgv, int pSeeds, std::vector<BalanceRun>& pRuns) {
+    std::vector<std::string> lines;
+    std::string error;
+    if (!ChildProcesses::RunAll({pArgv}, lines, error)) {
+        std::cerr << "gridlegion: balance: " << eng::PrintableText(error, 512) << "\n";
+        return false;
+    }
+    if (!ParseRuns(lines, "shard command", pRuns)) return false;
+    std::map<std::pair<int, int>, int> seen;
+    for (const BalanceRun& run : pRuns) ++seen[{run.Level, run.Seed}];
+    const bool whole = static_cast<int>(seen.size()) == LAST_LEVEL * pSeeds &&
+                       seen.size() == pRuns.size() && seen.begin()->first == std::make_pair(1, 1) &&
+                       seen.rbegin()->first == std::make_pair(LAST_LEVEL, pSeeds);
+    if (!whole) {
+        std::cerr << "gridlegion: balance: the shard command gave " << pRuns.size() << " runs, not levels 1 to "
+                  << LAST_LEVEL << " on seeds 1 to " << pSeeds << " once each\n";
+        return false;
+    }
+    return true;
+}
+
 std::vector<BalanceRun> BalanceReport::PlayHere(int pLevel, int pSeeds,
                                                 const std::function<std::unique_ptr<Bot>()>& pMakeBot) {
     ScratchDataDirectory scratch;

@@ -29,6 +29,9 @@ public:
     // The sweep's runs, played in worker processes on the options' assets, seeds and jobs, for
     // a caller that judges them itself (the tuner). False after a line on stderr.
     static bool PlayRuns(const AppOptions& pOptions, std::vector<BalanceRun>& pRuns);
+    // The runs a command prints as shard lines (the sweep's shards spread over machines), which
+    // must be every level on every seed of pSeeds. False after a line on stderr.
+    static bool CollectRuns(const std::vector<std::string>& pArgv, int pSeeds, std::vector<BalanceRun>& pRuns);
     // Level pLevel on the seeds 1 to pSeeds, played here by a fresh bot of pMakeBot's each, with
     // the game configuration this process has loaded.
     static std::vector<BalanceRun> PlayHere(int pLevel, int pSeeds,

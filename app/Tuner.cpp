@@ -4,12 +4,14 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <stdlib.h>
 
 #include <nlopt.hpp>
 
 #include "BalanceHtml.h"
 #include "BalanceReport.h"
 #include "BalanceTable.h"
+#include "ChildProcesses.h"
 #include "ConfigShape.h"
 #include "RushBot.h"
 #include "TuneTargets.h"
@@ -68,10 +70,11 @@ public:
             return v;
         }
         AppOptions sweep = mOptions;
-        sweep.AssetsDir = (mFolder / "candidate").string();
+        sweep.AssetsDir = fs::absolute(mFolder / "candidate").string();
         sweep.BalanceSeeds = mTargets.Seeds;
         sweep.Jobs = mTargets.Jobs;
-        if (!BalanceReport::PlayRuns(sweep, v.Runs)) return v;
+        if (mOptions.TuneShards.empty() ? !BalanceReport::PlayRuns(sweep, v.Runs) : !PlayThroughShards(sweep, v.Runs))
+            return v;
         if (mTargets.RushLevel > 0) {
             std::string error;
             game::GameConfig::SetInstance(game::GameConfig::FromJson(config, error));
@@ -83,6 +86,15 @@ public:
         v.Played = true;
         v.Score = mTargets.Score(BalanceTable(v.Runs), v.RushWins);
         return v;
+    }
+
+    // The designer's command plays the sweep, typically GNU parallel over a farm's machines; it
+    // finds the candidate and the seed count in the environment.
+    bool PlayThroughShards(const AppOptions& pSweep, std::vector<BalanceRun>& pRuns) const {
+        ::setenv("GL_TUNE_ASSETS", pSweep.AssetsDir.c_str(), 1);
+        ::setenv("GL_TUNE_SEEDS", std::to_string(pSweep.BalanceSeeds).c_str(), 1);
+        ::setenv("GL_TUNE_BINARY", ChildProcesses::SelfPath().c_str(), 1);
+        return BalanceReport::CollectRuns({"/bin/sh", "-c", mOptions.TuneShards}, pSweep.BalanceSeeds, pRuns);
     }
 
     // The optimiser's objective: a candidate's score, remembering the best.

@@ -24,7 +24,8 @@ std::string Read(const std::string& pPath) {
 }
 
 // A tiny target: a few candidates on one seed. What must hold is that the search runs, writes an
-// asset the game plays, stops at its budget, and repeats itself to the byte.
+// asset the game plays, stops at its budget, and repeats itself to the byte, whether its sweeps
+// run in its own workers or through shards that GNU parallel spreads (as over a farm).
 constexpr const char* TINY = R"({"seeds": 1, "evaluations": 3, "jobs": 2,
   "levels": [{"from": 1, "to": 2, "win_rate": [1.0, 1.0]}, {"from": 20, "to": 20, "win_rate": [0.0, 0.2]}],
   "fight": {"max_mean": 45, "max_p95": 90}, "swipes": {"max_mean": 35},
@@ -36,7 +37,14 @@ TEST_F(TunerTest, ATinySearchWritesAPlayableAssetAndRepeatsItself) {
     std::string configs[2];
     for (int i = 0; i < 2; ++i) {
         const std::string out = dir + "/out" + std::to_string(i);
-        const RunResult r = RunGame("--tune " + targets + " --tune-out " + out, dir);
+        const std::string shards = "parallel --will-cite -j 2 \"$GL_TUNE_BINARY\" --headless --data-dir " + dir +
+                                   "/shard-{} --assets \"$GL_TUNE_ASSETS\" --balance \"$GL_TUNE_SEEDS\" --shard {}/2 ::: 1 2";
+        const RunResult r =
+            i == 0 ? RunGame("--tune " + targets + " --tune-out " + out, dir)
+                   : RunCommand(std::string(GL_APP_BINARY) + " --headless --data-dir " + dir + "/data --assets " +
+                                    GL_SOURCE_ASSETS + " --tune " + targets + " --tune-out " + out + " --tune-shards '" +
+                                    shards + "'",
+                                dir);
         ASSERT_EQ(r.Code, 0) << r.Errors;
         int evaluations = 0;
         for (const std::string& line : r.Lines) evaluations += line.rfind("{\"evaluation\":", 0) == 0;
