@@ -8,9 +8,6 @@ namespace {
 
 constexpr int MAX_GRADE = 10;
 constexpr int SHAPED_LEVELS = 20;
-// New blocks cluster tighter around their grade than enemies do: a board of wildly mixed
-// grades merges badly, which would make the board's luck, not the player, decide a level.
-constexpr double FRIEND_SPREAD = 0.5;
 
 enum Index {
     GRADE_GROWTH,
@@ -23,11 +20,15 @@ enum Index {
     ENEMY_SPREAD,
     FRIEND_GRADE_FIRST,
     FRIEND_GRADE_LAST,
+    FRIEND_SPREAD,
     ENEMY_BASE_HP_FIRST,
     ENEMY_BASE_HP_LAST,
     FRIEND_BASE_HP_FIRST,
     FRIEND_BASE_HP_LAST,
 };
+
+// The first level's new blocks keep to one or two grades: the lesson there is the merge itself.
+constexpr double FIRST_FRIEND_SPREAD = 0.3;
 
 double Lerp(double pFirst, double pLast, double pT) { return pFirst + (pLast - pFirst) * pT; }
 
@@ -89,16 +90,17 @@ std::string OneLine(const nlohmann::ordered_json& pValue) {
 
 const std::vector<ConfigShape::Param>& ConfigShape::Params() {
     static const std::vector<Param> PARAMS = {
-        {"grade_growth", 2.0, 2.4, 2.0},
+        {"grade_growth", 2.0, 2.6, 2.0},
         {"attack_scale", 0.5, 3.0, 1.0},
-        {"enemy_count_first", 2.0, 10.0, 5.0},
-        {"enemy_count_last", 8.0, 20.0, 14.0},
+        {"enemy_count_first", 2.0, 12.0, 5.0},
+        {"enemy_count_last", 2.0, 20.0, 14.0},
         {"enemy_grade_first", 1.0, 2.5, 1.3},
-        {"enemy_grade_last", 2.0, 7.0, 4.5},
+        {"enemy_grade_last", 2.0, 9.0, 4.5},
         {"enemy_grade_curve", 0.5, 2.0, 1.0},
         {"enemy_spread", 0.3, 2.0, 0.7},
         {"friend_grade_first", 1.0, 2.0, 1.0},
-        {"friend_grade_last", 1.0, 6.0, 3.0},
+        {"friend_grade_last", 1.0, 7.0, 3.0},
+        {"friend_spread", 0.3, 2.0, 0.5},
         {"enemy_base_hp_first", 200.0, 3000.0, 500.0},
         {"enemy_base_hp_last", 500.0, 8000.0, 2400.0},
         {"friend_base_hp_first", 200.0, 3000.0, 500.0},
@@ -149,7 +151,7 @@ nlohmann::ordered_json ConfigShape::Make(const nlohmann::ordered_json& pBase, co
         record["EnemyGradeProbs"] = Weights(GradeWeights(
             Lerp(x[ENEMY_GRADE_FIRST], x[ENEMY_GRADE_LAST], std::pow(t, x[ENEMY_GRADE_CURVE])), x[ENEMY_SPREAD]));
         record["FriendGradeProbs"] =
-            Weights(GradeWeights(Lerp(x[FRIEND_GRADE_FIRST], x[FRIEND_GRADE_LAST], t), FRIEND_SPREAD));
+            Weights(GradeWeights(Lerp(x[FRIEND_GRADE_FIRST], x[FRIEND_GRADE_LAST], t), Lerp(FIRST_FRIEND_SPREAD, x[FRIEND_SPREAD], t)));
         record["EnemyBaseHp"] = BaseHp(Lerp(x[ENEMY_BASE_HP_FIRST], x[ENEMY_BASE_HP_LAST], t));
         record["FriendBaseHp"] = BaseHp(Lerp(x[FRIEND_BASE_HP_FIRST], x[FRIEND_BASE_HP_LAST], t));
     }
