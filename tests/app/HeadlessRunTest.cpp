@@ -84,17 +84,20 @@ TEST_F(HeadlessRunTest, ScriptPlaysALevelToItsResult) {
     ASSERT_EQ(r.Lines.size(), 3u) << r.Errors;
     const nlohmann::json before = nlohmann::json::parse(r.Lines[0]);
     ASSERT_EQ(before["board"].size(), 4u);
-    int blocks = 0;
+    int blocks = 0, points = 0;
     for (const auto& row : before["board"]) {
         ASSERT_EQ(row.size(), 4u);
         for (const auto& cell : row)
             if (!cell.is_null()) {
                 ++blocks;
-                EXPECT_TRUE(cell.contains("type") && cell.contains("weapon") && cell.contains("grade"));
+                ASSERT_TRUE(cell.contains("type") && cell.contains("weapon") && cell.contains("grade")) << cell;
+                points += 1 << cell["grade"].get<int>();
             }
     }
-    EXPECT_GE(blocks, 4);
-    EXPECT_GT(before["friend_points"].get<int>(), 0);
+    // Merges take blocks away and swipes add one each: the board holds at least one, and the
+    // army's number is the points of the blocks it shows.
+    EXPECT_GE(blocks, 1);
+    EXPECT_EQ(before["friend_points"].get<int>(), points);
     EXPECT_GT(before["enemy_alive"].get<int>(), 0);
     EXPECT_GE(before["friend_alive"].get<int>(), 4);
     EXPECT_EQ(before["panels"], nlohmann::json::array({"PanelGame"}));
@@ -133,8 +136,10 @@ TEST_F(HeadlessRunTest, LevelNotEndedInTheTimeGivenExitsWithThree) {
         {"tap\nfight\nuntil end 1000\n", "--max-sim-seconds 4", 3, "4 s of game time: phase battle"},
         {"tap\nfight\nuntil end 3\nwait 100\n", "--max-sim-seconds 50", 3,
          "the 3 s of script line 3: phase battle"},
-        // The last enemy falls at about 13.5 s and the soldiers are through the door at 18.4 s.
-        {"tap\nfight\nuntil end 1000\n", "--max-sim-seconds 16", 3, "16 s of game time: phase march to the door", "0"},
+        // Four swipes win the first level: the last enemy falls at about 34.7 s and the soldiers
+        // are through the door at 39.75 s.
+        {"tap\nswipe left\nswipe up\nswipe right\nswipe down\nfight\nuntil end 1000\n", "--max-sim-seconds 37", 3,
+         "37 s of game time: phase march to the door", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Options) + " " + c.Script);
@@ -425,7 +430,7 @@ TEST_F(HeadlessRunTest, AFifoWhereAFileIsWrittenIsRefused) {
                   .Code,
               0);
     std::ofstream(dir + "/runs.jsonl")
-        << R"({"level":1,"seed":1,"result":"win","sim_seconds":30.0,"swipes":4,"friend_points":20,"enemy_points":10})"
+        << R"({"level":1,"seed":1,"result":"win","sim_seconds":30.0,"fight_seconds":20.0,"swipes":4,"friend_points":20,"enemy_points":10})"
         << "\n";
     const std::string game = "timeout 20 " + std::string(GL_APP_BINARY) + " --headless --assets " + GL_SOURCE_ASSETS +
                              " --data-dir " + dir + "/data ";

@@ -94,7 +94,8 @@ protected:
 // The largest battle, music on: blows, arrows and deaths by the dozen in the same moments, and
 // their sum, music included, never reaches full scale.
 TEST_F(BattleSoundTest, TheLargestBattleNeverClips) {
-    Launch(20);
+    // From level 21 on, 15 to 20 enemies of every grade: the most soldiers a level fields.
+    Launch(21);
     PlayToTheFight(40);
     const double from = eng::Time::GameTime();
     const size_t before = mMix->Started();

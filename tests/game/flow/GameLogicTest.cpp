@@ -119,7 +119,8 @@ TEST_F(GameLogicTest, LevelStartsOnTheMainPanelWithBoardAndFrozenEnemy) {
 TEST_F(GameLogicTest, EnemiesSpawnWithinFourOfTheMiddleOnTheirRows) {
     float widest = 0.0f;
     int spawned = 0;
-    for (int level : {5, 12, 20}) {
+    // Level 21 plays the built-in record of 15 to 20 enemies: the spread is used to its width.
+    for (int level : {5, 12, 21}) {
         Launch(level);
         for (const SoldierUnit* s : EnemyManager::Instance()->LivingSoldiers()) {
             const glm::vec3 at = s->GetTransform().GetPosition();

@@ -98,7 +98,9 @@ TEST_F(GameConfigTest, ShippedAssetCoversEverySoldierAndPlaysTheWeaponsDifferent
         }
         return d.NumPerWave * expected / sum;
     };
-    EXPECT_LT(points(*config->Levels[0]), 10.0f);
+    // The first level's enemies outweigh a board of four grade-1 blocks, as laid out: the first
+    // fight is won by merging, not by pressing fight at once.
+    EXPECT_GT(points(*config->Levels[0]), 4.0f * 2.0f);
     EXPECT_GT(points(*config->Levels[19]), 8.0f * points(*config->Levels[0]));
 }
 
