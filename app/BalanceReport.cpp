@@ -184,7 +184,10 @@ int BalanceReport::RunWorkers(std::vector<BalanceRun>& pRuns, const std::string&
         argvs.push_back(WorkerArgs(mOptions, i, workers, pScratch + "/worker-" + std::to_string(i)));
     std::vector<std::string> lines;
     std::string error;
-    if (!ChildProcesses::RunAll(argvs, lines, error, [] { return StopSignals::Caught() != 0; })) {
+    // The workers' own scratch folders go inside this one: a worker that dies without its shutdown
+    // leaves nothing outside what this process removes.
+    if (!ChildProcesses::RunAll(argvs, lines, error, [] { return StopSignals::Caught() != 0; },
+                                {"TMPDIR=" + pScratch})) {
         if (StopSignals::Caught()) return 0;
         std::cerr << "gridlegion: balance: " << eng::PrintableText(error, 1024) << "\n";
         return 1;

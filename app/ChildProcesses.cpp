@@ -20,7 +20,22 @@ struct Child {
     std::string Pending;  // a line not yet ended
 };
 
-bool Spawn(const std::vector<std::string>& pArgv, Child& pChild, std::string& pError) {
+// Our environment with pChanges ("NAME=VALUE") put in place of the variables of the same names.
+std::vector<std::string> Environment(const std::vector<std::string>& pChanges) {
+    std::vector<std::string> out;
+    auto name = [](const std::string& pEntry) { return pEntry.substr(0, pEntry.find('=') + 1); };
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool changed = false;
+        for (const std::string& c : pChanges) changed = changed || name(c) == name(entry);
+        if (!changed) out.push_back(entry);
+    }
+    out.insert(out.end(), pChanges.begin(), pChanges.end());
+    return out;
+}
+
+bool Spawn(const std::vector<std::string>& pArgv, const std::vector<std::string>& pEnvironment, Child& pChild,
+           std::string& pError) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         pError = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -32,7 +47,10 @@ bool Spawn(const std::vector<std::string>& pArgv, Child& pChild, std::string& pE
     std::vector<char*> argv;
     for (const std::string& a : pArgv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const int rc = ::posix_spawn(&pChild.Pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<char*> envp;
+    for (const std::string& e : pEnvironment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const int rc = ::posix_spawn(&pChild.Pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (rc != 0) {
@@ -55,10 +73,12 @@ void TakeLines(Child& pChild, std::vector<std::string>& pLines) {
 }  // namespace
 
 bool ChildProcesses::RunAll(const std::vector<std::vector<std::string>>& pArgvs, std::vector<std::string>& pLines,
-                            std::string& pError, const std::function<bool()>& pStop) {
+                            std::string& pError, const std::function<bool()>& pStop,
+                            const std::vector<std::string>& pEnvironment) {
     std::vector<Child> children(pArgvs.size());
+    const std::vector<std::string> environment = Environment(pEnvironment);
     bool ok = true;
-    for (std::size_t i = 0; i < pArgvs.size() && ok; ++i) ok = Spawn(pArgvs[i], children[i], pError);
+    for (std::size_t i = 0; i < pArgvs.size() && ok; ++i) ok = Spawn(pArgvs[i], environment, children[i], pError);
 
     // Read them all at once: a child blocked on a full pipe would never exit.
     bool stopping = false;

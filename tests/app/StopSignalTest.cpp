@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -74,10 +75,31 @@ TEST_F(StopSignalTest, SignalEndsAHeadlessRunWithTheNormalShutdown) {
     }
 }
 
+// The processes whose parent is pParent.
+std::vector<pid_t> ChildrenOf(pid_t pParent) {
+    std::vector<pid_t> out;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "PID (COMMAND) STATE PPID ...": the command may hold spaces, its closing bracket is last.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == pParent) out.push_back(std::stoi(name));
+    }
+    return out;
+}
+
 // A sweep stopped by a signal, played here or by workers, leaves no scratch folder behind: the
-// workers are stopped too, and each process removes its own folder on the way out.
+// workers are stopped too, and each process removes its own folder on the way out. A worker
+// killed outright (SIGKILL, below) fails the sweep, and its folder goes with the sweep's own.
 TEST_F(StopSignalTest, SignalEndsABalanceSweepWithoutLeavingScratchFolders) {
-    const std::pair<int, const char*> cases[] = {{SIGTERM, "1"}, {SIGHUP, "3"}, {SIGINT, "3"}};
+    const std::pair<int, const char*> cases[] = {{SIGTERM, "1"}, {SIGHUP, "3"}, {SIGINT, "3"}, {SIGKILL, "3"}};
     for (const auto& [signal, jobs] : cases) {
         SCOPED_TRACE(std::to_string(signal) + " with " + jobs + " jobs");
         const std::string dir = TempDir();
@@ -103,11 +125,17 @@ TEST_F(StopSignalTest, SignalEndsABalanceSweepWithoutLeavingScratchFolders) {
         while (folders() < wanted && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kill(pid, signal);
+        const std::vector<pid_t> workers = ChildrenOf(pid);
+        if (signal == SIGKILL) {
+            ASSERT_FALSE(workers.empty());
+            kill(workers.front(), SIGKILL);
+        } else {
+            kill(pid, signal);
+        }
         int wait = 0;
         ASSERT_EQ(waitpid(pid, &wait, 0), pid);
         ASSERT_TRUE(WIFEXITED(wait)) << "ended by signal " << (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
-        EXPECT_EQ(WEXITSTATUS(wait), 128 + signal);
+        EXPECT_EQ(WEXITSTATUS(wait), signal == SIGKILL ? 1 : 128 + signal);
         EXPECT_TRUE(std::filesystem::is_empty(tmp)) << std::filesystem::directory_iterator(tmp)->path();
     }
 }
