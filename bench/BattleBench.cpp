@@ -60,10 +60,14 @@ void operator delete(void* pPtr, std::size_t) noexcept { std::free(pPtr); }
 namespace {
 
 // The machine may be shared: the step is timed in this thread's CPU time, so waiting for a core
-// does not count.
+// does not count. WebAssembly has no such clock: there the wall clock times it.
 double ThreadSeconds() {
     timespec t{};
+#ifdef __EMSCRIPTEN__
+    clock_gettime(CLOCK_MONOTONIC, &t);
+#else
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#endif
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 

@@ -19,9 +19,10 @@ set(web_link_options
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}
   --closure 0
+  "SHELL:--extern-pre-js ${PROJECT_SOURCE_DIR}/app/web/node-files.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${GL_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${GL_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 target_link_options(gridlegion PRIVATE ${web_link_options})
-set_property(TARGET gridlegion APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/assets/GameConfig.json
+set_property(TARGET gridlegion APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/node-files.js ${PROJECT_SOURCE_DIR}/assets/GameConfig.json
   ${PROJECT_SOURCE_DIR}/assets/LanguageConfig.json ${PROJECT_SOURCE_DIR}/assets/settings.json)

@@ -38,6 +38,10 @@ gl_web_interface(SDL2_ttf::SDL2_ttf INCLUDES ${P}/include/SDL2
   LIBS ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a)
 gl_web_interface(SDL2_mixer::SDL2_mixer INCLUDES ${P}/include/SDL2 LIBS ${P}/lib/libSDL2_mixer.a)
 gl_web_interface(Threads::Threads LIBS -pthread)
+if(GL_BUILD_BENCH)
+  gl_web_interface(benchmark::benchmark INCLUDES ${P}/include LIBS ${P}/lib/libbenchmark.a)
+  gl_web_interface(benchmark::benchmark_main LIBS ${P}/lib/libbenchmark_main.a)
+endif()
 
 # What only one platform links: the network and the render layer's font and line-break services.
 set(GL_PLATFORM_NET_DEPS "")

@@ -4,10 +4,10 @@
 # ASYNCIFY is needed.
 add_compile_options(-fexceptions -pthread)
 add_link_options(-fexceptions -pthread)
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
-  # Speed where the game spends its time; the size is taken back by wasm-opt at link time.
-  set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-endif()
+# The physics' SSE paths run on WebAssembly's SIMD (every current browser has it): the same code,
+# so the same sums in the same order, as on the desktop.
+add_compile_options(-msimd128 -msse2)
+add_link_options(-msimd128)
 # Where the program finds its data assets: packed into its file system at this path.
 set(GL_PACKED_ASSETS /assets)
 # This standard library has the coroutine types only in their pre-standard header.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the C and C++ libraries the game needs for the web from Debian's own source packages,
 # once, into a cache folder outside the source tree keyed by their versions and by this recipe.
-# Prints the install prefix as its last line. Usage: scripts/web-libs.sh
+# Prints the install prefix as its last line. Usage: scripts/web-libs.sh [bench]
+# With "bench", Google Benchmark is built too (into the same prefix), for the benchmarks' web build.
 # The machine's apt configuration is never touched: the source list, the package lists and apt's
 # cache are private files below the cache folder.
 set -euo pipefail
@@ -10,6 +11,8 @@ source "$HERE/web-env.sh"
 web_setup_emscripten
 
 PACKAGES=(libsdl2 libsdl2-ttf libsdl2-mixer freetype bullet sqlite3)
+WITH_BENCH=0
+if [ "${1:-}" = bench ]; then WITH_BENCH=1; fi
 JOBS=${GL_JOBS:-$(nproc)}
 APT_DIR="$WEB_CACHE_BASE/apt"
 SRC_DIR="$WEB_CACHE_BASE/sources"
@@ -40,7 +43,9 @@ if ! "${APT[@]}" update >"$APT_DIR/update.log" 2>&1; then
   fi
   echo "web-libs: source lists not refreshed (offline?); using the ones from before" >&2
 fi
-(cd "$SRC_DIR" && "${APT[@]}" source --download-only "${PACKAGES[@]}" >"$APT_DIR/source.log" 2>&1) ||
+FETCH=("${PACKAGES[@]}")
+[ $WITH_BENCH -eq 1 ] && FETCH+=(benchmark)
+(cd "$SRC_DIR" && "${APT[@]}" source --download-only "${FETCH[@]}" >"$APT_DIR/source.log" 2>&1) ||
   { cat "$APT_DIR/source.log" >&2; exit 1; }
 
 # Newest .dsc of each package.
@@ -50,7 +55,6 @@ for p in "${PACKAGES[@]}"; do KEY_TEXT+=$'\n'"$(basename "$(dsc_of "$p")")"; don
 KEY="$(echo "$KEY_TEXT" | sha1sum | cut -c1-16)"
 OUT="$WEB_CACHE_BASE/libs-$KEY"
 PREFIX="$OUT/prefix"
-if [ -f "$OUT/done" ]; then echo "$PREFIX"; exit 0; fi
 mkdir -p "$OUT/src" "$OUT/logs" "$PREFIX"
 echo "$KEY_TEXT" >"$OUT/versions.txt"
 
@@ -140,6 +144,17 @@ run() {  # run NAME: the step in the background, its failure reported with its l
   echo "web-libs: $name built" >&2
 }
 
+build_benchmark() {
+  cmake_build benchmark "$(unpack benchmark)" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF -DBENCHMARK_ENABLE_INSTALL=ON \
+    -DGIT_VERSION=0.0.0  # Debian's tree reads no version from git: the project's own one
+}
+# Google Benchmark is a stage of its own: the game's libraries do not wait for it.
+if [ $WITH_BENCH -eq 1 ] && [ -f "$OUT/done" ] && [ ! -f "$OUT/done-benchmark" ]; then
+  build_benchmark || { tail -40 "$OUT/logs/benchmark.log" >&2; exit 1; }
+  touch "$OUT/done-benchmark"
+fi
+if [ -f "$OUT/done" ] && { [ $WITH_BENCH -eq 0 ] || [ -f "$OUT/done-benchmark" ]; }; then echo "$PREFIX"; exit 0; fi
 start=$(date +%s)
 echo "web-libs: building the web libraries into $OUT (a few minutes, once)" >&2
 # Bullet is the longest; it starts first. SDL's two companions wait for SDL and freetype.
@@ -151,4 +166,8 @@ for p in $p1 $p2 $p3; do wait $p || fail=1; done
 [ $fail -eq 0 ] || exit 1
 echo "web-libs: done in $(( $(date +%s) - start )) s" >&2
 touch "$OUT/done"
+if [ $WITH_BENCH -eq 1 ]; then
+  run benchmark
+  touch "$OUT/done-benchmark"
+fi
 echo "$PREFIX"
