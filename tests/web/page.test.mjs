@@ -156,6 +156,20 @@ describe('what the page shows', () => {
     });
   }
 
+  test('the CJK font is fetched only for a language that needs it', async () => {
+    for (const [lang, needed] of [['en', false], ['fr', false], ['ja', true], ['zh-Hant', true]]) {
+      const context = await browserContext(browser, PHONE);
+      const fonts = [];
+      context.on('request', (request) => { if (request.url().includes('/fonts/')) fonts.push(request.url()); });
+      const page = await context.newPage();
+      await page.goto(server.url + '?seed=3&lang=' + lang);
+      await firstFrame(page);
+      assert.equal(fonts.length, needed ? 1 : 0, lang);
+      assert.equal(await page.evaluate(() => FS.analyzePath('/fonts/cjk.ttf').exists), needed, lang);
+      await context.close();
+    }
+  });
+
   test('turning the phone to landscape and back redraws the canvas at the new shape', async () => {
     const { context, page } = await open(PHONE, '?seed=3');
     await firstFrame(page);
