@@ -3,7 +3,8 @@
 # the page in web/ loads, and which node runs headless:
 #   node --no-experimental-fetch build-web/gridlegion.js --headless --bot greedy --levels 5
 # Installs what it needs first; the libraries are built from Debian's sources once and kept in
-# ${XDG_CACHE_HOME:-~/.cache}/gridlegion-web (GL_WEB_CACHE overrides it). Usage: scripts/build-web.sh
+# ${XDG_CACHE_HOME:-~/.cache}/gridlegion-web (GL_WEB_CACHE overrides it); then the tests of the
+# web's own sides run under node. Usage: scripts/build-web.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh web
@@ -24,4 +25,9 @@ done
 # The page beside the program: loader, offline copy, manifest, the bundled line breaker.
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
 node web/build-page.mjs "$BUILD"
+# The tests of the web's own sides (line breaks, fonts) under node; GL_WEB_TESTS=0 skips them.
+if [ "${GL_WEB_TESTS:-1}" != 0 ]; then
+  cmake --build "$BUILD" -j "$JOBS" --target web_test_text
+  ctest --test-dir "$BUILD" --output-on-failure
+fi
 echo "build-web: $(du -k "$BUILD/gridlegion.wasm" | cut -f1) KB wasm, $(gzip -9c "$BUILD/gridlegion.wasm" | wc -c | awk '{printf "%d", $1/1024}') KB gzipped, in $BUILD/"

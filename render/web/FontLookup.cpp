@@ -1,5 +1,6 @@
 #include "render/FontLookup.h"
 
+#include <SDL_ttf.h>
 #include <sys/stat.h>
 
 #include "render/WebFonts.h"
@@ -23,8 +24,12 @@ std::string FontLookup::Family(const std::string& pFamily, bool pBold, bool& pEx
 
 // The CJK face is large and most players never need it: the page fetches it only for a language
 // that needs it and puts it in place before the game starts.
-std::string FontLookup::Covering(char32_t, const std::string&) {
-    return IsFile(WEB_FONT_CJK) ? WEB_FONT_CJK : std::string();
+std::string FontLookup::Covering(char32_t pCode, const std::string&) {
+    if (!IsFile(WEB_FONT_CJK) || (!TTF_WasInit() && TTF_Init() != 0)) return {};
+    TTF_Font* face = TTF_OpenFont(WEB_FONT_CJK, 12);
+    const bool has = face && TTF_GlyphIsProvided32(face, pCode);
+    if (face) TTF_CloseFont(face);
+    return has ? WEB_FONT_CJK : std::string();
 }
 
 }  // namespace render
