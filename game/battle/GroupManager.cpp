@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "game/battle/AvatarGroup.h"
 #include "game/battle/BattlePhysics.h"
@@ -133,9 +134,11 @@ WarUnit* GroupManager::GetNearestTargetByGrid(const glm::vec3& pRefPos, float pL
 }
 
 WarUnit* GroupManager::GetNearestTarget(const glm::vec3& pRefPos, float pLimit) {
-    // Soldiers stand still between the physics step's soldier updates, so one grid serves all the
-    // searches of a step; outside the step anything may have moved them.
-    if (mSoldierList.size() >= GRID_MIN_SOLDIERS && eng::Time::InFixedStep())
+    // Inside a frame soldiers move only with the physics step (and their own FixedUpdate), and the
+    // battle clock ticks at each step and after the frame's tweens: one grid serves every search
+    // until the next tick, those of the shots the soldiers' timers fire in Update included.
+    // Outside a frame anything may have moved them.
+    if (mSoldierList.size() >= GRID_MIN_SOLDIERS && eng::Runtime::InFrame())
         return GetNearestTargetByGrid(pRefPos, pLimit);
     return GetNearestTargetLinear(pRefPos, pLimit);
 }

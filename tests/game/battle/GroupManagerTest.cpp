@@ -54,8 +54,49 @@ TEST_F(GroupManagerTest, NearestTargetTiesLimitsAndTheDead) {
     EXPECT_EQ(mEnemy->GetArmyPoint(), 0);
 }
 
+// Searches from the components' passes of a frame, fixed and not (shots fired by timers run in
+// Update), take the grid once a group is big enough: each must answer as the pass over the list
+// does, while the fight moves, kills and pushes the soldiers about.
+class SearchChecker : public eng::Component {
+public:
+    GroupManager* Group = nullptr;
+    std::vector<glm::vec3> From;
+    int Searches = 0, Disagreements = 0;
+    void FixedUpdate() override { Check(); }
+    void Update() override { Check(); }
+
+private:
+    void Check() {
+        for (const glm::vec3& p : From)
+            for (const float limit : {-1.0f, 3.0f}) {
+                ++Searches;
+                if (Group->GetNearestTarget(p, limit) != Group->GetNearestTargetLinear(p, limit)) ++Disagreements;
+            }
+    }
+};
+
+TEST_F(GroupManagerTest, SearchesInEveryPassOfAFrameAnswerAsTheListDoes) {
+    AddAttr({10101, 1, 10, 20});  // a blow kills: the enemy ranks thin as the fight goes
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec3 at(static_cast<float>(i % 10) * 1.2f - 6.0f, 0.0f, static_cast<float>(i / 10) * 1.2f);
+        Friend(10101, 1, at - glm::vec3(0.0f, 0.0f, 6.0f));
+        Enemy(1, at + glm::vec3(0.0f, 0.0f, 2.0f));
+    }
+    ASSERT_GE(mEnemy->SoldierCount(), static_cast<int>(GroupManager::GRID_MIN_SOLDIERS));
+    auto* checker = eng::GameObject::Create("Checker")->AddComponent<SearchChecker>();
+    checker->Group = mEnemy;
+    for (int i = -8; i <= 8; i += 2) checker->From.push_back(glm::vec3(static_cast<float>(i), 0.0f, 1.0f));
+    RunSeconds(0.4);
+    mArmy->ActiveAllSoldier();
+    mEnemy->ActiveAllSoldier();
+    RunSeconds(4.0);
+    EXPECT_GT(checker->Searches, 0);
+    EXPECT_LT(mEnemy->SoldierCount(), 60) << "the fight killed some";
+    EXPECT_EQ(checker->Disagreements, 0);
+}
+
 TEST_F(GroupManagerTest, ArmyPointsCountOnlyTheLivingOnTheField) {
-    AddAttr({10101, 1});
+    AddAttr({10101, 1, 10, 20});  // a blow kills: the enemy ranks thin as the fight goes
     AddAttr({10101, 3});
     AddAttr({10101, 10});
     mArmy->CreateSoldier(10101, 1, true);
