@@ -269,6 +269,9 @@ void BM_BattleStep(benchmark::State& pState) {
 
     long steps = 0;
     double soldierSeconds = 0.0;
+    // The rest of the frame after the step: the soldiers' timers (their shots and the searches
+    // for a target) and the arrows' flight.
+    double afterStepSeconds = 0.0;
     // Per step, kept outside the timed part; the median is the steady state (a soldier's first
     // visit to a state, or a list growing to a new size, allocates once).
     std::vector<long> soldierAllocs, physicsAllocs, frameAllocs;
@@ -284,6 +287,7 @@ void BM_BattleStep(benchmark::State& pState) {
         m.AfterSoldiers.CaptureSeconds = 0.0;
         const double start = ThreadSeconds();
         eng::Runtime::Frame(0.02f);
+        afterStepSeconds += ThreadSeconds() - m.AtEnd.Time;
         const long after = sAllocations.load(std::memory_order_relaxed);
         if (m.AtEnd.Steps != stepsBefore + 1) pState.SkipWithError("a frame of 0.02 s ran other than one fixed step");
         const double battle = m.AtEnd.Time - start - m.AfterSoldiers.CaptureSeconds;
@@ -308,6 +312,7 @@ void BM_BattleStep(benchmark::State& pState) {
     pState.counters["soldiers"] = perSide * 2.0;
     // The components' pass (states, searches, velocities) and the physics world's part of the step.
     pState.counters["soldier_ms"] = soldierSeconds / n * 1e3;
+    pState.counters["after_step_ms"] = afterStepSeconds / n * 1e3;
     pState.counters["soldier_allocs"] = Median(soldierAllocs);
     pState.counters["physics_allocs"] = Median(physicsAllocs);
     // The whole frame: fixed step, Update (arrows flying), routines, LateUpdate, freeing.
@@ -327,6 +332,6 @@ void BM_BattleStep(benchmark::State& pState) {
     game::GameConfig::SetInstance(nullptr);
 }
 
-BENCHMARK(BM_BattleStep)->Arg(18)->Arg(250)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleStep)->Arg(18)->Arg(250)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/physics/GridBroadphase.h"
 
+#include "engine/physics/GridPairCache.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,7 +46,7 @@ struct GridBroadphase::PairCleaner : public btOverlapCallback {
 };
 
 GridBroadphase::GridBroadphase(btScalar pCellSize, btScalar pPadding)
-    : mPairs(new btHashedOverlappingPairCache()), mCellSize(pCellSize), mPadding(pPadding), mBuckets(BUCKETS) {
+    : mPairs(new GridPairCache(*this)), mCellSize(pCellSize), mPadding(pPadding), mBuckets(BUCKETS) {
     // Room for a crowd's densest cells from the start: a battle moving onto ground it has not
     // covered yet would otherwise allocate as it goes.
     for (std::vector<Proxy*>& bucket : mBuckets) bucket.reserve(BUCKET_ROOM);
@@ -116,6 +118,7 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& pMin, const btVe
     p->m_aabbMax = pMax;
     p->InUse = true;
     p->MovedStep = p->DoneStep = p->SeenQuery = 0;
+    p->Pairs = 0;
     Pad(*p);
     Insert(*p);
     MarkMoved(*p);
@@ -149,6 +152,31 @@ void GridBroadphase::setAabb(btBroadphaseProxy* pProxy, const btVector3& pMin, c
         Insert(p);
     }
     MarkMoved(p);
+}
+
+void GridBroadphase::CountPair(btBroadphaseProxy* pA, btBroadphaseProxy* pB, int pChange) {
+    Of(pA).Pairs += pChange;
+    Of(pB).Pairs += pChange;
+}
+
+// The cells around the proxy's own, one ring wider: a pair outlives its boxes' overlap by the
+// slack, which is far less than a cell.
+bool GridBroadphase::PairsOf(btBroadphaseProxy* pProxy, btHashedOverlappingPairCache& pCache,
+                             std::vector<btBroadphasePair*>& pOut) {
+    Proxy& p = Of(pProxy);
+    if (p.Big) return false;
+    ++mQuery;
+    p.SeenQuery = mQuery;
+    const auto look = [&](Proxy* pOther) {
+        if (pOther->SeenQuery == mQuery) return;
+        pOther->SeenQuery = mQuery;
+        if (btBroadphasePair* pair = pCache.findPair(&p, pOther)) pOut.push_back(pair);
+    };
+    for (int x = p.X0 - 1; x <= p.X1 + 1; ++x)
+        for (int z = p.Z0 - 1; z <= p.Z1 + 1; ++z)
+            for (Proxy* other : Bucket(x, z)) look(other);
+    for (Proxy* other : mBig) look(other);
+    return static_cast<int>(pOut.size()) == p.Pairs;
 }
 
 void GridBroadphase::getAabb(btBroadphaseProxy* pProxy, btVector3& pMin, btVector3& pMax) const {

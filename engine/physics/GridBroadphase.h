@@ -39,6 +39,13 @@ public:
     void getBroadphaseAabb(btVector3& pMin, btVector3& pMax) const override;
     void printStats() override {}
 
+    // The pair cache's side: a pair of two proxies listed (+1) or dropped (-1).
+    static void CountPair(btBroadphaseProxy* pA, btBroadphaseProxy* pB, int pChange);
+    // Every pair pCache lists for pProxy, found among its neighbours, in no order; false when
+    // those do not hold them all (a big object, a pair left from before a move), and nothing can
+    // be said.
+    bool PairsOf(btBroadphaseProxy* pProxy, btHashedOverlappingPairCache& pCache, std::vector<btBroadphasePair*>& pOut);
+
 private:
     struct Proxy : public btBroadphaseProxy {
         btVector3 PadMin, PadMax;
@@ -48,6 +55,7 @@ private:
         unsigned MovedStep = 0;  // the step its padded box last changed in
         unsigned DoneStep = 0;   // its new pairs were looked for in this step
         unsigned SeenQuery = 0;  // met already by the present search (it may share several cells)
+        int Pairs = 0;           // pairs listed with it
     };
     struct PairCleaner;
 

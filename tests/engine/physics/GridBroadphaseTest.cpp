@@ -119,6 +119,66 @@ TEST(GridBroadphaseTest, ListsExactlyTheOverlapsThroughMovesJumpsAndRemovals) {
     }
 }
 
+// What Bullet's own walk leaves of a pair list when it drops every pair of pProxy: each one found
+// is replaced by the last pair, and that place is looked at again.
+std::vector<std::pair<const void*, const void*>> AfterBulletsWalk(btOverlappingPairCache& pCache,
+                                                                   const btBroadphaseProxy* pProxy) {
+    std::vector<std::pair<const void*, const void*>> pairs;
+    for (int i = 0; i < pCache.getNumOverlappingPairs(); ++i) {
+        const btBroadphasePair& p = pCache.getOverlappingPairArray()[i];
+        pairs.emplace_back(p.m_pProxy0, p.m_pProxy1);
+    }
+    for (size_t i = 0; i < pairs.size();) {
+        if (pairs[i].first != pProxy && pairs[i].second != pProxy) {
+            ++i;
+            continue;
+        }
+        pairs[i] = pairs.back();
+        pairs.pop_back();
+    }
+    return pairs;
+}
+
+// An object's pairs are dropped through its neighbours, not by walking every pair: the list left
+// must be the one Bullet's walk leaves, in the same order (the order the narrow phase and the
+// solver then follow), whether the neighbours held them all or a jump left some elsewhere.
+TEST(GridBroadphaseTest, DroppingAnObjectsPairsLeavesTheListInBulletsOrder) {
+    eng::GridBroadphase grid(1.0f, PADDING);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> place(-4.0f, 4.0f);
+    std::vector<btBroadphaseProxy*> proxies;
+    const btVector3 half(0.35f, 0.5f, 0.35f);
+    const auto make = [&] {
+        const btVector3 c(place(rng), 0.5f, place(rng));
+        proxies.push_back(grid.createProxy(c - half, c + half, BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr));
+    };
+    proxies.push_back(grid.createProxy(btVector3(-50, -1, -50), btVector3(50, 0, 50), BOX_SHAPE_PROXYTYPE, nullptr, 1,
+                                       -1, nullptr));  // the ground, in every body's pairs
+    for (int i = 0; i < 120; ++i) make();
+    grid.calculateOverlappingPairs(nullptr);
+    btOverlappingPairCache& cache = *grid.getOverlappingPairCache();
+    for (int round = 0; round < 200; ++round) {
+        // Some jump before the pairs are brought up to date, so their old pairs lie elsewhere.
+        for (int j = 0; j < 3; ++j) {
+            btBroadphaseProxy* jumper = proxies[1 + rng() % (proxies.size() - 1)];
+            const btVector3 c(place(rng), 0.5f, place(rng));
+            grid.setAabb(jumper, c - half, c + half, nullptr);
+        }
+        const size_t leaving = 1 + rng() % (proxies.size() - 1);
+        const auto expected = AfterBulletsWalk(cache, proxies[leaving]);
+        grid.destroyProxy(proxies[leaving], nullptr);
+        ASSERT_EQ(cache.getNumOverlappingPairs(), static_cast<int>(expected.size())) << "round " << round;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const btBroadphasePair& p = cache.getOverlappingPairArray()[static_cast<int>(i)];
+            ASSERT_TRUE(p.m_pProxy0 == expected[i].first && p.m_pProxy1 == expected[i].second)
+                << "round " << round << ", pair " << i;
+        }
+        proxies.erase(proxies.begin() + static_cast<long>(leaving));
+        make();
+        if (round % 4 == 0) grid.calculateOverlappingPairs(nullptr);
+    }
+}
+
 // The queries a collision world makes of its broadphase: rays and box tests find what they cross.
 TEST(GridBroadphaseTest, RaysAndBoxQueriesFindTheObjectsInTheWay) {
     btDefaultCollisionConfiguration config;
