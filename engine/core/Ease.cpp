@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Trig.h"
+
 namespace eng {
 namespace {
 constexpr float PI = 3.14159265358979f;
@@ -22,9 +24,9 @@ float EaseEvaluate(Ease pEase, float t) {
     if (t >= 1.0f) return 1.0f;
     switch (pEase) {
         case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * PI / 2);
-        case Ease::OutSine: return std::sin(t * PI / 2);
-        case Ease::InOutSine: return -(std::cos(PI * t) - 1) / 2;
+        case Ease::InSine: return 1.0f - Trig::Cos(t * PI / 2);
+        case Ease::OutSine: return Trig::Sin(t * PI / 2);
+        case Ease::InOutSine: return -(Trig::Cos(PI * t) - 1) / 2;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;

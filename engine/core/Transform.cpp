@@ -8,6 +8,7 @@
 
 #include "engine/core/Contract.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trig.h"
 
 namespace eng {
 namespace {
@@ -23,9 +24,9 @@ float Wrap360(float pDegrees) {
 
 glm::quat EulerToQuat(const glm::vec3& pDegrees) {
     const glm::vec3 r = glm::radians(pDegrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = Trig::AngleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = Trig::AngleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = Trig::AngleAxis(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -35,12 +36,12 @@ glm::vec3 QuatToEuler(const glm::quat& pRotation) {
     const float m12 = m[2][1];
     float x, y, z;
     if (std::fabs(m12) < 0.99999f) {
-        x = std::asin(-m12);
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = Trig::Asin(-m12);
+        y = Trig::Atan2(m[2][0], m[2][2]);
+        z = Trig::Atan2(m[0][1], m[1][1]);
     } else {
         x = m12 < 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = Trig::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};

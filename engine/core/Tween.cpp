@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TweenPlayer.h"
+#include "engine/core/Trig.h"
 
 namespace eng {
 namespace {
@@ -26,7 +27,7 @@ Tween MakeTween(const Object* pTarget, float pDuration, Get pGet, Set pSet, V pT
 }
 
 glm::vec3 MixVec(const glm::vec3& a, const glm::vec3& b, float e) { return a + (b - a) * e; }
-glm::quat MixQuat(const glm::quat& a, const glm::quat& b, float e) { return glm::slerp(a, b, e); }
+glm::quat MixQuat(const glm::quat& a, const glm::quat& b, float e) { return Trig::Slerp(a, b, e); }
 
 }  // namespace
 

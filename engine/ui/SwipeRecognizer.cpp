@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UIResetHook.h"
+#include "engine/core/Trig.h"
 
 namespace eng {
 namespace {
@@ -99,7 +100,7 @@ void SwipeRecognizer::SetInterfaceCompatibility(bool pOn) { State().Compatibilit
 SwipeDirection SwipeRecognizer::Classify(const glm::vec2& pFrom, const glm::vec2& pTo) {
     const glm::vec2 d = pTo - pFrom;
     if (glm::length(d) < MIN_SWIPE_DISTANCE) return SwipeDirection::None;
-    const float angle = std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f;  // (-180, 180], 0 = right
+    const float angle = Trig::Atan2(d.y, d.x) * 180.0f / Trig::PI;  // (-180, 180], 0 = right
     const float a = std::fabs(angle);
     const bool up = angle > 0.0f;
     if (a <= 30.0f) return SwipeDirection::Right;

@@ -30,6 +30,7 @@
 #include "game/foundation/GameManager.h"
 #include "game/foundation/ResourceManager.h"
 #include "game/ui/AudioManager.h"
+#include "engine/core/Trig.h"
 
 namespace game {
 
@@ -157,8 +158,8 @@ void SoldierUnit::LookToTarget(const glm::vec3& pTargetPos) {
     const float dz = pTargetPos.z - own.z;
     // Standing on the point gives no direction: keep the current facing.
     if (dx * dx + dz * dz < 1e-12f) return;
-    const float yaw = std::atan2(dx, dz);
-    mTrans->SetRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const float yaw = eng::Trig::Atan2(dx, dz);
+    mTrans->SetRotation(eng::Trig::AngleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 glm::vec3 SoldierUnit::AimRoundBases(const glm::vec3& pFrom, const glm::vec3& pTo) const {

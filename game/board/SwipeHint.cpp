@@ -7,6 +7,7 @@
 #include "game/board/BlockSlider.h"
 #include "game/foundation/DataManager.h"
 #include "game/foundation/GameManager.h"
+#include "engine/core/Trig.h"
 
 namespace game {
 
@@ -65,7 +66,7 @@ void SwipeHint::Pose(float pTime) {
             eng::Transform& t = trail->GetTransform();
             t.SetLocalPosition((mFrom + tip) * 0.5f);
             const glm::vec3 d = tip - mFrom;
-            t.SetLocalEulerAngles(glm::vec3(0.0f, -glm::degrees(std::atan2(d.z, d.x)), 0.0f));
+            t.SetLocalEulerAngles(glm::vec3(0.0f, -glm::degrees(eng::Trig::Atan2(d.z, d.x)), 0.0f));
             t.SetLocalScale(glm::vec3(length, 1.0f, 1.0f));
         }
     }

@@ -32,6 +32,7 @@
 #include "game/content/SoundSet.h"
 #include "game/flow/GameLogic.h"
 #include "game/ui/AudioManager.h"
+#include "engine/core/Trig.h"
 
 namespace game {
 
@@ -96,7 +97,7 @@ void BuildWalls(GameObject& pGround) {
         const vec2 along = glm::normalize(b - a);
         const vec2 out = vec2(-along.y, along.x) * (glm::dot(vec2(-along.y, along.x), vec2(side, 0.0f)) > 0 ? 1.0f : -1.0f);
         const vec2 mid = (a + b) * 0.5f + out * (t * 0.5f);
-        const float yaw = glm::degrees(std::atan2(along.x, along.y));
+        const float yaw = glm::degrees(eng::Trig::Atan2(along.x, along.y));
         wall(side < 0 ? "WallLeft" : "WallRight", vec3(mid.x, y, mid.y), vec3(t, h, glm::length(b - a) + 2.0f * t), yaw);
     }
     wall("WallFar", vec3(0.0f, y, farZ - t * 0.5f), vec3(2.0f * (farX + 2.0f * t), h, t), 0.0f);
@@ -112,7 +113,7 @@ void BuildKerb(GameObject& pGround) {
     const auto kerb = [&](const char* pName, const vec2& pA, const vec2& pB) {
         const vec2 mid = (pA + pB) * 0.5f;
         GameObject& go = Make(pName, vec3(mid.x, 0.0f, mid.y), &pGround);
-        go.GetTransform().SetEulerAngles(vec3(0.0f, glm::degrees(std::atan2(pB.x - pA.x, pB.y - pA.y)), 0.0f));
+        go.GetTransform().SetEulerAngles(vec3(0.0f, glm::degrees(eng::Trig::Atan2(pB.x - pA.x, pB.y - pA.y)), 0.0f));
         auto* mesh = go.AddComponent<eng::MeshRenderer>();
         mesh->mShape = eng::Primitive::Box;
         mesh->mColor = stone;
