@@ -4,14 +4,8 @@
 # (ARGS go to both, e.g. --benchmark_filter=BM_BattleStep/250). Builds into build-web-bench/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh web
-PREFIX="$(bash scripts/web-libs.sh bench | tail -1)"
 source scripts/web-env.sh
-web_setup_emscripten
-JOBS=${GL_JOBS:-$(nproc)}
-OPTS=(-DCMAKE_BUILD_TYPE=Release -DGL_WEB_PREFIX="$PREFIX" -DGL_WEB_BENCH=ON)
-if command -v ccache >/dev/null 2>&1; then OPTS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-emcmake cmake -S . -B build-web-bench -G Ninja "${OPTS[@]}" >/dev/null
+web_configure build-web-bench bench -DGL_WEB_BENCH=ON
 cmake --build build-web-bench -j "$JOBS" --target bench_BattleBench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGL_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$JOBS" --target bench_BattleBench

@@ -7,16 +7,9 @@
 # web's own sides run under node. Usage: scripts/build-web.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh web
-PREFIX="$(bash scripts/web-libs.sh | tail -1)"
 source scripts/web-env.sh
-web_setup_emscripten
-
 BUILD=${GL_WEB_BUILD:-build-web}
-JOBS=${GL_JOBS:-$(nproc)}
-OPTS=(-DCMAKE_BUILD_TYPE=Release -DGL_WEB_PREFIX="$PREFIX" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
-if command -v ccache >/dev/null 2>&1; then OPTS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-emcmake cmake -S . -B "$BUILD" -G Ninja "${OPTS[@]}" >/dev/null
+web_configure "$BUILD" "" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$BUILD" -j "$JOBS" --target gridlegion
 # The page and node look for the program's files at the build folder's top.
 for f in gridlegion.js gridlegion.wasm gridlegion.data gridlegion.worker.js; do

@@ -26,3 +26,19 @@ CLANG_ADD_VERSION = '14'
 EOF
   export NODE_PATH=/usr/share/nodejs
 }
+
+# web_configure BUILD_DIR [web-libs.sh argument] [cmake options...]: installs what the web build
+# needs, builds the web libraries (or finds them cached), sets emcc up and configures BUILD_DIR.
+# Sets JOBS.
+web_configure() {
+  local build=$1 libs=${2:-}
+  shift 2 || shift $#
+  local here; here="$(dirname "${BASH_SOURCE[0]}")"
+  bash "$here/install-deps.sh" web
+  local prefix; prefix="$(bash "$here/web-libs.sh" $libs | tail -1)"
+  web_setup_emscripten
+  JOBS=${GL_JOBS:-$(nproc)}
+  local opts=(-DCMAKE_BUILD_TYPE=Release -DGL_WEB_PREFIX="$prefix" "$@")
+  if command -v ccache >/dev/null 2>&1; then opts+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  emcmake cmake -S . -B "$build" -G Ninja "${opts[@]}" >/dev/null
+}
