@@ -32,10 +32,25 @@ int Count(const std::vector<std::string>& pLines, const std::string& pNeedle) {
     return n;
 }
 
-// Waits for pReady, a bounded time that only keeps a broken build from hanging the run.
+// A battle has started after one was won. A level counts as won, and is saved, once its army
+// has walked out through the door, some seconds of play after "stage_success"; the next level's
+// "stage_start" comes after that save.
+bool NextBattleAfterAWin(const std::vector<std::string>& pLines) {
+    bool won = false;
+    for (const std::string& l : pLines) {
+        if (l.find("\"stage_success\"") != std::string::npos)
+            won = true;
+        else if (won && l.find("\"stage_start\"") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Waits for pReady, a bounded time that only keeps a broken build from hanging the run (a loaded
+// machine plays a sanitizer build's frames slowly).
 template <typename F>
 bool WaitFor(F&& pReady) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (!pReady()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -68,9 +83,10 @@ TEST_F(DisplayLossTest, LosingTheXServerMidBattleIsACleanShutdown) {
     const pid_t game = testsupport::StartProcess({"/bin/sh", "-c", command}, dir + "/out.txt");
     ASSERT_GT(game, 0);
     // Gone once a level has been won and the next battle is under way, so progress is at stake
-    // and bodies stand touching.
-    const bool won = WaitFor([&] { return Count(ReadLines(events), "\"stage_success\"") >= 1; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // and bodies stand touching. The wait is for the next battle itself, not for a time after the
+    // win: a loaded machine plays the walk to the door in many more seconds.
+    const bool won = WaitFor([&] { return NextBattleAfterAWin(ReadLines(events)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(server, SIGTERM);
     testsupport::WaitForExit(server);
     int status = 0;
@@ -86,8 +102,7 @@ TEST_F(DisplayLossTest, LosingTheXServerMidBattleIsACleanShutdown) {
     for (const std::string& line : log) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
     eng::Preferences::ResetMemory();
     ASSERT_TRUE(eng::Preferences::Open(dir + "/data"));
-    // A level counts as won once its army has walked out after the battle: the last battle won
-    // may not have got that far.
+    // The battle under way may have been won too, with its army still on the way to the door.
     const int battlesWon = Count(log, "\"stage_success\"");
     const int level = eng::Preferences::GetInt("CurLevel", -1);
     EXPECT_GE(level, battlesWon);
