@@ -39,7 +39,8 @@ std::string ShortestOf(F pValue) {
     const int n = static_cast<int>(digits.size());
 
     std::string scientific = digits.substr(0, 1);
-    if (n > 1) scientific += "." + digits.substr(1);
+    // Appended piece by piece: GCC 12 at -O3 reports a false overlapping copy for "." + text.
+    if (n > 1) scientific.append(".").append(digits, 1);
     const int magnitude = std::abs(exponent);
     scientific += std::string(exponent < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
 
