@@ -44,10 +44,17 @@ float FittedFovY(float pFovYDegrees, float pAspect) {
     return glm::degrees(2.0f * std::atan(half));
 }
 
+void ShiftLens(View& pView, float pShift) {
+    // Clip w is the view depth, so this term adds -pShift to every height in the picture.
+    pView.Projection[2][1] -= pShift;
+}
+
 View MakeView(const eng::Camera& pCamera, float pAspect, const glm::vec2& pShake) {
     const eng::Transform& t = pCamera.GetTransform();
-    return MakeView(t.GetPosition(), t.GetRotation(), FittedFovY(pCamera.mFieldOfView, pAspect), pAspect,
-                    pCamera.mNear, pCamera.mFar, pShake);
+    View v = MakeView(t.GetPosition(), t.GetRotation(), FittedFovY(pCamera.mFieldOfView, pAspect), pAspect,
+                      pCamera.mNear, pCamera.mFar, pShake);
+    ShiftLens(v, pCamera.mLensShift);
+    return v;
 }
 
 View DefaultView(float pAspect) {

@@ -33,6 +33,9 @@ float FittedFovY(float pFovYDegrees, float pAspect);
 // A fallback view when the scene has no camera: looking down at the origin from behind.
 View DefaultView(float pAspect);
 
+// Slides the picture of pView so that what showed at height pShift (-1..1) shows in the middle.
+void ShiftLens(View& pView, float pShift);
+
 // World point to normalised device coordinates (x right, y up, each -1..1 inside the picture).
 glm::vec3 ToNdc(const View& pView, const glm::vec3& pWorld);
 

@@ -8,6 +8,9 @@ namespace eng {
 class Camera : public Component {
 public:
     float mFieldOfView = 60.0f;  // vertical, degrees
+    // An off-centre lens: what an unshifted picture shows at this height (-1 bottom .. 1 top)
+    // shows in the middle instead. The camera's place and angles stay; only the frame slides.
+    float mLensShift = 0.0f;
     float mNear = 0.1f;
     float mFar = 200.0f;
     Color mBackground = Color::Rgb(120, 180, 230);

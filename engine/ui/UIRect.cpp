@@ -24,7 +24,11 @@ const UIRect* ParentRect(const UIRect& pRect) {
 }
 
 // The element's unscaled rectangle in its parent's layout frame.
-Rect LayoutRect(const UIRect& pRect, const Rect& pParent) {
+Rect LayoutRect(const UIRect& pRect, Rect pParent) {
+    if (pRect.mColumnWidth > 0.0f && pParent.Width > pRect.mColumnWidth) {
+        pParent.X += (pParent.Width - pRect.mColumnWidth) * 0.5f;
+        pParent.Width = pRect.mColumnWidth;
+    }
     const glm::vec2 size{pParent.Width, pParent.Height};
     const glm::vec2 aMin = pParent.Min() + pRect.mAnchorMin * size;
     const glm::vec2 aMax = pParent.Min() + pRect.mAnchorMax * size;

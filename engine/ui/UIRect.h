@@ -34,6 +34,9 @@ public:
     glm::vec2 mPivot{0.5f, 0.5f};
     glm::vec2 mAnchoredPosition{0.0f};
     glm::vec2 mSizeDelta{100.0f, 100.0f};
+    // When above 0, the anchors are shares of a column this wide centred in the parent, for a
+    // parent wider than that: a corner button stays near the middle of a very wide window.
+    float mColumnWidth = 0.0f;
 
     void Awake() override;
 

@@ -40,6 +40,9 @@ constexpr vec2 CENTER{0.5f, 0.5f};
 // Height of the level progress over the canvas's bottom edge: in the grass between the board and
 // the friendly base.
 constexpr float SPOTS_Y = 600.0f;
+// The corner buttons keep to a square column in the middle of a wide window, so they stay near
+// the field the camera shows there instead of out at the window's far corners.
+constexpr float CORNER_COLUMN = 1920.0f;
 
 // An element anchored at one point of its parent, pos being its pivot's offset from that point.
 GameObject& Node(GameObject& pParent, const std::string& pName, vec2 pAnchor, vec2 pPos, vec2 pSize,
@@ -142,6 +145,7 @@ void BuildMain(GameObject& pCanvas) {
     panel->mBtnSettings = eng::Ref<eng::Button>(&Btn(root, "BtnSettings", "Settings", vec2(1.0f, 1.0f),
                                                       vec2(-125.0f, -100.0f), vec2(210.0f, 110.0f),
                                                       Color::Rgb(70, 80, 110)));
+    panel->mBtnSettings->GetGameObject().GetComponent<eng::UIRect>()->mColumnWidth = CORNER_COLUMN;
     eng::Text& tapTip =
         Label(root, "TapTip", "TapToStart", vec2(0.5f, 0.0f), vec2(0.0f, 110.0f), vec2(1000.0f, 120.0f), 72);
     // The keyboard's ring goes round the words, not round the whole screen the button covers.
@@ -152,6 +156,7 @@ void BuildMain(GameObject& pCanvas) {
 // A small round button with the two bars of a pause sign.
 eng::Button& PauseButton(GameObject& pParent) {
     GameObject& go = Node(pParent, "BtnPause", vec2(0.0f, 1.0f), vec2(70.0f, -62.0f), vec2(96.0f, 96.0f));
+    go.GetComponent<eng::UIRect>()->mColumnWidth = CORNER_COLUMN;
     Img(go, Color::Rgb(70, 80, 110));
     auto* button = go.AddComponent<eng::Button>();
     for (float x : {-14.0f, 14.0f}) Img(Node(go, x < 0 ? "BarL" : "BarR", CENTER, vec2(x, 0.0f), vec2(14.0f, 44.0f)),

@@ -28,6 +28,7 @@
 #include "game/content/BaseCollapse.h"
 #include "game/content/BattleCanvas.h"
 #include "game/content/BattleTemplates.h"
+#include "game/content/CameraLens.h"
 #include "game/content/BoardTemplates.h"
 #include "game/content/SoundSet.h"
 #include "game/flow/GameLogic.h"
@@ -146,6 +147,7 @@ void BattleScene::Build() {
     GameObject& camGo = Make("Main Camera", vec3(0.0f, 14.0f, 23.0f));
     camGo.GetTransform().SetEulerAngles(vec3(40.0f, 180.0f, 0.0f));
     auto* cam = camGo.AddComponent<eng::Camera>();
+    camGo.AddComponent<CameraLens>();
 
     GameObject& light = Make("Directional Light", vec3(0.0f, 20.0f, 0.0f));
     light.GetTransform().SetEulerAngles(vec3(50.0f, 150.0f, 0.0f));

@@ -16,7 +16,9 @@ public:
     static constexpr float FRIEND_BASE_Z = 17.5f;
     static constexpr float ENEMY_BASE_Z = -13.0f;
     // The enemy's spawn rows (depths); how far to each side they reach is the enemy group's rule.
-    static constexpr float ENEMY_ROWS_Z[] = {0.5f, -1.5f, -3.5f};
+    // Both rows stand between the board and the army bars in the picture over the board, the back
+    // one as far off as the largest soldier's head allows.
+    static constexpr float ENEMY_ROWS_Z[] = {3.0f, 1.6f};
 
     // The battlefield, where soldiers can stand: a trapezoid centred on x = 0 from the board's
     // back edge (near) to the enemy base's front (far). It is the ground the battle camera sees in

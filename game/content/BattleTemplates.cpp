@@ -19,6 +19,8 @@
 #include "game/battle/Arrow.h"
 #include "game/battle/AutoDestroy.h"
 #include "game/battle/AvatarGroup.h"
+#include "game/content/BadgeUntilFight.h"
+#include "engine/graphics/TextMesh.h"
 #include "game/battle/Basement.h"
 #include "game/battle/BattlePhysics.h"
 #include "game/battle/BreakableUnit.h"
@@ -47,6 +49,8 @@ static_assert(BASE_TYPE == GameConfig::FIRST_SOLDIER_TYPE && BOW_TYPE == GameCon
 
 constexpr eng::Color FRIEND_COLOR = eng::Color::Rgb(52, 116, 235);
 constexpr eng::Color ENEMY_COLOR = eng::Color::Rgb(222, 60, 48);
+// Dark enough for white figures to read on it (about 8:1).
+constexpr eng::Color ENEMY_BADGE_COLOR = eng::Color::Rgb(130, 24, 24);
 constexpr eng::Color SKIN_COLOR = eng::Color::Rgb(240, 200, 160);
 constexpr eng::Color STEEL = eng::Color::Rgb(190, 195, 205);
 constexpr eng::Color WOOD = eng::Color::Rgb(130, 86, 48);
@@ -139,6 +143,17 @@ void BuildAvatar(eng::GameObject& pRoot, int pUnitType, int pGrade, bool pFriend
     if (pGrade >= 7)  // and a plume in the army's colour from grade 7
         Mesh(model, eng::Primitive::Box, army, glm::vec3(0.0f, 1.16f, -0.05f), glm::vec3(0.05f, 0.16f, 0.2f));
     AddWeapon(model, pUnitType);
+    if (!pFriend) {
+        // The enemy's grade as a badge like a block's, by its feet on the picture's left.
+        eng::GameObject& badge = Child(pRoot, "GradeBadge", glm::vec3(0.35f, 0.05f, 0.35f));
+        auto* text = badge.AddComponent<eng::TextMesh>();
+        text->mText = std::to_string(pGrade);
+        text->mColor = eng::Color::Rgb(255, 255, 255);
+        text->mHeight = 0.4f;
+        text->mBadge = true;
+        text->mBadgeColor = ENEMY_BADGE_COLOR;
+        badge.AddComponent<BadgeUntilFight>();
+    }
 }
 
 void BuildArrow(eng::GameObject& pRoot) {

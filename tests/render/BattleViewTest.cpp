@@ -1,16 +1,21 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "BattlePlay.h"
 #include "GameDriver.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/content/BattleScene.h"
 #include "game/content/BattleTemplates.h"
+#include "game/content/CameraLens.h"
 #include "render/DrawList.h"
 #include "render/ViewMath.h"
 #include "support/EngineTest.h"
@@ -31,14 +36,17 @@ protected:
     }
 };
 
-// The field is what the battle camera sees: its corners, at the feet and at the head of the
-// tallest soldier, are inside the narrowest picture the game is shown in, and so in wider ones.
+// The field is what the battle camera sees with its lens open: its corners, at the feet and at
+// the head of the tallest soldier, are inside the narrowest picture the game is shown in, and so
+// in wider ones. (Closed in on a small fight, the lens still holds every living soldier.)
 TEST_F(BattleViewTest, TheWholeFieldIsInTheBattlePicture) {
     rendertest::Launch(1);
     rendertest::PlayToTheFight(0);
     RunSeconds(3.5);  // the camera's move back is over
-    const eng::Camera* cam = eng::Camera::Main();
+    eng::Camera* cam = eng::Camera::Main();
     ASSERT_NE(cam, nullptr);
+    cam->mFieldOfView = CameraLens::ACROSS_FOV;
+    cam->mLensShift = 0.0f;
     const float nearZ = BattleScene::FIELD_NEAR_Z, farZ = BattleScene::FIELD_FAR_Z;
     const glm::vec3 corners[] = {{-BattleScene::FieldHalfWidth(nearZ), 0, nearZ},
                                  {BattleScene::FieldHalfWidth(nearZ), 0, nearZ},
@@ -116,6 +124,43 @@ TEST_F(BattleViewTest, EverySoldierStaysInThePictureWithBarsWhenHurtAndBurstsWhe
         EXPECT_GT(hurt, 0);
         EXPECT_TRUE(unbarred.empty()) << unbarred;
         EXPECT_GT(bursts, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The box round every living soldier (feet, head and body width) in a picture of pSize pixels.
+glm::vec2 SpanOfTheFight(const render::View& pView, glm::vec2 pSize) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (SoldierUnit* s : rendertest::Living()) {
+        const glm::vec3 feet = s->GetTransform().GetPosition();
+        const float head = rendertest::HeadOf(*s);
+        for (float dx : {-0.3f, 0.3f})
+            for (float y : {0.0f, head}) {
+                const glm::vec3 ndc = render::ToNdc(pView, feet + glm::vec3(dx, y, 0.0f));
+                const glm::vec2 p = (glm::vec2(ndc) + 1.0f) * 0.5f * pSize;
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+    }
+    return hi - lo;
+}
+
+// Two seconds into the first level's fight the soldiers of both sides fill a box that reads in a
+// desktop window, whatever the draw of the enemies' places and the board's blocks.
+TEST_F(BattleViewTest, TheFirstFightFillsABoxThatReadsInADesktopWindow) {
+    const glm::vec2 window(1280.0f, 720.0f);
+    eng::Device::SetScreenSize(1280, 720);
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        eng::Random::Seed(seed);
+        rendertest::Launch(1);
+        rendertest::PlayToTheFight(0);
+        RunSeconds(2.0);
+        const glm::vec2 span = SpanOfTheFight(render::MakeView(*eng::Camera::Main(), window.x / window.y), window);
+        EXPECT_GE(std::max(span.x, span.y), 150.0f) << span.x << " x " << span.y;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 #include "game/battle/Basement.h"
+#include "game/content/BattleScene.h"
 #include "game/battle/EnemyManager.h"
 #include "game/board/BlockSlider.h"
 #include "game/battle/SoldierUnit.h"
@@ -42,7 +43,7 @@ struct Shape {
 };
 // Two phone sizes and a desktop window; the layout rules also hold on a tall phone and a square.
 const Shape SHAPES[] = {{540, 960}, {360, 640}, {1280, 720}};
-const Shape LAYOUT_SHAPES[] = {{540, 960}, {360, 640}, {1280, 720}, {720, 1600}, {960, 960}};
+const Shape LAYOUT_SHAPES[] = {{540, 960}, {360, 640}, {1280, 720}, {720, 1600}, {960, 960}, {2560, 1080}};
 
 eng::Rect Union(const eng::Rect& a, const eng::Rect& b) {
     if (a.Width <= 0.0f) return b;
@@ -166,6 +167,100 @@ TEST_F(PanelLayoutTest, TheStuckTipAndThePauseButtonLeaveTheBoardClear) {
             EXPECT_FALSE(Overlap(r, onBoard)) << path << " " << Text(r) << " covers the board " << Text(onBoard);
         }
     }
+}
+
+// While the player builds, every enemy soldier of a small, a middling and a large army stands whole
+// in the picture, clear of the army bars, their numbers and the pause button, in every window shape.
+TEST_F(PanelLayoutTest, WhileThePlayerBuildsTheEnemyArmyStandsWholeInThePictureClearOfTheBars) {
+    for (int level : {1, 10, 21}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Launch(level);
+        ASSERT_TRUE(GameDriver::Tap());
+        RunSeconds(1.0);  // the camera's move to the board
+        game::PanelGame* panel = game::UIManager::Instance()->GetUI<game::PanelGame>();
+        ASSERT_TRUE(panel && panel->IsOpened());
+        for (const Shape& s : LAYOUT_SHAPES) {
+            SCOPED_TRACE(s.Name());
+            eng::Device::SetScreenSize(s.W, s.H);
+            const render::View view = render::MakeView(*eng::Camera::Main(), s.Aspect());
+            const glm::vec2 canvas = eng::Canvas::Size();
+            int enemies = 0;
+            for (const eng::Ref<game::SoldierUnit>& soldier : game::EnemyManager::Instance()->mSoldierList) {
+                if (!soldier) continue;
+                ++enemies;
+                const eng::Rect body = OnCanvas(view, soldier->GetGameObject());
+                const std::string name = soldier->GetGameObject().GetName() + " " + Text(body);
+                EXPECT_TRUE(body.X >= 0 && body.Y >= 0 && body.X + body.Width <= canvas.x &&
+                            body.Y + body.Height <= canvas.y)
+                    << name << " leaves the picture";
+                for (const char* path : {"ArmyRatioBack", "TxtFriendArmy", "TxtEnemyArmy", "BtnPause"})
+                    EXPECT_FALSE(Overlap(RectOf(*panel, path), body)) << path << " covers " << name;
+            }
+            EXPECT_GT(enemies, 2);
+        }
+    }
+}
+
+// The nearest distance between a rectangle and a polygon's outline (0 when they overlap).
+float Distance(const eng::Rect& pRect, const std::vector<glm::vec2>& pPolygon) {
+    const auto toSegment = [](glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+        const glm::vec2 ab = b - a;
+        const float len = glm::dot(ab, ab);
+        const float t = len > 0.0f ? std::clamp(glm::dot(p - a, ab) / len, 0.0f, 1.0f) : 0.0f;
+        return glm::length(a + ab * t - p);
+    };
+    float best = 1e9f;
+    for (const glm::vec2& v : pPolygon) {
+        if (pRect.Contains(v)) return 0.0f;
+        best = std::min(best, glm::length(glm::clamp(v, pRect.Min(), pRect.Max()) - v));
+    }
+    const glm::vec2 corners[] = {pRect.Min(), {pRect.X + pRect.Width, pRect.Y}, pRect.Max(),
+                                 {pRect.X, pRect.Y + pRect.Height}};
+    for (const glm::vec2& c : corners)
+        for (size_t i = 0; i < pPolygon.size(); ++i)
+            best = std::min(best, toSegment(c, pPolygon[i], pPolygon[(i + 1) % pPolygon.size()]));
+    return best;
+}
+
+// The field's outline as the picture shows it, in canvas points, cut to the picture.
+std::vector<glm::vec2> FieldOnCanvas(const render::View& pView) {
+    using game::BattleScene;
+    const glm::vec2 canvas = eng::Canvas::Size();
+    std::vector<glm::vec2> out;
+    const auto add = [&](float pSide, float pZ) {
+        const glm::vec3 ndc = render::ToNdc(pView, glm::vec3(pSide * BattleScene::FieldHalfWidth(pZ), 0.0f, pZ));
+        out.push_back(glm::clamp((glm::vec2(ndc) + 1.0f) * 0.5f * canvas, glm::vec2(0.0f), canvas));
+    };
+    constexpr int STEPS = 16;
+    for (int i = 0; i <= STEPS; ++i)
+        add(1.0f, BattleScene::FIELD_NEAR_Z + (BattleScene::FIELD_FAR_Z - BattleScene::FIELD_NEAR_Z) * i / STEPS);
+    for (int i = 0; i <= STEPS; ++i)
+        add(-1.0f, BattleScene::FIELD_FAR_Z + (BattleScene::FIELD_NEAR_Z - BattleScene::FIELD_FAR_Z) * i / STEPS);
+    return out;
+}
+
+// In a very wide window the corner buttons stay within 300 pixels of the field: on the title
+// screen, over the board and two seconds into the fight.
+TEST_F(PanelLayoutTest, InAVeryWideWindowTheCornerButtonsStayNearTheField) {
+    const Shape wide{2560, 1080};
+    eng::Device::SetScreenSize(wide.W, wide.H);
+    const float pixels = std::min(wide.W / 1080.0f, wide.H / 1920.0f);
+    const auto check = [&](const char* pWhen, eng::Component& pPanel, const char* pPath) {
+        const render::View view = render::MakeView(*eng::Camera::Main(), wide.Aspect());
+        const float d = Distance(RectOf(pPanel, pPath), FieldOnCanvas(view)) * pixels;
+        EXPECT_LE(d, 300.0f) << pWhen << ": " << pPath << " is " << d << " px from the field";
+    };
+    Launch(1);
+    check("title", *game::UIManager::Instance()->GetUI<game::PanelMain>(), "BtnSettings");
+    ASSERT_TRUE(GameDriver::Tap());
+    RunSeconds(1.0);
+    game::PanelGame* panel = game::UIManager::Instance()->GetUI<game::PanelGame>();
+    ASSERT_NE(panel, nullptr);
+    check("building", *panel, "BtnPause");
+    ASSERT_TRUE(GameDriver::Fight());
+    for (int frame = 0; frame < 600 && GameDriver::Phase() != "battle"; ++frame) RunFrames(1);
+    RunSeconds(2.0);
+    check("fighting", *panel, "BtnPause");
 }
 
 // Pictures of every panel that sits over the scene at each window shape: its backdrop darkens the
