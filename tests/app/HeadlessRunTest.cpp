@@ -101,12 +101,13 @@ TEST_F(HeadlessRunTest, ScriptPlaysALevelToItsResult) {
     EXPECT_GT(before["enemy_alive"].get<int>(), 0);
     EXPECT_GE(before["friend_alive"].get<int>(), 4);
     EXPECT_EQ(before["panels"], nlohmann::json::array({"PanelGame"}));
-    // Every living soldier is listed where it stands; on the board they wait frozen.
+    // Every living soldier is listed where it stands; on the board they wait frozen, the enemies
+    // in their rows in front of the board (its far edge is at z = 6).
     ASSERT_EQ(before["friends"].size(), before["friend_alive"].get<size_t>());
     ASSERT_EQ(before["enemies"].size(), before["enemy_alive"].get<size_t>());
     for (const auto& soldier : before["enemies"]) {
         EXPECT_EQ(soldier["state"], "None") << soldier;
-        EXPECT_TRUE(soldier["at"][2].is_number() && soldier["at"][2].get<double>() < 2.0) << soldier;
+        EXPECT_TRUE(soldier["at"][2].is_number() && soldier["at"][2].get<double>() < 5.0) << soldier;
     }
 
     const nlohmann::json level = nlohmann::json::parse(r.Lines[1]);

@@ -244,12 +244,13 @@ TEST_F(WindowInputTest, MouseDragsSwipeAndClicksPressButtons) {
     ASSERT_EQ(mSwipes.size(), 1u);
     EXPECT_EQ(mSwipes[0], eng::SwipeDirection::Up);
 
-    // In a landscape window the canvas is as wide as the window: the button is in its corner.
+    // In a landscape window the canvas is as wide as the window, and the button sits in the corner
+    // of the square column in its middle.
     mUi->OpenUI<game::PanelMain>();
     const glm::vec2 wide(1280, 720);
     eng::Device::SetScreenSize(1280, 720);
     const float scale = 720.0f / 1920.0f;
-    const glm::vec2 corner(wide.x - 125 * scale, 100 * scale);
+    const glm::vec2 corner(wide.x * 0.5f + wide.y * 0.5f - 125 * scale, 100 * scale);
     Mouse(SDL_MOUSEBUTTONDOWN, corner, wide);
     Mouse(SDL_MOUSEBUTTONUP, corner, wide);
     EXPECT_TRUE(mUi->GetUI<game::PanelSettings>()->IsOpened());
