@@ -49,11 +49,25 @@ void ShiftLens(View& pView, float pShift) {
     pView.Projection[2][1] -= pShift;
 }
 
+FocusFrame FrameFocus(const eng::Camera& pCamera, float pAspect) {
+    const float widestFov = FittedFovY(pCamera.mFieldOfView, pAspect);
+    if (!pCamera.mHasFocus || !(pAspect > 0.0f)) return {widestFov, pCamera.mLensShift};
+    const auto halfOf = [](float pFov) { return std::tan(glm::radians(pFov) * 0.5f); };
+    const float widest = halfOf(widestFov);
+    const float narrowest = std::min(halfOf(FittedFovY(pCamera.mMinFieldOfView, pAspect)), widest);
+    const glm::vec3& box = pCamera.mFocus;
+    const float free = 1.0f - std::clamp(pCamera.mFocusMargin, 0.0f, 0.9f);
+    const float half = std::clamp(std::max((box.z - box.y) * 0.5f, box.x / pAspect) / free, narrowest, widest);
+    // The middle of the box, kept so that the frame stays inside the widest picture.
+    const float middle = std::clamp((box.y + box.z) * 0.5f, -widest + half, widest - half);
+    return {glm::degrees(2.0f * std::atan(half)), middle / half};
+}
+
 View MakeView(const eng::Camera& pCamera, float pAspect, const glm::vec2& pShake) {
     const eng::Transform& t = pCamera.GetTransform();
-    View v = MakeView(t.GetPosition(), t.GetRotation(), FittedFovY(pCamera.mFieldOfView, pAspect), pAspect,
-                      pCamera.mNear, pCamera.mFar, pShake);
-    ShiftLens(v, pCamera.mLensShift);
+    const FocusFrame frame = FrameFocus(pCamera, pAspect);
+    View v = MakeView(t.GetPosition(), t.GetRotation(), frame.FovY, pAspect, pCamera.mNear, pCamera.mFar, pShake);
+    ShiftLens(v, frame.Shift);
     return v;
 }
 

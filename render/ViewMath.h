@@ -36,6 +36,14 @@ View DefaultView(float pAspect);
 // Slides the picture of pView so that what showed at height pShift (-1..1) shows in the middle.
 void ShiftLens(View& pView, float pShift);
 
+// The vertical angle (degrees, of the picture itself) and lens shift at which a picture of
+// pAspect holds pCamera's focus box, inside the picture its field of view gives.
+struct FocusFrame {
+    float FovY;
+    float Shift;
+};
+FocusFrame FrameFocus(const eng::Camera& pCamera, float pAspect);
+
 // World point to normalised device coordinates (x right, y up, each -1..1 inside the picture).
 glm::vec3 ToNdc(const View& pView, const glm::vec3& pWorld);
 

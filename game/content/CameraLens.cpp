@@ -6,9 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
@@ -42,11 +40,6 @@ void AddLiving(const GroupManager* pGroup, std::vector<glm::vec3>& pOut) {
     }
 }
 
-float ScreenAspect() {
-    const int w = eng::Device::ScreenWidth(), h = eng::Device::ScreenHeight();
-    return w > 0 && h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 0.0f;
-}
-
 }  // namespace
 
 float CameraLens::ForPitch(float pPitch) {
@@ -54,36 +47,23 @@ float CameraLens::ForPitch(float pPitch) {
     return ACROSS_FOV + (OVER_BOARD_FOV - ACROSS_FOV) * along;
 }
 
-CameraLens::Frame CameraLens::Framing(const glm::vec3& pEye, const glm::quat& pRotation, float pAspect,
-                                     const std::vector<glm::vec3>& pPoints, float pWidest) {
-    const Frame open{pWidest, 0.0f};
-    if (pPoints.empty() || !(pAspect > 0.0f)) return open;
+bool CameraLens::FocusOn(const glm::vec3& pEye, const glm::quat& pRotation, const std::vector<glm::vec3>& pPoints,
+                         glm::vec3& pBox) {
+    if (pPoints.empty()) return false;
     const glm::vec3 right = pRotation * glm::vec3(1, 0, 0), up = pRotation * glm::vec3(0, 1, 0);
     const glm::vec3 forward = pRotation * glm::vec3(0, 0, 1);
-    // Heights and widths as tangents of their angles off the camera's axis.
-    float low = 1e9f, high = -1e9f, across = 0.0f;
+    glm::vec3 box(0.0f, 1e9f, -1e9f);
     for (const glm::vec3& p : pPoints) {
         const glm::vec3 d = p - pEye;
         const float depth = glm::dot(d, forward);
-        if (depth <= 0.1f) return open;
+        if (depth <= 0.1f) return false;
         const float h = glm::dot(d, up) / depth;
-        low = std::min(low, h);
-        high = std::max(high, h);
-        across = std::max(across, std::fabs(glm::dot(d, right)) / depth);
+        box.x = std::max(box.x, std::fabs(glm::dot(d, right)) / depth);
+        box.y = std::min(box.y, h);
+        box.z = std::max(box.z, h);
     }
-    // A picture narrower than the reference keeps the reference's width (the renderer widens its
-    // vertical angle): its real vertical half-angle is larger than the reference's by this.
-    const glm::vec2 reference = eng::Canvas::ReferenceResolution();
-    const float design = reference.x / reference.y;
-    const float widen = pAspect < design ? design / pAspect : 1.0f;
-    const auto halfOf = [&](float pFov) { return std::tan(glm::radians(pFov) * 0.5f) * widen; };
-    const float widest = halfOf(pWidest);
-    float half = std::max((high - low) * 0.5f, across / pAspect) / (1.0f - MARGIN);
-    half = std::clamp(half, std::min(halfOf(MIN_FOV), widest), widest);
-    // The middle of the framed heights, kept so that the frame stays inside the open picture.
-    const float middle = std::clamp((high + low) * 0.5f, -widest + half, widest - half);
-    const float fov = glm::degrees(2.0f * std::atan(half / widen));
-    return {fov, middle / half};
+    pBox = box;
+    return true;
 }
 
 void CameraLens::LateUpdate() {
@@ -92,20 +72,31 @@ void CameraLens::LateUpdate() {
     const eng::Transform& t = GetTransform();
     float pitch = t.GetEulerAngles().x;
     if (pitch > 180.0f) pitch -= 360.0f;
-    Frame target{ForPitch(pitch), 0.0f};
+    cam->mFieldOfView = ForPitch(pitch);
+    cam->mMinFieldOfView = MIN_FOV;
+    // Out of a fight the focus opens to the widest picture (any window shape), and no further, so
+    // that the next closing starts at once.
+    const float open = std::tan(glm::radians(cam->mFieldOfView) * 0.5f);
+    glm::vec3 target(3.0f * open, -open, open);
     if (FightIsOn()) {
         mPoints.clear();
         AddLiving(ArmyManager::Instance(), mPoints);
         AddLiving(EnemyManager::Instance(), mPoints);
-        target = Framing(t.GetPosition(), t.GetRotation(), ScreenAspect(), mPoints, target.Fov);
+        glm::vec3 box;
+        if (FocusOn(t.GetPosition(), t.GetRotation(), mPoints, box)) target = box;
     }
-    if (mFrame.Fov <= 0.0f) mFrame = target;
-    const float rate = target.Fov > mFrame.Fov ? OPEN_RATE : CLOSE_RATE;
-    const float step = 1.0f - std::exp(-rate * eng::Time::DeltaTime());
-    mFrame.Fov += (target.Fov - mFrame.Fov) * step;
-    mFrame.Shift += (target.Shift - mFrame.Shift) * step;
-    cam->mFieldOfView = mFrame.Fov;
-    cam->mLensShift = mFrame.Shift;
+    target = glm::clamp(target, glm::vec3(0.0f, -open, -open), glm::vec3(3.0f * open, open, open));
+    if (!mHasBox) mBox = target;
+    mHasBox = true;
+    const float dt = eng::Time::DeltaTime();
+    const auto ease = [dt](float pFrom, float pTo, bool pGrows) {
+        return pFrom + (pTo - pFrom) * (1.0f - std::exp(-(pGrows ? OPEN_RATE : CLOSE_RATE) * dt));
+    };
+    mBox.x = ease(mBox.x, target.x, target.x > mBox.x);
+    mBox.y = ease(mBox.y, target.y, target.y < mBox.y);
+    mBox.z = ease(mBox.z, target.z, target.z > mBox.z);
+    cam->mHasFocus = true;
+    cam->mFocus = mBox;
 }
 
 }  // namespace game

@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "game/battle/SoldierUnit.h"
@@ -46,7 +45,7 @@ TEST_F(BattleViewTest, TheWholeFieldIsInTheBattlePicture) {
     eng::Camera* cam = eng::Camera::Main();
     ASSERT_NE(cam, nullptr);
     cam->mFieldOfView = CameraLens::ACROSS_FOV;
-    cam->mLensShift = 0.0f;
+    cam->mHasFocus = false;
     const float nearZ = BattleScene::FIELD_NEAR_Z, farZ = BattleScene::FIELD_FAR_Z;
     const glm::vec3 corners[] = {{-BattleScene::FieldHalfWidth(nearZ), 0, nearZ},
                                  {BattleScene::FieldHalfWidth(nearZ), 0, nearZ},
@@ -152,7 +151,6 @@ glm::vec2 SpanOfTheFight(const render::View& pView, glm::vec2 pSize) {
 // desktop window, whatever the draw of the enemies' places and the board's blocks.
 TEST_F(BattleViewTest, TheFirstFightFillsABoxThatReadsInADesktopWindow) {
     const glm::vec2 window(1280.0f, 720.0f);
-    eng::Device::SetScreenSize(1280, 720);
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         eng::Random::Seed(seed);

@@ -6,6 +6,8 @@
 #include "GameDriver.h"
 #include "RenderFixture.h"
 #include "engine/device/Device.h"
+#include "engine/graphics/TextMesh.h"
+#include "game/battle/EnemyManager.h"
 #include "game/board/BlockSlider.h"
 #include "game/board/BlockUnit.h"
 #include "render/Badge.h"
@@ -68,8 +70,17 @@ TEST_F(GradeBadgeTest, EveryGradeBadgeIsInThePictureAndInSight) {
         const render::DrawList& list = mRenderer->LastDrawList();
         size_t graded = 0;  // every block shows its grade, a weapon block its 0
         for (const auto& [coord, block] : board->mBlockDic) graded += block.Get() != nullptr;
-        ASSERT_EQ(list.Badges.size(), graded);
-        ASSERT_GE(list.Badges.size(), 5u) << "ten swipes leave more than the first blocks";
+        // Every enemy carries its grade too until the fight.
+        const auto& enemies = game::EnemyManager::Instance()->mSoldierList;
+        ASSERT_EQ(list.Badges.size(), graded + enemies.size());
+        ASSERT_GE(graded, 5u) << "ten swipes leave more than the first blocks";
+        // Enemies stand where they were dropped, some shoulder to shoulder: only the board's
+        // badges, in their grid, must keep apart.
+        ASSERT_FALSE(enemies.empty());
+        const auto* enemyBadge = enemies.front()->GetGameObject().GetComponentInChildren<eng::TextMesh>();
+        ASSERT_NE(enemyBadge, nullptr);
+        const eng::Color enemy = enemyBadge->mBadgeColor;
+        const glm::vec4 enemyFill(enemy.R, enemy.G, enemy.B, enemy.A);
 
         const glm::vec2 picture(img.Width, img.Height);
         std::vector<render::BadgePlace> places;
@@ -89,8 +100,9 @@ TEST_F(GradeBadgeTest, EveryGradeBadgeIsInThePictureAndInSight) {
                 EXPECT_TRUE(Near(p, t.Fill)) << "grade " << t.Text << " covered at " << x << "," << y << ": "
                                              << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
             }
-            places.push_back(*place);
+            if (t.Fill != enemyFill) places.push_back(*place);
         }
+        EXPECT_EQ(places.size(), graded);
         for (size_t i = 0; i < places.size(); ++i)
             for (size_t j = i + 1; j < places.size(); ++j)
                 EXPECT_GE(glm::length(places[i].Centre - places[j].Centre),
