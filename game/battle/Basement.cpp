@@ -24,9 +24,11 @@ void Basement::AwakeInit() {
 }
 
 void Basement::HandleHurt(std::int32_t pDamage) {
+    const bool standing = !IsDead();
     WarUnit::HandleHurt(pDamage);
     AudioManager::Service().PlaySound(SoundType::Crumble_Wood);
     const int layer = GroupLayer();
+    if (standing && IsDead() && layer == LAYER_FRIEND) AudioManager::Service().PlaySound(SoundType::Base_Fall);
     if (layer != LAYER_FRIEND && layer != LAYER_ENEMY) return;
     UIManager* ui = UIManager::Instance();
     PanelGame* panel = ui ? ui->GetUI<PanelGame>() : nullptr;

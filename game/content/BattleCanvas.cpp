@@ -12,6 +12,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/content/HintCaption.h"
 #include "game/ui/LangText.h"
 #include "game/ui/PanelDebug.h"
 #include "game/ui/PanelGame.h"
@@ -197,6 +198,13 @@ void BuildGame(GameObject& pCanvas) {
                                                    vec2(0.0f, 120.0f), vec2(420.0f, 150.0f),
                                                    Color::Rgb(230, 90, 40)));
     panel->mGobStuck = eng::Ref<GameObject>(&stuck);
+    // The first-run hint's words, on a plate under the board where the hand swipes; the stuck tip
+    // never shows with them (the first swipe ends the hint).
+    GameObject& words = Node(root, "HintWords", CENTER, vec2(0.0f, -520.0f), vec2(760.0f, 130.0f));
+    Img(words, Color::Rgb(20, 20, 30, 0.8f), false);
+    Label(words, "Text", "SwipeToMerge", CENTER, vec2(0.0f), vec2(740.0f, 120.0f), 64);
+    words.SetActive(false);
+    root.AddComponent<HintCaption>()->mWords = eng::Ref<GameObject>(&words);
     panel->mBtnPause = eng::Ref<eng::Button>(&PauseButton(root));
     root.SetActive(false);
 }
@@ -206,8 +214,11 @@ T& ResultPanel(GameObject& pCanvas, const std::string& pName, const std::string&
                const std::string& pButtonName, const std::string& pButtonKey, Color pColor,
                eng::Ref<eng::Button> T::*pButton) {
     GameObject& root = PanelRoot(pCanvas, pName);
-    Img(root, Color::Rgb(0, 0, 0, 0.55f));
+    Img(root, Color::Rgb(0, 0, 0, 0.7f));
     auto* panel = root.AddComponent<T>();
+    // The words and the button sit on a solid plate: the rubble, the soldiers left standing and
+    // their bars stay behind it instead of crossing the texts.
+    Img(Node(root, "Plate", CENTER, vec2(0.0f, 35.0f), vec2(1040.0f, 880.0f)), Color::Rgb(30, 36, 56), false);
     Label(root, "Title", pTitle, CENTER, vec2(0.0f, 330.0f), vec2(1000.0f, 200.0f), 130, pColor);
     auto* summary = root.AddComponent<UIResultSummary>();
     summary->mLevelKey = pLevelKey;

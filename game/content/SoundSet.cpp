@@ -4,10 +4,12 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 #include "game/content/BattleMusic.h"
+#include "game/content/MenuMusic.h"
 #include "game/content/SynthVoices.h"
 #include "game/ui/SoundType.h"
 
@@ -215,6 +217,35 @@ Clip ClickSound() {
     return s.ToClip(SoundTypeName(SoundType::Click), 0.3f);
 }
 
+// The board stuck: two falling buzzy notes, a gentle "no".
+Clip StuckSound() {
+    Synth s(0.5f, RATE);
+    for (const auto& [at, hertz] : {std::pair{0.0f, 392.0f}, std::pair{0.2f, 311.13f}}) {
+        Voice v = Tone(Wave::Square, at, 0.22f, hertz, 0.35f, 0.08f);
+        v.LowPass = 1400.0f;
+        v.Release = 0.05f;
+        s.Add(v);
+        s.Add(Tone(Wave::Sine, at, 0.22f, hertz * 0.5f, 0.3f, 0.08f));
+    }
+    return s.ToClip(SoundTypeName(SoundType::Stuck), 0.4f);
+}
+
+// Our base falling: the wall's rumble under a low horn that sinks, darker than the enemy's fall.
+Clip BaseFallSound() {
+    Synth s(1.6f, RATE);
+    s.Add(Noise(0.0f, 1.4f, 0.9f, 0.5f, 220.0f, 25.0f, 1307u));
+    for (float detune : {1.0f, 1.008f}) {
+        Voice horn = Glide(Tone(Wave::Saw, 0.05f, 1.3f, 146.83f * detune, 0.35f, 0.5f), 98.0f * detune);
+        horn.LowPass = 800.0f;
+        horn.Attack = 0.06f;
+        s.Add(horn);
+    }
+    for (int i = 0; i < 8; ++i)
+        s.Add(Noise(0.1f + 0.12f * static_cast<float>(i), 0.05f, 0.5f, 0.015f, 1200.0f, 180.0f,
+                    1331u + static_cast<std::uint32_t>(i)));
+    return s.ToClip(SoundTypeName(SoundType::Base_Fall), 0.6f);
+}
+
 std::vector<SoundPack> MakePacks() {
     std::vector<SoundPack> packs;
     packs.push_back({SoundType::Kick_Normal, {KickNormal(0), KickNormal(1), KickNormal(2)}});
@@ -239,6 +270,9 @@ std::vector<SoundPack> MakePacks() {
     packs.push_back({SoundType::Music_Battle, {BattleMusic::Make()}});
     packs.push_back({SoundType::Friend_Die, {Death(SoundType::Friend_Die, 392.0f, 0.34f, Wave::Triangle, 251u)}});
     packs.push_back({SoundType::Arrow_Hit, {ArrowHit(0), ArrowHit(1)}});
+    packs.push_back({SoundType::Stuck, {StuckSound()}});
+    packs.push_back({SoundType::Music_Menu, {MenuMusic::Make()}});
+    packs.push_back({SoundType::Base_Fall, {BaseFallSound()}});
     return packs;
 }
 

@@ -44,7 +44,9 @@ void PlaySound(SoundType pType) {
 void GameLogic::Start() {
     AudioService& audio = AudioManager::Service();
     audio.SetSoundOn(DataManager::Instance()->GetBool(DataKey::ToggleSound));
-    audio.PlayBGMusic(SoundType::Music_Battle, MUSIC_VOLUME);
+    // The title screen has its own track; the battle's starts with the level.
+    audio.PlayBGMusic(SoundType::Music_Menu, MUSIC_VOLUME);
+    mMusicVolumeSet = audio.IsSoundOn();
 
     GameManager* manager = GameManager::Instance();
     manager->CurGame = eng::Ref<GameLogic>(this);
@@ -90,6 +92,11 @@ void GameLogic::GenerateEnemy() {
 }
 
 void GameLogic::StartGame() {
+    AudioService& audio = AudioManager::Service();
+    // The source keeps the volume the menu track set; set it now if that track did not play.
+    const bool wasSet = mMusicVolumeSet;
+    mMusicVolumeSet = mMusicVolumeSet || audio.IsSoundOn();
+    audio.PlayBGMusic(SoundType::Music_Battle, wasSet ? 1.0f : MUSIC_VOLUME);
     mUIGame = eng::Ref<PanelGame>(UIManager::Open<PanelGame>());
     if (PanelGame* panel = mUIGame.Get()) panel->DelFight = eng::Bind(this, &GameLogic::Fight);
     RefreshArmy();
@@ -119,6 +126,7 @@ void GameLogic::OnSlideStuck() {
     // The settling of a swipe made just before fight was pressed reports late: the battle is on.
     if (mFightRequested || mFightStarted) return;
     if (BlockSlider* slider = mSlider.Get()) slider->mIsActive = false;
+    PlaySound(SoundType::Stuck);
     if (PanelGame* panel = mUIGame.Get()) {
         panel->ShowFightBtn(false);
         panel->ShowStuckTip(true);

@@ -74,6 +74,8 @@ private:
     // True from a fight request until the fight has started; a second press meanwhile does nothing.
     bool mFightRequested = false;
     bool mFightStarted = false;
+    // Whether the music source has been given its volume (the first track that plays sets it).
+    bool mMusicVolumeSet = false;
     int mLevel = 1;
     int mFriendPoints = 0;
     int mEnemyPoints = 0;

@@ -25,9 +25,12 @@ enum class SoundType : std::int32_t {
     Music_Battle = 16,
     Friend_Die = 17,
     Arrow_Hit = 18,
+    Stuck = 19,       // the board has no move left
+    Music_Menu = 20,  // the title screen's own track
+    Base_Fall = 21,   // our base brought down
 };
 
-inline constexpr int SOUND_TYPE_COUNT = 19;
+inline constexpr int SOUND_TYPE_COUNT = 22;
 
 // The enumerator's name ("Enemy_Die"), which is also the name of the type's clips.
 const char* SoundTypeName(SoundType pType);

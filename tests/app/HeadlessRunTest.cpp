@@ -179,7 +179,9 @@ TEST_F(HeadlessRunTest, ALevelIsHeardInOrderAndNothingPlaysWithTheSoundOff) {
     ASSERT_EQ(nlohmann::json::parse(r.Lines[0])["result"], "win") << r.Lines[0];
     const std::vector<std::string> heard = SoundsIn(dir + "/log.txt");
     ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.front(), "Music_Battle");
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard.front(), "Music_Menu");  // the title screen's own track, then the battle's
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "Music_Battle"), heard.end());
     // Each of these in turn, with anything between them.
     const std::vector<std::string> story{"Click", "Swipe", "Merge", "Fight", "Kick_Normal", "Enemy_Die", "Kick_Door", "Win"};
     auto at = heard.begin();

@@ -8,6 +8,7 @@
 #include "engine/device/Device.h"
 #include "engine/graphics/TextMesh.h"
 #include "game/battle/EnemyManager.h"
+#include "game/battle/SoldierUnit.h"
 #include "game/board/BlockSlider.h"
 #include "game/board/BlockUnit.h"
 #include "render/Badge.h"
@@ -77,7 +78,7 @@ TEST_F(GradeBadgeTest, EveryGradeBadgeIsInThePictureAndInSight) {
         // Enemies stand where they were dropped, some shoulder to shoulder: only the board's
         // badges, in their grid, must keep apart.
         ASSERT_FALSE(enemies.empty());
-        const auto* enemyBadge = enemies.front()->GetGameObject().GetComponentInChildren<eng::TextMesh>();
+        const auto* enemyBadge = enemies.front()->GetGameObject().template GetComponentInChildren<eng::TextMesh>();
         ASSERT_NE(enemyBadge, nullptr);
         const eng::Color enemy = enemyBadge->mBadgeColor;
         const glm::vec4 enemyFill(enemy.R, enemy.G, enemy.B, enemy.A);

@@ -14,6 +14,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "game/battle/Basement.h"
 #include "game/content/BattleScene.h"
@@ -162,7 +163,8 @@ TEST_F(PanelLayoutTest, TheStuckTipAndThePauseButtonLeaveTheBoardClear) {
         SCOPED_TRACE(s.Name());
         eng::Device::SetScreenSize(s.W, s.H);
         const eng::Rect onBoard = OnCanvas(render::MakeView(*eng::Camera::Main(), s.Aspect()), *board);
-        for (const char* path : {"StuckTip", "BtnPause", "BtnFight", "ArmyRatioBack", "TxtFriendArmy", "TxtEnemyArmy"}) {
+        for (const char* path :
+             {"StuckTip", "HintWords", "BtnPause", "BtnFight", "ArmyRatioBack", "TxtFriendArmy", "TxtEnemyArmy"}) {
             const eng::Rect r = RectOf(*panel, path);
             EXPECT_FALSE(Overlap(r, onBoard)) << path << " " << Text(r) << " covers the board " << Text(onBoard);
         }
@@ -261,6 +263,38 @@ TEST_F(PanelLayoutTest, InAVeryWideWindowTheCornerButtonsStayNearTheField) {
     for (int frame = 0; frame < 600 && GameDriver::Phase() != "battle"; ++frame) RunFrames(1);
     RunSeconds(2.0);
     check("fighting", *panel, "BtnPause");
+}
+
+// The result panels set every word and their button on a solid plate inside the window, so
+// nothing of the scene behind crosses them.
+TEST_F(PanelLayoutTest, TheResultPanelsSetEveryWordAndTheirButtonOnASolidPlate) {
+    Launch(1);
+    game::UIManager* ui = game::UIManager::Instance();
+    const std::pair<eng::Component*, const char*> panels[] = {{ui->GetUI<game::PanelWin>(), "BtnContinue"},
+                                                              {ui->GetUI<game::PanelLose>(), "BtnRetry"}};
+    for (const Shape& s : LAYOUT_SHAPES) {
+        SCOPED_TRACE(s.Name());
+        eng::Device::SetScreenSize(s.W, s.H);
+        const glm::vec2 canvas = eng::Canvas::Size();
+        for (const auto& [panel, button] : panels) {
+            ASSERT_NE(panel, nullptr);
+            const eng::Rect plate = RectOf(*panel, "Plate");
+            const eng::Transform* plateGo = panel->GetTransform().Find("Plate");
+            ASSERT_NE(plateGo, nullptr);
+            const eng::Image* image = plateGo->GetGameObject().GetComponent<eng::Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_FLOAT_EQ(image->GetColor().A, 1.0f);
+            EXPECT_TRUE(plate.X >= 0 && plate.Y >= 0 && plate.X + plate.Width <= canvas.x &&
+                        plate.Y + plate.Height <= canvas.y)
+                << "plate " << Text(plate);
+            for (const char* path : {"Title", "TxtLevel", "TxtFriendPoints", "TxtEnemyPoints", button}) {
+                const eng::Rect r = RectOf(*panel, path);
+                EXPECT_TRUE(r.X >= plate.X && r.Y >= plate.Y && r.X + r.Width <= plate.X + plate.Width &&
+                            r.Y + r.Height <= plate.Y + plate.Height)
+                    << path << " " << Text(r) << " leaves the plate " << Text(plate);
+            }
+        }
+    }
 }
 
 // Pictures of every panel that sits over the scene at each window shape: its backdrop darkens the

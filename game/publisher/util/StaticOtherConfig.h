@@ -18,7 +18,7 @@ public:
     static constexpr const char* MorrowMsgEN =
         "I keep getting beat by enemies. COME HELP!!|||Come and expand your territory|||I can't win this game without your help";
     static constexpr const char* Day357MsgEN =
-        "For our homeland, you must defeat the enemy！|||New challenge has been unlocked.|||You are a true warrior who defeated the enemy";
+        "For our homeland, you must defeat the enemy!|||New challenge has been unlocked.|||You are a true warrior who defeated the enemy";
     static constexpr const char* Day468MsgEN =
         "Help me repel the enemy, only you can do it！|||There are too many enemies, what should I do?|||New reward is ready, go online to claim it!";
 
