@@ -200,7 +200,7 @@ void BuildGame(GameObject& pCanvas) {
     panel->mGobStuck = eng::Ref<GameObject>(&stuck);
     // The first-run hint's words, on a plate under the board where the hand swipes; the stuck tip
     // never shows with them (the first swipe ends the hint).
-    GameObject& words = Node(root, "HintWords", CENTER, vec2(0.0f, -520.0f), vec2(760.0f, 130.0f));
+    GameObject& words = Node(root, "HintWords", CENTER, vec2(0.0f, -390.0f), vec2(760.0f, 130.0f));
     Img(words, Color::Rgb(20, 20, 30, 0.8f), false);
     Label(words, "Text", "SwipeToMerge", CENTER, vec2(0.0f), vec2(740.0f, 120.0f), 64);
     words.SetActive(false);

@@ -168,6 +168,7 @@ TEST_F(PanelLayoutTest, TheStuckTipAndThePauseButtonLeaveTheBoardClear) {
             const eng::Rect r = RectOf(*panel, path);
             EXPECT_FALSE(Overlap(r, onBoard)) << path << " " << Text(r) << " covers the board " << Text(onBoard);
         }
+        EXPECT_FALSE(Overlap(RectOf(*panel, "HintWords"), RectOf(*panel, "BtnFight"))) << "the hint's words cover Fight";
     }
 }
 
