@@ -185,6 +185,11 @@ void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextA
                 const float lip = std::max(2.0f, 10.0f * scale) * (pressed ? 0.4f : 1.0f);
                 pQuads.Rect(b.Centre + glm::vec2(0, lip * 1.6f), b.Size, glm::vec4(0, 0, 0, 0.25f), rad,
                             std::max(3.0f, 14.0f * scale));
+                // A dark rim round the button and its lip: it stands out of grass or sky in any
+                // colour vision, whatever its own colour.
+                const float rim = std::max(2.0f, 6.0f * scale);
+                pQuads.Rect(b.Centre + glm::vec2(0, lip * 0.5f), b.Size + glm::vec2(2.0f * rim, 2.0f * rim + lip),
+                            glm::vec4(0.05f, 0.05f, 0.09f, 0.92f), rad + rim);
                 pQuads.Rect(b.Centre + glm::vec2(0, lip), b.Size, Shade(color, 0.65f), rad);
             }
             pQuads.Rect(b.Centre, b.Size, color, rad);
@@ -229,8 +234,18 @@ void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextA
             const glm::vec4 color = ToVec(text->GetColor());
             const float shadow = std::max(1.0f, std::round(3.0f * scale));
             const float bright = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f;
-            if (bright > 0.5f)  // light text gets a drop shadow so it reads over the 3D scene
-                pQuads.Text(topLeft + glm::vec2(0, shadow), size, e.Uv0, e.Uv1, glm::vec4(0.05f, 0.05f, 0.1f, color.a * 0.55f));
+            if (bright > 0.5f) {
+                // Light text gets a dark outline and a drop shadow: whatever the 3D scene shows
+                // behind it, each letter stands on dark.
+                const glm::vec4 dark(0.04f, 0.04f, 0.08f, color.a * 0.9f);
+                const float ring = std::max(1.0f, std::round(2.0f * scale));
+                pQuads.Text(topLeft + glm::vec2(0, shadow + ring), size, e.Uv0, e.Uv1,
+                            glm::vec4(0.04f, 0.04f, 0.08f, color.a * 0.5f));
+                for (const glm::vec2 d : {glm::vec2(-1, 0), glm::vec2(1, 0), glm::vec2(0, -1), glm::vec2(0, 1),
+                                          glm::vec2(-0.7f, -0.7f), glm::vec2(0.7f, -0.7f), glm::vec2(-0.7f, 0.7f),
+                                          glm::vec2(0.7f, 0.7f)})
+                    pQuads.Text(topLeft + glm::round(d * ring), size, e.Uv0, e.Uv1, dark);
+            }
             pQuads.Text(topLeft, size, e.Uv0, e.Uv1, color);
         }
     }

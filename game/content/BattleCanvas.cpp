@@ -44,6 +44,7 @@ constexpr float SPOTS_Y = 600.0f;
 // The corner buttons keep to a square column in the middle of a wide window, so they stay near
 // the field the camera shows there instead of out at the window's far corners.
 constexpr float CORNER_COLUMN = 1920.0f;
+constexpr Color ARMY_NUMBER_PLATE = Color::Rgb(18, 22, 36, 0.88f);
 
 // An element anchored at one point of its parent, pos being its pivot's offset from that point.
 GameObject& Node(GameObject& pParent, const std::string& pName, vec2 pAnchor, vec2 pPos, vec2 pSize,
@@ -178,8 +179,11 @@ void BuildGame(GameObject& pCanvas) {
     panel->mImgArmyRatio = eng::Ref<eng::Image>(&ratioImage);
     // The numbers stay at the ends of the ratio bar, in a wide window too.
     GameObject& friendText = Node(root, "TxtFriendArmy", vec2(0.5f, 1.0f), vec2(-390.0f, -230.0f), vec2(260.0f, 80.0f));
+    // Each number on a dark plate: it reads against grass, sky or soldiers alike.
+    Img(friendText, ARMY_NUMBER_PLATE, false);
     panel->mTxtFriendArmy = eng::Ref<eng::Text>(&Txt(friendText, "0", 60, Color::Rgb(120, 180, 255)));
     GameObject& enemyText = Node(root, "TxtEnemyArmy", vec2(0.5f, 1.0f), vec2(390.0f, -230.0f), vec2(260.0f, 80.0f));
+    Img(enemyText, ARMY_NUMBER_PLATE, false);
     panel->mTxtEnemyArmy = eng::Ref<eng::Text>(&Txt(enemyText, "0", 60, Color::Rgb(255, 130, 120)));
     panel->mBarFriendBaseHp = eng::Ref<UISlicedBar>(&Bar(root, "BarFriendBaseHp", vec2(0.5f, 0.0f),
                                                          vec2(0.0f, 120.0f), vec2(600.0f, 30.0f),

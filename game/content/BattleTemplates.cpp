@@ -51,6 +51,8 @@ constexpr eng::Color FRIEND_COLOR = eng::Color::Rgb(52, 116, 235);
 constexpr eng::Color ENEMY_COLOR = eng::Color::Rgb(222, 60, 48);
 // Dark enough for white figures to read on it (about 8:1).
 constexpr eng::Color ENEMY_BADGE_COLOR = eng::Color::Rgb(130, 24, 24);
+constexpr eng::Color BOOT_COLOR = eng::Color::Rgb(36, 30, 28);
+constexpr eng::Color HORN_COLOR = eng::Color::Rgb(40, 34, 30);
 constexpr eng::Color SKIN_COLOR = eng::Color::Rgb(240, 200, 160);
 constexpr eng::Color STEEL = eng::Color::Rgb(190, 195, 205);
 constexpr eng::Color WOOD = eng::Color::Rgb(130, 86, 48);
@@ -135,6 +137,8 @@ void BuildAvatar(eng::GameObject& pRoot, int pUnitType, int pGrade, bool pFriend
 
     Mesh(model, eng::Primitive::Capsule, army, glm::vec3(0.0f, 0.42f, 0.0f), glm::vec3(0.46f, 0.3f, 0.4f));
     Mesh(model, eng::Primitive::Sphere, SKIN_COLOR, glm::vec3(0.0f, 0.88f, 0.0f), glm::vec3(0.3f));
+    // Dark boots round the feet: every soldier stands out of the grass by its outline.
+    Mesh(model, eng::Primitive::Cylinder, BOOT_COLOR, glm::vec3(0.0f, 0.04f, 0.0f), glm::vec3(0.52f, 0.04f, 0.46f));
     // The grade band around the waist.
     Mesh(model, eng::Primitive::Cylinder, GRADE_BANDS[static_cast<size_t>(pGrade - 1)], glm::vec3(0.0f, 0.4f, 0.0f),
          glm::vec3(0.5f, 0.04f, 0.5f));
@@ -144,6 +148,10 @@ void BuildAvatar(eng::GameObject& pRoot, int pUnitType, int pGrade, bool pFriend
         Mesh(model, eng::Primitive::Box, army, glm::vec3(0.0f, 1.16f, -0.05f), glm::vec3(0.05f, 0.16f, 0.2f));
     AddWeapon(model, pUnitType);
     if (!pFriend) {
+        // Horns on the enemy's head: the armies differ in shape, not in colour alone.
+        for (float side : {-1.0f, 1.0f})
+            Mesh(model, eng::Primitive::Cone, HORN_COLOR, glm::vec3(side * 0.15f, 1.02f, 0.0f),
+                 glm::vec3(0.09f, 0.2f, 0.09f), glm::vec3(0.0f, 0.0f, -side * 35.0f));
         // The enemy's grade as a badge like a block's, by its feet on the picture's left.
         eng::GameObject& badge = Child(pRoot, "GradeBadge", glm::vec3(0.35f, 0.05f, 0.35f));
         auto* text = badge.AddComponent<eng::TextMesh>();

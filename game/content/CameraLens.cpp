@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/graphics/ParticleBurst.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -21,6 +23,7 @@ namespace {
 // Room above a head for a hurt soldier's bar.
 constexpr float BAR_ROOM = 0.45f;
 constexpr float BODY_HALF_WIDTH = 0.4f;
+constexpr float BURST_REACH = 1.2f;
 
 bool FightIsOn() {
     GameManager* manager = GameManager::Instance();
@@ -37,6 +40,18 @@ void AddLiving(const GroupManager* pGroup, std::vector<glm::vec3>& pOut) {
         const float top = BattleTemplates::HeadHeight(s->Grade) + BAR_ROOM;
         for (float dx : {-BODY_HALF_WIDTH, BODY_HALF_WIDTH})
             for (float y : {0.0f, top}) pOut.push_back(feet + glm::vec3(dx, y, 0.0f));
+    }
+}
+
+// A burst still flying (a soldier just fallen) stays in the picture with its spread.
+void AddBursts(std::vector<glm::vec3>& pOut) {
+    const double now = eng::Time::GameTime();
+    for (const eng::ParticleBurst* b : eng::Runtime::FindObjectsOfType<eng::ParticleBurst>()) {
+        if (b->mCount <= 0 || now - b->mStartTime > b->mLifetime) continue;
+        const glm::vec3 at = b->GetTransform().GetPosition() + b->mOffset;
+        const float reach = std::min(b->mSpeed * b->mLifetime * 0.5f, BURST_REACH);
+        for (float dx : {-reach, reach})
+            for (float dy : {-reach, reach}) pOut.push_back(at + glm::vec3(dx, dy, 0.0f));
     }
 }
 
@@ -82,6 +97,7 @@ void CameraLens::LateUpdate() {
         mPoints.clear();
         AddLiving(ArmyManager::Instance(), mPoints);
         AddLiving(EnemyManager::Instance(), mPoints);
+        AddBursts(mPoints);
         glm::vec3 box;
         if (FocusOn(t.GetPosition(), t.GetRotation(), mPoints, box)) target = box;
     }

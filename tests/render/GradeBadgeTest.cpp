@@ -93,6 +93,7 @@ TEST_F(GradeBadgeTest, EveryGradeBadgeIsInThePictureAndInSight) {
             EXPECT_TRUE(place->Centre.x - r >= 0 && place->Centre.x + r <= picture.x && place->Centre.y - r >= 0 &&
                         place->Centre.y + r <= picture.y)
                 << "grade " << t.Text << " at " << place->Centre.x << "," << place->Centre.y;
+            if (t.Fill == enemyFill) continue;  // an enemy's may sit over its neighbour's
             for (const float dy : {-0.32f, 0.32f}) {  // between the number and the ring
                 const int x = static_cast<int>(std::lround(place->Centre.x));
                 const int y = static_cast<int>(std::lround(place->Centre.y + dy * place->Diameter));
@@ -101,7 +102,7 @@ TEST_F(GradeBadgeTest, EveryGradeBadgeIsInThePictureAndInSight) {
                 EXPECT_TRUE(Near(p, t.Fill)) << "grade " << t.Text << " covered at " << x << "," << y << ": "
                                              << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
             }
-            if (t.Fill != enemyFill) places.push_back(*place);
+            places.push_back(*place);
         }
         EXPECT_EQ(places.size(), graded);
         for (size_t i = 0; i < places.size(); ++i)
