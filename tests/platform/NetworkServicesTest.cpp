@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -91,6 +92,16 @@ protected:
             };
         }
     };
+    // Runs frames until pDone holds, for a bound that only keeps a broken build from hanging: the
+    // worker's pace is the machine's, and a loaded one runs an instrumented build slowly.
+    template <typename F>
+    static void RunFramesUntil(F&& pDone) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!pDone() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            RunFrames(1);
+        }
+    }
     bool WaitDelivered(LoopbackHttpServer& pServer, Collector& pCollector, size_t pCount) {
         return pServer.WaitFor([&](const std::vector<Request>& pAll) {
             std::set<std::int64_t> seqs;
@@ -236,10 +247,7 @@ TEST_F(NetworkServicesTest, ATlsFailureKeepsTheEventsForTheNextLaunch) {
     NetworkServices::Start(Options("https://127.0.0.1:" + std::to_string(server.Port()) + "/events"));
     Events(5);
     RunFrames(1);
-    for (int i = 0; i < 50 && Warnings("a TLS failure") == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        RunFrames(1);
-    }
+    RunFramesUntil([] { return Warnings("a TLS failure") > 0; });
     EXPECT_EQ(Warnings("a TLS failure"), 1);
     NetworkServices::Stop();
     EXPECT_EQ(OutboxRows(), 5);
@@ -271,10 +279,7 @@ TEST_F(NetworkServicesTest, AHangingCollectorHoldsNoFrameAndTheExitFlushKeepsToI
     EXPECT_EQ(server.Count(), 1u);
     RecordProperty("longest_frame_ms", std::to_string(longest * 1000.0));
     // Records that came meanwhile are already in the outbox, not only in memory.
-    for (int i = 0; i < 50 && NetworkServices::Stats().Stored < 121; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        RunFrames(1);
-    }
+    RunFramesUntil([] { return NetworkServices::Stats().Stored >= 121; });
     EXPECT_EQ(NetworkServices::Stats().Stored, 121);
     NetworkServices::Stop();  // the collector still hangs: the exit budget ends the wait
     EXPECT_EQ(OutboxRows(), 121);

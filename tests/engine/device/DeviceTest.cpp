@@ -110,7 +110,9 @@ TEST_F(DeviceTest, OpenerGetsTheAddressAsOneArgument) {
     Device::SetHeadless(false);
     const std::string url = "https://example.org/?q=$(touch${IFS}" + dir + "/pwned);x=`id`&y='1'";
     EXPECT_TRUE(Device::OpenURL(url));
-    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+    // The opener runs on its own: a loaded machine may start it seconds later.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     setenv("PATH", path.c_str(), 1);
     std::ifstream in(out);
