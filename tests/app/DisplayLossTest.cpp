@@ -19,12 +19,7 @@ namespace {
 
 class DisplayLossTest : public testsupport::EngineTest {};
 
-std::vector<std::string> ReadLines(const std::string& pPath) {
-    std::vector<std::string> lines;
-    std::ifstream in(pPath);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::ReadLines;
 
 int Count(const std::vector<std::string>& pLines, const std::string& pNeedle) {
     int n = 0;

@@ -20,12 +20,7 @@ namespace {
 
 class StopSignalTest : public testsupport::EngineTest {};
 
-std::vector<std::string> ReadLines(const std::string& pPath) {
-    std::vector<std::string> lines;
-    std::ifstream in(pPath);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::ReadLines;
 
 // Started with its standard output in pOut; the process id, or -1.
 pid_t StartGame(const std::string& pDir, const std::string& pOut) {

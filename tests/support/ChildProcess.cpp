@@ -4,6 +4,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
+
 extern char** environ;
 
 namespace testsupport {
@@ -20,6 +22,13 @@ pid_t StartProcess(std::vector<std::string> pArgs, const std::string& pStdout) {
     if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
     return pid;
+}
+
+std::vector<std::string> ReadLines(const std::string& pPath) {
+    std::vector<std::string> lines;
+    std::ifstream in(pPath);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 int WaitForExit(pid_t pPid) {
