@@ -137,6 +137,7 @@ float CornerRadius(const glm::vec2& pSize, const glm::vec2& pCanvas) {
 void CanvasDrawer::SetFocus(eng::InputField* pField) { mFocus = eng::Ref<eng::InputField>(pField); }
 
 void CanvasDrawer::Draw(QuadBatch& pQuads, TextAtlas& pAtlas, const CanvasLayout& pLayout, double pTime) {
+    mTexts.clear();
     std::vector<eng::Canvas*> canvases = eng::Runtime::FindObjectsOfType<eng::Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const eng::Canvas* a, const eng::Canvas* b) { return a->mSortingOrder < b->mSortingOrder; });
@@ -203,7 +204,7 @@ void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextA
     }
 
     if (auto* text = pObject.GetComponent<eng::Text>(); text && text->IsActiveAndEnabled() && !text->GetText().empty()) {
-        int px = std::max(6, static_cast<int>(std::lround(text->GetFontSize() * scale)));
+        int px = std::max(6, static_cast<int>(std::lround(text->GetFontSize() * scale * eng::Canvas::TextScale())));
         const Box b = ToWindow(r, pLayout);
         const TextAtlas::Entry* entry =
             &pAtlas.Get(text->GetText(), px, true, static_cast<int>(b.Size.x), Horizontal(text->mAlignment));
@@ -231,6 +232,7 @@ void CanvasDrawer::DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextA
             if (pressed || ParentPressed(pObject))
                 topLeft += glm::vec2(0, std::max(1.0f, 4.0f * scale));
             topLeft = glm::round(topLeft);
+            mTexts.push_back({text->GetText(), topLeft, size, b.Centre, b.Size});
             const glm::vec4 color = ToVec(text->GetColor());
             const float shadow = std::max(1.0f, std::round(3.0f * scale));
             const float bright = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f;

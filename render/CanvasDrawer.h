@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
@@ -28,10 +30,19 @@ public:
     void SetFocus(eng::InputField* pField);
     eng::InputField* Focus() const { return mFocus.Get(); }
 
+    // Where the last Draw put each text, in window pixels (y down), after any shrinking to fit.
+    struct DrawnText {
+        std::string Text;
+        glm::vec2 TopLeft{0.0f}, Size{0.0f};
+        glm::vec2 BoxCentre{0.0f}, BoxSize{0.0f};
+    };
+    const std::vector<DrawnText>& LastTexts() const { return mTexts; }
+
 private:
     void DrawObject(eng::GameObject& pObject, QuadBatch& pQuads, TextAtlas& pAtlas, const CanvasLayout& pLayout,
                     double pTime);
     eng::Ref<eng::InputField> mFocus;
+    std::vector<DrawnText> mTexts;
 };
 
 }  // namespace render

@@ -22,6 +22,14 @@ glm::vec2 Canvas::SizeFor(const glm::vec2& pScreen) {
     return glm::max(size, reference);
 }
 
+namespace {
+float sTextScale = 1.0f;
+}
+
+float Canvas::TextScale() { return sTextScale; }
+
+void Canvas::SetTextScale(float pScale) { sTextScale = pScale > 0.0f ? pScale : 1.0f; }
+
 glm::vec2 Canvas::Size() {
     return SizeFor(glm::vec2(static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight())));
 }

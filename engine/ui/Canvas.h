@@ -26,6 +26,11 @@ public:
     // The canvas for the device's screen now.
     static glm::vec2 Size();
 
+    // Every text's size is multiplied by this (the player's text size: 1, 1.25, 1.5); a text too
+    // large for its rectangle still shrinks to fit it.
+    static float TextScale();
+    static void SetTextScale(float pScale);
+
     void Awake() override;
 };
 

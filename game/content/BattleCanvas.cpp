@@ -24,6 +24,7 @@
 #include "game/ui/PanelWin.h"
 #include "game/ui/UIConfetti.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIReadingChoices.h"
 #include "game/ui/UILevelSpot.h"
 #include "game/ui/UIResultSummary.h"
 #include "game/ui/UISlicedBar.h"
@@ -301,17 +302,36 @@ UIToggleSwap& ToggleRow(GameObject& pWindow, const std::string& pName, const std
     return *toggle;
 }
 
+// The language and text-size rows: a label and a button showing the choice; the language's note
+// says when a new one shows.
+void BuildReadingChoices(GameObject& pWindow) {
+    auto* choices = pWindow.AddComponent<UIReadingChoices>();
+    const auto row = [&](const std::string& pName, const std::string& pKey, float pY, eng::Ref<eng::Button>& pButton,
+                         eng::Ref<eng::Text>& pText) {
+        Label(pWindow, pName + "Label", pKey, CENTER, vec2(-170.0f, pY), vec2(400.0f, 110.0f), 60);
+        eng::Button& button = Btn(pWindow, pName, "", CENTER, vec2(230.0f, pY), vec2(260.0f, 110.0f),
+                                  Color::Rgb(70, 80, 110));
+        GameObject& text = Node(button.GetGameObject(), "Text", CENTER, vec2(0.0f), vec2(240.0f, 110.0f));
+        pButton = eng::Ref<eng::Button>(&button);
+        pText = eng::Ref<eng::Text>(&Txt(text, "", 50));
+    };
+    row("BtnLanguage", "Language", 120.0f, choices->mBtnLanguage, choices->mTxtLanguage);
+    Label(pWindow, "LanguageNote", "LanguageNote", CENTER, vec2(0.0f, 30.0f), vec2(820.0f, 70.0f), 38);
+    row("BtnTextSize", "TextSize", -100.0f, choices->mBtnTextSize, choices->mTxtTextSize);
+}
+
 void BuildSettings(GameObject& pCanvas) {
     GameObject& root = PanelRoot(pCanvas, "PanelSettings");
     Img(root, Color::Rgb(0, 0, 0, 0.5f));
     auto* panel = root.AddComponent<PanelSettings>();
-    GameObject& window = Node(root, "Window", CENTER, vec2(0.0f), vec2(880.0f, 900.0f));
+    GameObject& window = Node(root, "Window", CENTER, vec2(0.0f), vec2(900.0f, 1360.0f));
     Img(window, Color::Rgb(40, 50, 75));
     Label(window, "Title", "Settings", vec2(0.5f, 1.0f), vec2(0.0f, -100.0f), vec2(800.0f, 120.0f), 80);
-    panel->mTglSound = eng::Ref<UIToggleSwap>(&ToggleRow(window, "TglSound", "Sound", 170.0f));
-    panel->mTglVibrate = eng::Ref<UIToggleSwap>(&ToggleRow(window, "TglVibrate", "Vibration", 20.0f));
+    panel->mTglSound = eng::Ref<UIToggleSwap>(&ToggleRow(window, "TglSound", "Sound", 400.0f));
+    panel->mTglVibrate = eng::Ref<UIToggleSwap>(&ToggleRow(window, "TglVibrate", "Vibration", 260.0f));
+    BuildReadingChoices(window);
     panel->mBtnPrivacy = eng::Ref<eng::Button>(&Btn(window, "BtnPrivacy", "PrivacyPolicy", CENTER,
-                                                    vec2(0.0f, -170.0f), vec2(600.0f, 110.0f),
+                                                    vec2(0.0f, -260.0f), vec2(600.0f, 110.0f),
                                                     Color::Rgb(70, 80, 110)));
     panel->mBtnClose = eng::Ref<eng::Button>(&Btn(window, "BtnClose", "Close", vec2(0.5f, 0.0f),
                                                   vec2(0.0f, 110.0f), vec2(400.0f, 120.0f),

@@ -33,6 +33,7 @@
 #include "game/content/SoundSet.h"
 #include "game/flow/GameLogic.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/ReadingSettings.h"
 #include "engine/core/Trig.h"
 
 namespace game {
@@ -143,6 +144,8 @@ bool BattleScene::OnField(const vec3& pPos, float pMargin) {
 void BattleScene::Register() { eng::SceneManager::Register(BUILD_INDEX, "Battle", Build); }
 
 void BattleScene::Build() {
+    // The player's language and text size, before any text is made.
+    ReadingSettings::Apply();
     // Behind the friendly lines, looking over the whole field; the level flow moves it from here.
     GameObject& camGo = Make("Main Camera", vec3(0.0f, 14.0f, 23.0f));
     camGo.GetTransform().SetEulerAngles(vec3(40.0f, 180.0f, 0.0f));

@@ -4,14 +4,17 @@
 namespace game {
 
 // Settings and first-run keys; a member is stored under its own name. LevelWon: a level has been
-// won on this install, so the player knows how to play (the swipe hint stays away).
-enum class DataKey { ToggleSound = 0, ToggleVibrate = 1, LevelWon = 2 };
+// won on this install, so the player knows how to play (the swipe hint stays away). Language: the
+// player's language ("zh", "en", "ja"; empty: the device's). TextSize: the text size in percent.
+enum class DataKey { ToggleSound = 0, ToggleVibrate = 1, LevelWon = 2, Language = 3, TextSize = 4 };
 
 inline std::string ToString(DataKey pKey) {
     switch (pKey) {
         case DataKey::ToggleSound: return "ToggleSound";
         case DataKey::ToggleVibrate: return "ToggleVibrate";
         case DataKey::LevelWon: return "LevelWon";
+        case DataKey::Language: return "Language";
+        case DataKey::TextSize: return "TextSize";
     }
     return std::to_string(static_cast<int>(pKey));
 }
