@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/graphics/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -21,7 +22,10 @@
 namespace render {
 namespace {
 
-glm::vec4 ToVec(const eng::Color& c) { return {c.R, c.G, c.B, c.A}; }
+glm::vec4 ToVec(const eng::Color& pColor) {
+    const eng::Color c = eng::Palette::Shown(pColor);
+    return {c.R, c.G, c.B, c.A};
+}
 
 glm::vec4 Shade(const glm::vec4& c, float pFactor) { return {glm::vec3(c) * pFactor, c.a}; }
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/graphics/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -34,7 +35,10 @@ constexpr float FLASH_WHITE = 0.85f;
 // A health bar's height for its width.
 constexpr float BAR_ASPECT = 0.14f;
 
-glm::vec4 ToVec(const eng::Color& c) { return {c.R, c.G, c.B, c.A}; }
+glm::vec4 ToVec(const eng::Color& pColor) {
+    const eng::Color c = eng::Palette::Shown(pColor);
+    return {c.R, c.G, c.B, c.A};
+}
 
 struct Frustum {
     std::array<glm::vec4, 6> Planes;
@@ -196,8 +200,8 @@ public:
         const float fill = pBar.Fill();
         bar.HasFill = fill > 0.0f;
         if (bar.HasFill) {
-            const eng::Color& c = pBar.mColor;
-            bar.Fill = quad(centre - v.Right * (w * (1.0f - fill) * 0.5f), w * fill, h, glm::vec4(c.R, c.G, c.B, alpha));
+            const glm::vec4 c = ToVec(pBar.mColor);
+            bar.Fill = quad(centre - v.Right * (w * (1.0f - fill) * 0.5f), w * fill, h, glm::vec4(glm::vec3(c), alpha));
         }
         mBars.push_back(bar);
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/content/HintCaption.h"
+#include "game/content/SafeColours.h"
 #include "game/ui/LangText.h"
 #include "game/ui/PanelDebug.h"
 #include "game/ui/PanelGame.h"
@@ -330,8 +331,9 @@ void BuildSettings(GameObject& pCanvas) {
     panel->mTglSound = eng::Ref<UIToggleSwap>(&ToggleRow(window, "TglSound", "Sound", 400.0f));
     panel->mTglVibrate = eng::Ref<UIToggleSwap>(&ToggleRow(window, "TglVibrate", "Vibration", 260.0f));
     BuildReadingChoices(window);
+    ToggleRow(window, "TglSafeColours", "SafeColours", -230.0f).GetGameObject().AddComponent<SafeColoursToggle>();
     panel->mBtnPrivacy = eng::Ref<eng::Button>(&Btn(window, "BtnPrivacy", "PrivacyPolicy", CENTER,
-                                                    vec2(0.0f, -260.0f), vec2(600.0f, 110.0f),
+                                                    vec2(0.0f, -380.0f), vec2(600.0f, 110.0f),
                                                     Color::Rgb(70, 80, 110)));
     panel->mBtnClose = eng::Ref<eng::Button>(&Btn(window, "BtnClose", "Close", vec2(0.5f, 0.0f),
                                                   vec2(0.0f, 110.0f), vec2(400.0f, 120.0f),

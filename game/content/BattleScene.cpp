@@ -29,6 +29,7 @@
 #include "game/content/BattleCanvas.h"
 #include "game/content/BattleTemplates.h"
 #include "game/content/CameraLens.h"
+#include "game/content/SafeColours.h"
 #include "game/content/BoardTemplates.h"
 #include "game/content/SoundSet.h"
 #include "game/flow/GameLogic.h"
@@ -146,6 +147,7 @@ void BattleScene::Register() { eng::SceneManager::Register(BUILD_INDEX, "Battle"
 void BattleScene::Build() {
     // The player's language and text size, before any text is made.
     ReadingSettings::Apply();
+    SafeColours::Apply();
     // Behind the friendly lines, looking over the whole field; the level flow moves it from here.
     GameObject& camGo = Make("Main Camera", vec3(0.0f, 14.0f, 23.0f));
     camGo.GetTransform().SetEulerAngles(vec3(40.0f, 180.0f, 0.0f));

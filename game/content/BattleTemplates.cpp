@@ -298,6 +298,8 @@ void BattleTemplates::Register() {
 
 eng::Color BattleTemplates::ArmyColor(bool pFriend) { return pFriend ? FRIEND_COLOR : ENEMY_COLOR; }
 
+eng::Color BattleTemplates::EnemyBadgeColor() { return ENEMY_BADGE_COLOR; }
+
 // The head's top at 0.88 + 0.15 in the model, a little more with a helmet, all on the model's scale.
 float BattleTemplates::HeadHeight(int pGrade) { return 1.08f * MODEL_SCALE * GradeSize(pGrade); }
 

@@ -21,6 +21,8 @@ public:
 
     static void Register();
     static eng::Color ArmyColor(bool pFriend);
+    // The disc behind an enemy's grade.
+    static eng::Color EnemyBadgeColor();
     // The top of the head of a soldier of pGrade above its feet, before the avatar's own scale.
     static float HeadHeight(int pGrade);
 };

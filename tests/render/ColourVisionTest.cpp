@@ -17,6 +17,8 @@
 #include "game/battle/EnemyManager.h"
 #include "game/battle/SoldierUnit.h"
 #include "game/content/BattleTemplates.h"
+#include "game/content/SafeColours.h"
+#include "engine/graphics/Palette.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/UIManager.h"
 #include "render/CanvasLayout.h"
@@ -92,6 +94,10 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         testsupport::PrepareGame(TempDir());
     }
+    void TearDown() override {
+        eng::Palette::SetSwaps({});
+        RenderFixture::TearDown();
+    }
 
     // An element's box in the picture of pSize, pGrow pixels larger on each side.
     static Box BoxOf(const game::PanelGame& pPanel, const char* pPath, glm::ivec2 pSize, int pGrow = 0) {
@@ -106,7 +112,8 @@ protected:
     }
 };
 
-// Over the board, at a phone's and a desktop's window, in normal vision and as each of the three
+// Over the board, at a phone's and a desktop's window, in the game's own colours and in the
+// colour-safe palette, in normal vision and as each of the three
 // colour blindnesses sees it: the army numbers stand out of their plates by at least 4.5:1, the
 // Fight button's label out of its outline by 4.5:1 and the button out of the field round it by
 // 3:1, and each enemy carries marks (horns, boots, badge) that stand out of the grass by 3:1
@@ -118,9 +125,11 @@ TEST_F(ColourVisionTest, ArmiesNumbersAndTheFightButtonKeepTheirContrast) {
     ASSERT_TRUE(GameDriver::IsFightShown());
     game::PanelGame* panel = game::UIManager::Instance()->GetUI<game::PanelGame>();
     ASSERT_NE(panel, nullptr);
+    for (const bool safe : {false, true})
     for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1280, 720)}) {
         const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name + (safe ? ", colour-safe palette" : ", own palette"));
+        game::SafeColours::Set(safe);
         const render::Image picture = DrawAt(size, true);
         const render::View view = render::MakeView(*eng::Camera::Main(), static_cast<float>(size.x) / size.y);
         const auto toPixel = [&](const glm::vec3& pWorld) {

@@ -119,7 +119,7 @@ TEST_F(WindowInputTest, PanelsOpenOnTheirMainButtonAndTabWalksTheRest) {
         {"PanelLose", {"BtnRetry"}},
         {"PanelPause", {"BtnResume", "BtnHome", "BtnResume"}},
         {"PanelMain", {"PanelMain", "BtnSettings", "PanelMain"}},
-        {"PanelSettings", {"BtnClose", "TglSound", "TglVibrate", "BtnLanguage", "BtnTextSize", "BtnPrivacy", "BtnClose"}},
+        {"PanelSettings", {"BtnClose", "TglSound", "TglVibrate", "BtnLanguage", "BtnTextSize", "TglSafeColours", "BtnPrivacy", "BtnClose"}},
         {"PanelQuit", {"BtnStay", "BtnQuit", "BtnStay"}},
     };
     for (const Case& c : cases) {
