@@ -271,7 +271,9 @@ TEST_P(BehindABaseTest, NoBaseStandsForGoodBetweenASoldierAndItsGoal) {
     RunFrames(2);
     for (const auto& ref : EnemyManager::Instance()->mSoldierList)
         if (SoldierUnit* s = ref.Get(); s && s != moved && !s->IsDead()) s->Die();
-    RunSeconds(40.0);
+    // Time for a walk round the base and a duel of a minute at the most (a grade-1 duel is about
+    // 15 s, one soldier against a stronger enemy longer).
+    RunSeconds(90.0);
     EXPECT_TRUE(Game()->IsEnd);
     if (c.Win) {
         EXPECT_TRUE(Game()->IsWin);
