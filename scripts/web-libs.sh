@@ -121,13 +121,14 @@ build_bullet() {
   (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
 }
 # SQLite's tree makes its one-file form with a host build step (tclsh); that file is then
-# compiled for the web.
+# compiled for the web, with its mutexes: the outbox (network thread) and the preferences (main
+# thread) use it at the same time.
 build_sqlite() {
   local src bld="$OUT/build/sqlite"; src="$(unpack sqlite3)"
   mkdir -p "$bld" "$PREFIX/lib" "$PREFIX/include"
   {
     (cd "$bld" && "$src/configure" --disable-tcl >/dev/null && make -j "$JOBS" sqlite3.c)
-    emcc $FLAGS -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+    emcc $FLAGS -DNDEBUG -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
       -c "$bld/sqlite3.c" -o "$bld/sqlite3.o"
     emar rcs "$PREFIX/lib/libsqlite3.a" "$bld/sqlite3.o"
     cp "$bld/sqlite3.h" "$PREFIX/include/"
