@@ -155,7 +155,8 @@ TEST_F(BattlePictureTest, BarsAndBurstsShowAndEverySoldierIsInThePictureAtEveryS
         int Level;
         int Swipes;
     };
-    for (const Case c : {Case{1, 1}, Case{10, 20}, Case{20, 40}}) {
+    // Level 21 on plays the built-in record: the largest crowds, of every grade.
+    for (const Case c : {Case{1, 1}, Case{10, 20}, Case{21, 40}}) {
         SCOPED_TRACE("level " + std::to_string(c.Level));
         Launch(c.Level);
         PlayToTheFight(c.Swipes);

@@ -36,9 +36,11 @@ protected:
         eng::Device::SetScreenSize(pWidth, pHeight);
     }
 
-    // Level 1 with the board after pSwipes swipes round the four ways (fewer when it gets stuck).
+    // Level 10 with the board after pSwipes swipes round the four ways (fewer when it gets stuck):
+    // its new blocks come in two or three grades, so the board fills (level 1's are nearly all of
+    // grade 1 and merge away).
     static void PlayTheBoard(int pSwipes) {
-        Launch(1);
+        Launch(10);
         ASSERT_NO_FATAL_FAILURE(TapAndSwipe(pSwipes, 60 * 60));
         RunSeconds(1.0);  // every block has grown in and every merge has popped
     }

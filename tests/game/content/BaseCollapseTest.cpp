@@ -75,7 +75,9 @@ TEST_F(BaseCollapseTest, TheEnemyBaseFallsWhenItsArmyIsGoneAndItsRubbleComesToRe
         EXPECT_EQ(b->GetGameObject().GetLayer(), LAYER_DEBRIS);
         start.push_back(b->GetTransform().GetPosition());
     }
-    RunSeconds(5.0);
+    // The last pieces tumble off the others for up to 7 s (a piece that lands on another rolls on;
+    // with clang's arithmetic one was still rolling at 1.4 m/s after 5 s): all lie still by 8 s.
+    RunSeconds(8.0);
     float moved = 0.0f;
     for (size_t i = 0; i < rubble.size(); ++i) {
         const glm::vec3 at = rubble[i]->GetTransform().GetPosition();
@@ -84,7 +86,7 @@ TEST_F(BaseCollapseTest, TheEnemyBaseFallsWhenItsArmyIsGoneAndItsRubbleComesToRe
         EXPECT_LT(glm::length(rubble[i]->GetVelocity()), 0.2f) << "and comes to rest";
     }
     EXPECT_GT(moved, 0.5f) << "the rubble fell";
-    RunSeconds(15.0);
+    RunSeconds(12.0);
     EXPECT_TRUE(GameManager::Instance()->CurGame->IsWin) << "the army still marched out";
 }
 
