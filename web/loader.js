@@ -216,6 +216,17 @@
       frames,
       lines,
       language: lang,
+      // Presses the button or toggle at pPath ("PanelSettings/Window/TglSound"), as a script's
+      // "click" line does; false when none is shown there.
+      click(path) {
+        if (!Module._gridlegion_click) return false;
+        const size = lengthBytesUTF8(path) + 1;
+        const text = Module._malloc(size);
+        stringToUTF8(path, text, size);
+        const pressed = Module._gridlegion_click(text) !== 0;
+        Module._free(text);
+        return pressed;
+      },
       // One line of the game's state, as the script's "dump" prints it (also printed).
       dump() {
         if (!Module._gridlegion_dump) return null;

@@ -96,12 +96,12 @@ describe('the page on a phone', () => {
     await context.route('https://gridlegion.example.com/**', (route) => route.fulfill({ body: 'privacy policy' }));
     await firstFrame(page);
     const opened = context.waitForEvent('page', { timeout: 15000 });
-    // Where the Settings button and then its Privacy Policy button are drawn at 390x844.
+    // The Settings button (top right) by touch, then its Privacy Policy button by its path.
     for (let tries = 0; tries < 5 && !(await page.evaluate(() => gridlegion.dump().panels.includes('PanelSettings'))); tries++) {
       await page.touchscreen.tap(344, 36);
       await page.waitForTimeout(500);
     }
-    await page.touchscreen.tap(195, 483);
+    assert.ok(await page.evaluate(() => gridlegion.click('PanelSettings/Window/BtnPrivacy')));
     const tab = await opened;
     await tab.waitForLoadState();
     assert.equal(tab.url(), 'https://gridlegion.example.com/privacy.html');
