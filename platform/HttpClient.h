@@ -57,7 +57,13 @@ public:
     // from a peer or a damaged file cannot add lines of its own to the request.
     static bool IsHeaderSafe(const std::string& pValue);
 
+    // A dotted IPv4 literal in 127.0.0.0/8 (a name such as "127.example.com" is not one).
+    static bool IsLoopbackIpv4(const std::string& pHost);
+
 private:
+    // An HTTP date as seconds since 1970, as the platform reads one; none when it is not one.
+    static std::optional<double> HttpDateSeconds(const std::string& pValue);
+
     void* mHandle = nullptr;  // CURL*
     void* mMulti = nullptr;   // CURLM*
 };

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <ctime>
 #include <mutex>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
 
 #include <curl/curl.h>
 
@@ -66,12 +62,6 @@ size_t OnHeader(char* pData, size_t pSize, size_t pCount, void* pUser) {
             HttpClient::ParseRetryAfter(Trim(line.substr(12)), static_cast<long long>(std::time(nullptr)));
     }
     return n;
-}
-
-// A dotted IPv4 literal in 127.0.0.0/8 (a name such as "127.example.com" is not one).
-bool IsLoopbackIpv4(const std::string& pHost) {
-    in_addr address{};
-    return ::inet_pton(AF_INET, pHost.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 HttpResponse::Failure Classify(CURLcode pCode) {
@@ -140,7 +130,7 @@ bool HttpClient::IsPrivateChannel(const std::string& pUrl) {
         if (s == "https")
             privateChannel = true;
         else if (s == "http")
-            privateChannel = h == "localhost" || h == "[::1]" || IsLoopbackIpv4(h);
+            privateChannel = h == "localhost" || h == "[::1]" || HttpClient::IsLoopbackIpv4(h);
     }
     curl_free(scheme);
     curl_free(host);
@@ -148,22 +138,10 @@ bool HttpClient::IsPrivateChannel(const std::string& pUrl) {
     return privateChannel;
 }
 
-std::optional<double> HttpClient::ParseRetryAfter(const std::string& pValue, long long pNowSeconds) {
-    if (pValue.empty()) return std::nullopt;
-    long long seconds = 0;
-    const auto [end, ec] = std::from_chars(pValue.data(), pValue.data() + pValue.size(), seconds);
-    if (ec == std::errc() && end == pValue.data() + pValue.size()) {
-        if (seconds < 0) return std::nullopt;
-        return static_cast<double>(seconds);
-    }
+std::optional<double> HttpClient::HttpDateSeconds(const std::string& pValue) {
     const time_t when = curl_getdate(pValue.c_str(), nullptr);
     if (when == -1) return std::nullopt;
-    return static_cast<double>(std::max<long long>(0, static_cast<long long>(when) - pNowSeconds));
-}
-
-bool HttpClient::IsHeaderSafe(const std::string& pValue) {
-    return std::all_of(pValue.begin(), pValue.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+    return static_cast<double>(when);
 }
 
 HttpResponse HttpClient::Send(const HttpRequest& pRequest) {

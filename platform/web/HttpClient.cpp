@@ -3,14 +3,11 @@
 // https, checks certificates, keeps the rules of its origin (CORS) and follows redirects itself.
 #include "platform/HttpClient.h"
 
-#include <arpa/inet.h>
 #include <emscripten.h>
 #include <emscripten/fetch.h>
-#include <netinet/in.h>
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -31,11 +28,6 @@ std::string Trim(const std::string& pText) {
     while (start < end && std::isspace(static_cast<unsigned char>(pText[start]))) ++start;
     while (end > start && std::isspace(static_cast<unsigned char>(pText[end - 1]))) --end;
     return pText.substr(start, end - start);
-}
-
-bool IsLoopbackIpv4(const std::string& pHost) {
-    in_addr address{};
-    return ::inet_pton(AF_INET, pHost.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 struct UrlParts {
@@ -90,22 +82,10 @@ bool HttpClient::IsPrivateChannel(const std::string& pUrl) {
     return url.Scheme == "http" && (url.Host == "localhost" || url.Host == "[::1]" || IsLoopbackIpv4(url.Host));
 }
 
-std::optional<double> HttpClient::ParseRetryAfter(const std::string& pValue, long long pNowSeconds) {
-    if (pValue.empty()) return std::nullopt;
-    long long seconds = 0;
-    const auto [end, ec] = std::from_chars(pValue.data(), pValue.data() + pValue.size(), seconds);
-    if (ec == std::errc() && end == pValue.data() + pValue.size()) {
-        if (seconds < 0) return std::nullopt;
-        return static_cast<double>(seconds);
-    }
+std::optional<double> HttpClient::HttpDateSeconds(const std::string& pValue) {
     const double when = gl_http_date_seconds(pValue.c_str());
     if (when < 0) return std::nullopt;
-    return std::max(0.0, when - static_cast<double>(pNowSeconds));
-}
-
-bool HttpClient::IsHeaderSafe(const std::string& pValue) {
-    return std::all_of(pValue.begin(), pValue.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+    return when;
 }
 
 HttpResponse HttpClient::Send(const HttpRequest& pRequest) {
