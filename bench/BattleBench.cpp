@@ -267,6 +267,9 @@ void BM_BattleStep(benchmark::State& pState) {
         plain.Step();
     }
 
+    // GL_BENCH_BATTLE_ONLY=1 leaves the plain world standing still, so a profile shows only ours.
+    const char* battleOnly = std::getenv("GL_BENCH_BATTLE_ONLY");
+    const bool stepPlain = !(battleOnly && *battleOnly && *battleOnly != '0');
     long steps = 0;
     double soldierSeconds = 0.0;
     // The rest of the frame after the step: the soldiers' timers (their shots and the searches
@@ -295,8 +298,10 @@ void BM_BattleStep(benchmark::State& pState) {
         soldierSeconds += m.AfterSoldiers.Time - start;
 
         const double plainStart = ThreadSeconds();
-        for (size_t k = 0; k < soldiers.size(); ++k) plain.SetVelocity(k, velocities[k]);
-        plain.Step();
+        if (stepPlain) {
+            for (size_t k = 0; k < soldiers.size(); ++k) plain.SetVelocity(k, velocities[k]);
+            plain.Step();
+        }
         const double plainTime = ThreadSeconds() - plainStart;
         if (soldierAllocs.size() < soldierAllocs.capacity()) {
             soldierAllocs.push_back(m.AfterSoldiers.Allocations - before);
