@@ -121,11 +121,20 @@ bool FrozenRotationSolver::Setup(btCollisionObject** pBodies, int pNumBodies, bt
                                  int pNumManifolds, const btContactSolverInfo& pInfo) {
     mSlots.clear();
     mVelocity.clear();
-    mContacts.clear();
-    mFrictions.clear();
-    mPushRows.clear();
-    mPoints.clear();
     mEntries = 0;
+    // A manifold holds at most MANIFOLD_CACHE_SIZE points, each one row of each kind: with room
+    // for them all up front, a row is written in place, without a capacity check.
+    const size_t most = MANIFOLD_CACHE_SIZE * static_cast<size_t>(pNumManifolds);
+    if (mContacts.size() < most) {
+        mContacts.resize(most);
+        mFrictions.resize(most);
+        mPushRows.resize(most);
+        mPoints.resize(most);
+    }
+    mRows = 0;
+    mPushCount = 0;
+    mSlots.reserve(static_cast<size_t>(pNumBodies) + 1);
+    mVelocity.reserve(static_cast<size_t>(pNumBodies) + 1);
     mSlots.emplace_back();
     mVelocity.push_back(Body{{0.0f, 0.0f, 0.0f}, 0.0f});
     // Bodies are found by address in a table of this solver's own rather than through Bullet's
@@ -332,19 +341,21 @@ void FrozenRotationSolver::AddContact(btManifoldPoint& pPoint, int pA, int pB, c
                  0.0f, 0.0f, pPoint.m_combinedFriction};
     // Bullet starts friction afresh every step: only the normal impulse is warm-started.
 
-    mContacts.push_back(contact);
-    mFrictions.push_back(friction);
-    mPoints.push_back(&pPoint);
+    mContacts[mRows] = contact;
+    mFrictions[mRows] = friction;
+    mPoints[mRows] = &pPoint;
+    ++mRows;
     // Only penetrating contacts take part in the push pass; Bullet skips the others' rows.
-    if (rhsPenetration != 0.0f) mPushRows.push_back(Row{pA, pB, {n.x(), n.y(), n.z()}, jac, rhsPenetration,
-                                                         contact.Cfm, 0.0f, 0.0f});
+    if (rhsPenetration != 0.0f)
+        mPushRows[mPushCount++] = Row{pA, pB, {n.x(), n.y(), n.z()}, jac, rhsPenetration, contact.Cfm, 0.0f, 0.0f};
 }
 
 // Bullet's lower-limit row, the normal's: the impulse never pulls. True when an impulse changed.
-bool FrozenRotationSolver::SolveContacts(std::vector<Row>& pRows, std::vector<Body>& pBodies) {
+bool FrozenRotationSolver::SolveContacts(Row* pRows, size_t pCount, Body* pBodies) {
     bool changed = false;
-    Body* bodies = pBodies.data();
-    for (Row& r : pRows) {
+    Body* bodies = pBodies;
+    for (size_t i = 0; i < pCount; ++i) {
+        Row& r = pRows[i];
         Body& a = bodies[r.A];
         Body& b = bodies[r.B];
         float d = Wanted(r, a, b);
@@ -362,12 +373,10 @@ bool FrozenRotationSolver::SolveContacts(std::vector<Row>& pRows, std::vector<Bo
 }
 
 // Bullet's friction row, bounded by its contact's current push; skipped while the contact pushes not.
-bool FrozenRotationSolver::SolveFrictions(std::vector<Row>& pRows, const std::vector<Row>& pContacts,
-                                          std::vector<Body>& pBodies) {
+bool FrozenRotationSolver::SolveFrictions(Row* pRows, const Row* pContacts, size_t pCount, Body* pBodies) {
     bool changed = false;
-    Body* bodies = pBodies.data();
-    const size_t count = pRows.size();
-    for (size_t i = 0; i < count; ++i) {
+    Body* bodies = pBodies;
+    for (size_t i = 0; i < pCount; ++i) {
         const float total = pContacts[i].Impulse;
         if (!(total > 0.0f)) continue;
         Row& r = pRows[i];
@@ -400,21 +409,20 @@ void FrozenRotationSolver::Iterate(const btContactSolverInfo& pInfo) {
         mPush.assign(mVelocity.begin(), mVelocity.end());
         for (Body& b : mPush) b.Dv[0] = b.Dv[1] = b.Dv[2] = 0.0f;
         for (int it = 0; it < pInfo.m_numIterations; ++it) {
-            const bool changed = SolveContacts(mPushRows, mPush);
+            const bool changed = SolveContacts(mPushRows.data(), mPushCount, mPush.data());
             if ((!changed && stopEarly) || it >= pInfo.m_numIterations - 1) break;
         }
     }
     for (int it = 0; it < pInfo.m_numIterations; ++it) {
-        bool changed = SolveContacts(mContacts, mVelocity);
-        changed |= SolveFrictions(mFrictions, mContacts, mVelocity);
+        bool changed = SolveContacts(mContacts.data(), mRows, mVelocity.data());
+        changed |= SolveFrictions(mFrictions.data(), mContacts.data(), mRows, mVelocity.data());
         if ((!changed && stopEarly) || it >= pInfo.m_numIterations - 1) break;
     }
 }
 
 void FrozenRotationSolver::WriteBack(const btContactSolverInfo& pInfo) {
     if (pInfo.m_solverMode & SOLVER_USE_WARMSTARTING) {
-        const size_t count = mPoints.size();
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < mRows; ++i) {
             mPoints[i]->m_appliedImpulse = mContacts[i].Impulse;
             mPoints[i]->m_appliedImpulseLateral1 = mFrictions[i].Impulse;
         }

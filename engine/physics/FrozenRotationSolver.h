@@ -48,8 +48,8 @@ private:
         bool Spin = false;  // turning without the solver turning it: its angular velocity enters the rows
     };
 
-    static bool SolveContacts(std::vector<Row>& pRows, std::vector<Body>& pBodies);
-    static bool SolveFrictions(std::vector<Row>& pRows, const std::vector<Row>& pContacts, std::vector<Body>& pBodies);
+    static bool SolveContacts(Row* pRows, size_t pCount, Body* pBodies);
+    static bool SolveFrictions(Row* pRows, const Row* pContacts, size_t pCount, Body* pBodies);
     bool Setup(btCollisionObject** pBodies, int pNumBodies, btPersistentManifold** pManifolds, int pNumManifolds,
                const btContactSolverInfo& pInfo);
     int AddBody(btCollisionObject& pObject, bool pInGroup, const btContactSolverInfo& pInfo);
@@ -65,6 +65,7 @@ private:
     std::vector<Body> mVelocity, mPush;
     std::vector<Row> mContacts, mFrictions, mPushRows;
     std::vector<btManifoldPoint*> mPoints;
+    size_t mRows = 0, mPushCount = 0;  // rows in use; the vectors only grow
     struct Entry {
         const btCollisionObject* Object;
         int Slot;
