@@ -17,8 +17,8 @@ void ContactTracker::BeginStep() {
 }
 
 void ContactTracker::EndStep() {
-    Diff(mContacts, mNewContacts, Kind::ContactBegin, Kind::ContactEnd);
-    Diff(mTriggers, mNewTriggers, Kind::TriggerEnter, Kind::TriggerExit);
+    Diff(mContacts, mNewContacts, mOpenContacts, Kind::ContactBegin, Kind::ContactEnd);
+    Diff(mTriggers, mNewTriggers, mOpenTriggers, Kind::TriggerEnter, Kind::TriggerExit);
 }
 
 // By bytes, lowest first, skipping each byte that all keys share: ids are small, so half the bytes
@@ -47,10 +47,17 @@ void ContactTracker::SortKeys(std::vector<std::uint64_t>& pKeys) {
     if (from != pKeys.data()) pKeys.swap(mSortBuffer);
 }
 
+void ContactTracker::CountOpen(std::vector<int>& pOpen, std::uint64_t pKey, int pChange) {
+    const auto low = static_cast<size_t>(Low(pKey)), high = static_cast<size_t>(High(pKey));
+    if (high >= pOpen.size()) pOpen.resize(high + 1, 0);  // high is the larger id
+    pOpen[low] += pChange;
+    pOpen[high] += pChange;
+}
+
 // A sorted merge of two sorted sets; std::set was ten times slower for the thousands of pairs of a
 // big battle.
-void ContactTracker::Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, Kind pBegin,
-                          Kind pEnd) {
+void ContactTracker::Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, std::vector<int>& pOpen,
+                          Kind pBegin, Kind pEnd) {
     SortKeys(pNew);
     pNew.erase(std::unique(pNew.begin(), pNew.end()), pNew.end());
     size_t i = 0, j = 0;
@@ -58,9 +65,11 @@ void ContactTracker::Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uin
     while (i < pOld.size() || j < pNew.size()) {
         if (j == pNew.size() || (i < pOld.size() && pOld[i] < pNew[j])) {
             mPending.push_back({pEnd, Low(pOld[i]), High(pOld[i])});
+            CountOpen(pOpen, pOld[i], -1);
             ++i;
         } else if (i == pOld.size() || pNew[j] < pOld[i]) {
             mBegins.push_back(pNew[j]);
+            CountOpen(pOpen, pNew[j], 1);
             ++j;
         } else {
             ++i;
@@ -72,14 +81,17 @@ void ContactTracker::Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uin
 }
 
 void ContactTracker::EndPairsOf(int pId) {
-    EndPairsOf(pId, mContacts, Kind::ContactBegin, Kind::ContactEnd);
-    EndPairsOf(pId, mTriggers, Kind::TriggerEnter, Kind::TriggerExit);
+    EndPairsOf(pId, mContacts, mOpenContacts, Kind::ContactBegin, Kind::ContactEnd);
+    EndPairsOf(pId, mTriggers, mOpenTriggers, Kind::TriggerEnter, Kind::TriggerExit);
 }
 
-void ContactTracker::EndPairsOf(int pId, std::vector<std::uint64_t>& pSet, Kind pBegin, Kind pEnd) {
+void ContactTracker::EndPairsOf(int pId, std::vector<std::uint64_t>& pSet, std::vector<int>& pOpen, Kind pBegin,
+                                Kind pEnd) {
+    if (pId < 0 || static_cast<size_t>(pId) >= pOpen.size() || pOpen[static_cast<size_t>(pId)] == 0) return;
     std::erase_if(pSet, [&](std::uint64_t k) {
         const int a = Low(k), b = High(k);
         if (a != pId && b != pId) return false;
+        CountOpen(pOpen, k, -1);
         // Begins wait in the queue only while a delivery runs: one that has not gone out yet
         // simply never began.
         auto begin = !mDelivering ? mPending.end() : std::find_if(mPending.begin(), mPending.end(), [&](const Event& e) {
@@ -124,6 +136,8 @@ void ContactTracker::FlushEventsOf(int pId) {
 void ContactTracker::Clear() {
     mContacts.clear();
     mTriggers.clear();
+    mOpenContacts.clear();
+    mOpenTriggers.clear();
     mNewContacts.clear();
     mNewTriggers.clear();
     mPending.clear();

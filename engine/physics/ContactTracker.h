@@ -74,11 +74,16 @@ private:
     static int Low(std::uint64_t pKey) { return static_cast<int>(pKey >> 32); }
     static int High(std::uint64_t pKey) { return static_cast<int>(pKey & 0xffffffffu); }
     void SortKeys(std::vector<std::uint64_t>& pKeys);
-    void Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, Kind pBegin, Kind pEnd);
-    void EndPairsOf(int pId, std::vector<std::uint64_t>& pSet, Kind pBegin, Kind pEnd);
+    static void CountOpen(std::vector<int>& pOpen, std::uint64_t pKey, int pChange);
+    void Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, std::vector<int>& pOpen, Kind pBegin,
+              Kind pEnd);
+    void EndPairsOf(int pId, std::vector<std::uint64_t>& pSet, std::vector<int>& pOpen, Kind pBegin, Kind pEnd);
 
     Receiver& mReceiver;
     std::vector<std::uint64_t> mContacts, mTriggers;  // touching after the last step, sorted
+    // Of each set, the pairs each collider id has in it: most colliders that leave (an arrow that
+    // lands) have none, and need not search the set.
+    std::vector<int> mOpenContacts, mOpenTriggers;
     std::vector<std::uint64_t> mNewContacts, mNewTriggers;
     std::vector<std::uint64_t> mBegins;  // of the set being compared; kept, so a step allocates nothing
     std::vector<std::uint64_t> mSortBuffer;  // the other half of the sort, kept likewise

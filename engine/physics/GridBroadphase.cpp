@@ -13,6 +13,8 @@ namespace {
 // A power of two; a few hundred bodies per list would only come from a crowd on one spot.
 constexpr unsigned BUCKETS = 4096;
 constexpr size_t BUCKET_ROOM = 16;
+// A body in a crowd touches the ground and a handful of neighbours.
+constexpr size_t PARTNER_ROOM = 8;
 // Wider than this many cells along x or z, an object is checked against movers instead of listed.
 constexpr int BIG_SPAN = 8;
 // Far enough for any ground; keeps the float-to-int conversion defined for wild boxes.
@@ -46,7 +48,7 @@ struct GridBroadphase::PairCleaner : public btOverlapCallback {
 };
 
 GridBroadphase::GridBroadphase(btScalar pCellSize, btScalar pPadding)
-    : mPairs(new GridPairCache(*this)), mCellSize(pCellSize), mPadding(pPadding), mBuckets(BUCKETS) {
+    : mPairs(new GridPairCache), mCellSize(pCellSize), mPadding(pPadding), mBuckets(BUCKETS) {
     // Room for a crowd's densest cells from the start: a battle moving onto ground it has not
     // covered yet would otherwise allocate as it goes.
     for (std::vector<Proxy*>& bucket : mBuckets) bucket.reserve(BUCKET_ROOM);
@@ -118,7 +120,7 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& pMin, const btVe
     p->m_aabbMax = pMax;
     p->InUse = true;
     p->MovedStep = p->DoneStep = p->SeenQuery = 0;
-    p->Pairs = 0;
+    if (p->Partners.capacity() == 0) p->Partners.reserve(PARTNER_ROOM);
     Pad(*p);
     Insert(*p);
     MarkMoved(*p);
@@ -154,29 +156,24 @@ void GridBroadphase::setAabb(btBroadphaseProxy* pProxy, const btVector3& pMin, c
     MarkMoved(p);
 }
 
-void GridBroadphase::CountPair(btBroadphaseProxy* pA, btBroadphaseProxy* pB, int pChange) {
-    Of(pA).Pairs += pChange;
-    Of(pB).Pairs += pChange;
+void GridBroadphase::Listed(btBroadphaseProxy* pA, btBroadphaseProxy* pB) {
+    Of(pA).Partners.push_back(&Of(pB));
+    Of(pB).Partners.push_back(&Of(pA));
 }
 
-// The cells around the proxy's own, one ring wider: a pair outlives its boxes' overlap by the
-// slack, which is far less than a cell.
-bool GridBroadphase::PairsOf(btBroadphaseProxy* pProxy, btHashedOverlappingPairCache& pCache,
-                             std::vector<btBroadphasePair*>& pOut) {
-    Proxy& p = Of(pProxy);
-    if (p.Big) return false;
-    ++mQuery;
-    p.SeenQuery = mQuery;
-    const auto look = [&](Proxy* pOther) {
-        if (pOther->SeenQuery == mQuery) return;
-        pOther->SeenQuery = mQuery;
-        if (btBroadphasePair* pair = pCache.findPair(&p, pOther)) pOut.push_back(pair);
+void GridBroadphase::Dropped(btBroadphaseProxy* pA, btBroadphaseProxy* pB) {
+    const auto drop = [](std::vector<Proxy*>& pList, Proxy* pOther) {
+        auto it = std::find(pList.begin(), pList.end(), pOther);
+        *it = pList.back();
+        pList.pop_back();
     };
-    for (int x = p.X0 - 1; x <= p.X1 + 1; ++x)
-        for (int z = p.Z0 - 1; z <= p.Z1 + 1; ++z)
-            for (Proxy* other : Bucket(x, z)) look(other);
-    for (Proxy* other : mBig) look(other);
-    return static_cast<int>(pOut.size()) == p.Pairs;
+    drop(Of(pA).Partners, &Of(pB));
+    drop(Of(pB).Partners, &Of(pA));
+}
+
+void GridBroadphase::PairsOf(btBroadphaseProxy* pProxy, btHashedOverlappingPairCache& pCache,
+                             std::vector<btBroadphasePair*>& pOut) {
+    for (Proxy* other : Of(pProxy).Partners) pOut.push_back(pCache.findPair(pProxy, other));
 }
 
 void GridBroadphase::getAabb(btBroadphaseProxy* pProxy, btVector3& pMin, btVector3& pMax) const {

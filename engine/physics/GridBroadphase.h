@@ -39,12 +39,12 @@ public:
     void getBroadphaseAabb(btVector3& pMin, btVector3& pMax) const override;
     void printStats() override {}
 
-    // The pair cache's side: a pair of two proxies listed (+1) or dropped (-1).
-    static void CountPair(btBroadphaseProxy* pA, btBroadphaseProxy* pB, int pChange);
-    // Every pair pCache lists for pProxy, found among its neighbours, in no order; false when
-    // those do not hold them all (a big object, a pair left from before a move), and nothing can
-    // be said.
-    bool PairsOf(btBroadphaseProxy* pProxy, btHashedOverlappingPairCache& pCache, std::vector<btBroadphasePair*>& pOut);
+    // The pair cache's side: a pair of two proxies was listed, or dropped.
+    static void Listed(btBroadphaseProxy* pA, btBroadphaseProxy* pB);
+    static void Dropped(btBroadphaseProxy* pA, btBroadphaseProxy* pB);
+    // Every pair pCache lists for pProxy, in no order.
+    static void PairsOf(btBroadphaseProxy* pProxy, btHashedOverlappingPairCache& pCache,
+                        std::vector<btBroadphasePair*>& pOut);
 
 private:
     struct Proxy : public btBroadphaseProxy {
@@ -55,7 +55,9 @@ private:
         unsigned MovedStep = 0;  // the step its padded box last changed in
         unsigned DoneStep = 0;   // its new pairs were looked for in this step
         unsigned SeenQuery = 0;  // met already by the present search (it may share several cells)
-        int Pairs = 0;           // pairs listed with it
+        // The other side of each pair listed with it: an object's pairs are found without a
+        // search, wherever it or they went since.
+        std::vector<Proxy*> Partners;
     };
     struct PairCleaner;
 

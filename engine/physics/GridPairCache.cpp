@@ -9,34 +9,30 @@ namespace eng {
 btBroadphasePair* GridPairCache::addOverlappingPair(btBroadphaseProxy* pA, btBroadphaseProxy* pB) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(pA, pB);
-    if (getNumOverlappingPairs() != before) GridBroadphase::CountPair(pA, pB, 1);
+    if (getNumOverlappingPairs() != before) GridBroadphase::Listed(pA, pB);
     return pair;
 }
 
 void* GridPairCache::removeOverlappingPair(btBroadphaseProxy* pA, btBroadphaseProxy* pB, btDispatcher* pDispatcher) {
     const int before = getNumOverlappingPairs();
     void* data = btHashedOverlappingPairCache::removeOverlappingPair(pA, pB, pDispatcher);
-    if (getNumOverlappingPairs() != before) GridBroadphase::CountPair(pA, pB, -1);
+    if (getNumOverlappingPairs() != before) GridBroadphase::Dropped(pA, pB);
     return data;
 }
 
-bool GridPairCache::PlacesOf(btBroadphaseProxy* pProxy) {
+void GridPairCache::PlacesOf(btBroadphaseProxy* pProxy) {
     mFound.clear();
     mPlaces.clear();
-    if (!mGrid.PairsOf(pProxy, *this, mFound)) return false;
+    GridBroadphase::PairsOf(pProxy, *this, mFound);
     const btBroadphasePair* first = getOverlappingPairArrayPtr();
     for (const btBroadphasePair* pair : mFound) mPlaces.push_back(static_cast<int>(pair - first));
     std::sort(mPlaces.begin(), mPlaces.end());
-    return true;
 }
 
 // Bullet's walk frees each pair's contact data in the pairs' order, which decides the order of
 // the manifolds left.
 void GridPairCache::cleanProxyFromPairs(btBroadphaseProxy* pProxy, btDispatcher* pDispatcher) {
-    if (!PlacesOf(pProxy)) {
-        btHashedOverlappingPairCache::cleanProxyFromPairs(pProxy, pDispatcher);
-        return;
-    }
+    PlacesOf(pProxy);
     btBroadphasePairArray& pairs = getOverlappingPairArray();
     for (int place : mPlaces) cleanOverlappingPair(pairs[place], pDispatcher);
 }
@@ -45,10 +41,7 @@ void GridPairCache::cleanProxyFromPairs(btBroadphaseProxy* pProxy, btDispatcher*
 // the lowest place of the proxy's pairs goes first, and it stays the lowest when the pair moved
 // into it is one of them too.
 void GridPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* pProxy, btDispatcher* pDispatcher) {
-    if (!PlacesOf(pProxy)) {
-        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(pProxy, pDispatcher);
-        return;
-    }
+    PlacesOf(pProxy);
     btBroadphasePairArray& pairs = getOverlappingPairArray();
     while (!mPlaces.empty()) {
         const int place = mPlaces.front();

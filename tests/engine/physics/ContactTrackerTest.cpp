@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -133,6 +134,49 @@ TEST_F(ContactTrackerTest, ACollidersPairsEndWhenItLeavesEvenFromInsideADelivery
     mLog.OnEvent = nullptr;
     Step({{1, 4}});
     EXPECT_TRUE(mLog.Take().empty());
+}
+
+// Pairs come and go, some by the steps, some because a collider left: a collider leaving ends
+// exactly the pairs it still has (none, for most), contacts and triggers alike, whatever came and
+// went before.
+TEST_F(ContactTrackerTest, LeavingEndsExactlyThePairsStillOpenThroughChurn) {
+    std::mt19937 rng(11);
+    std::set<std::pair<int, int>> open[2];  // contacts, triggers
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Pairs found[2];
+        for (int set = 0; set < 2; ++set) {
+            open[set].clear();
+            const int count = static_cast<int>(rng() % 12);
+            for (int i = 0; i < count; ++i) {
+                const int a = static_cast<int>(rng() % 20), b = static_cast<int>(rng() % 20);
+                if (a == b) continue;
+                found[set].push_back({a, b});
+                open[set].insert({std::min(a, b), std::max(a, b)});
+            }
+        }
+        Step(found[0], found[1]);
+        mLog.Take();
+        for (int leaving = 0; leaving < 3; ++leaving) {
+            const int id = static_cast<int>(rng() % 24);  // some never had a pair
+            Strings expected;
+            for (int set = 0; set < 2; ++set)
+                for (auto it = open[set].begin(); it != open[set].end();) {
+                    if (it->first != id && it->second != id) {
+                        ++it;
+                        continue;
+                    }
+                    expected.push_back(std::string(set == 0 ? "end " : "exit ") + std::to_string(it->first) + "-" +
+                                       std::to_string(it->second));
+                    it = open[set].erase(it);
+                }
+            mTracker.EndPairsOf(id);
+            mTracker.Deliver();
+            ASSERT_EQ(mLog.Take(), expected) << "collider " << id;
+        }
+        ASSERT_EQ(mTracker.ContactCount(), static_cast<int>(open[0].size()));
+        ASSERT_EQ(mTracker.TriggerCount(), static_cast<int>(open[1].size()));
+    }
 }
 
 // A collider freed during a delivery gets its own events out at once and only those; the rest come
