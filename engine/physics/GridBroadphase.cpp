@@ -184,7 +184,11 @@ void GridBroadphase::getAabb(btBroadphaseProxy* pProxy, btVector3& pMin, btVecto
 void GridBroadphase::Meet(Proxy& pProxy, Proxy& pOther) {
     // A mover that already had its search met this one there.
     if (&pOther == &pProxy || pOther.DoneStep == mStep) return;
-    if (Overlap(pProxy.PadMin, pProxy.PadMax, pOther.PadMin, pOther.PadMax)) mPairs->addOverlappingPair(&pProxy, &pOther);
+    if (!Overlap(pProxy.PadMin, pProxy.PadMax, pOther.PadMin, pOther.PadMax)) return;
+    // Listing a listed pair changes nothing; a body's own few partners answer that for less than
+    // the cache's hash.
+    if (std::find(pProxy.Partners.begin(), pProxy.Partners.end(), &pOther) != pProxy.Partners.end()) return;
+    mPairs->addOverlappingPair(&pProxy, &pOther);
 }
 
 void GridBroadphase::FindPairs(Proxy& pProxy) {
