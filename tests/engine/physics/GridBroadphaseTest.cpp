@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,52 +71,56 @@ void Check(eng::GridBroadphase& pGrid, const std::vector<Box>& pBoxes, int pRoun
 }
 
 // A crowd of small boxes pressing about (around the origin, so cells on both sides of zero), a few
-// that jump far, ground-sized and wall-sized boxes, and boxes leaving and coming back.
+// that jump far, ground-sized and wall-sized boxes, and boxes leaving and coming back; spread out,
+// and all on one spot (cells listing far more boxes than usual).
 TEST(GridBroadphaseTest, ListsExactlyTheOverlapsThroughMovesJumpsAndRemovals) {
-    eng::GridBroadphase grid(1.0f, PADDING);
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> place(-6.0f, 6.0f), step(-0.08f, 0.08f), size(0.2f, 0.9f);
-    std::vector<Box> boxes;
-    auto add = [&](Box pBox) {
-        const int id = static_cast<int>(boxes.size());
-        pBox.Proxy = grid.createProxy(pBox.Min, pBox.Max, BOX_SHAPE_PROXYTYPE, reinterpret_cast<void*>(std::intptr_t{id}),
-                                      pBox.Group, pBox.Mask, nullptr);
-        boxes.push_back(pBox);
-    };
-    add({btVector3(-500, -1, -500), btVector3(500, 0, 500)});       // the ground
-    add({btVector3(2, 0, -8), btVector3(2.5f, 3, 8)});               // a wall across many cells
-    for (int i = 0; i < 150; ++i) {
-        const btVector3 c(place(rng), place(rng) * 0.1f, place(rng));
-        const btVector3 h(size(rng), size(rng), size(rng));
-        Box b{c - h * 0.5f, c + h * 0.5f};
-        if (i % 7 == 0) b.Group = 2, b.Mask = 1;  // these never meet each other
-        add(b);
-    }
-    Check(grid, boxes, -1);
-    for (int round = 0; round < 120; ++round) {
-        for (size_t i = 2; i < boxes.size(); ++i) {
-            Box& b = boxes[i];
-            if (!b.Proxy) continue;
-            btVector3 d(step(rng), step(rng) * 0.2f, step(rng));
-            if (rng() % 50 == 0) d = btVector3(place(rng), 0, place(rng));  // a jump
-            b.Min += d;
-            b.Max += d;
-            grid.setAabb(b.Proxy, b.Min, b.Max, nullptr);
+    for (const float spread : {6.0f, 0.7f}) {
+        SCOPED_TRACE("spread " + std::to_string(spread));
+        eng::GridBroadphase grid(1.0f, PADDING);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> place(-spread, spread), step(-0.08f, 0.08f), size(0.2f, 0.9f);
+        std::vector<Box> boxes;
+        auto add = [&](Box pBox) {
+            const int id = static_cast<int>(boxes.size());
+            void* user = reinterpret_cast<void*>(std::intptr_t{id});
+            pBox.Proxy = grid.createProxy(pBox.Min, pBox.Max, BOX_SHAPE_PROXYTYPE, user, pBox.Group, pBox.Mask, nullptr);
+            boxes.push_back(pBox);
+        };
+        add({btVector3(-500, -1, -500), btVector3(500, 0, 500)});       // the ground
+        add({btVector3(2, 0, -8), btVector3(2.5f, 3, 8)});               // a wall across many cells
+        for (int i = 0; i < 150; ++i) {
+            const btVector3 c(place(rng), place(rng) * 0.1f, place(rng));
+            const btVector3 h(size(rng), size(rng), size(rng));
+            Box b{c - h * 0.5f, c + h * 0.5f};
+            if (i % 7 == 0) b.Group = 2, b.Mask = 1;  // these never meet each other
+            add(b);
         }
-        if (round % 10 == 5) {  // the wall grows and slides over the crowd
-            boxes[1].Min += btVector3(-0.7f, 0, 0);
-            grid.setAabb(boxes[1].Proxy, boxes[1].Min, boxes[1].Max, nullptr);
+        Check(grid, boxes, -1);
+        for (int round = 0; round < 120; ++round) {
+            for (size_t i = 2; i < boxes.size(); ++i) {
+                Box& b = boxes[i];
+                if (!b.Proxy) continue;
+                btVector3 d(step(rng), step(rng) * 0.2f, step(rng));
+                if (rng() % 50 == 0) d = btVector3(place(rng), 0, place(rng));  // a jump
+                b.Min += d;
+                b.Max += d;
+                grid.setAabb(b.Proxy, b.Min, b.Max, nullptr);
+            }
+            if (round % 10 == 5) {  // the wall grows and slides over the crowd
+                boxes[1].Min += btVector3(-0.7f, 0, 0);
+                grid.setAabb(boxes[1].Proxy, boxes[1].Min, boxes[1].Max, nullptr);
+            }
+            const size_t leaving = 2 + rng() % (boxes.size() - 2);
+            if (boxes[leaving].Proxy) {
+                grid.destroyProxy(boxes[leaving].Proxy, nullptr);
+                boxes[leaving].Proxy = nullptr;
+            } else {
+                boxes[leaving].Proxy = grid.createProxy(boxes[leaving].Min, boxes[leaving].Max, BOX_SHAPE_PROXYTYPE,
+                                                        reinterpret_cast<void*>(static_cast<std::intptr_t>(leaving)),
+                                                        boxes[leaving].Group, boxes[leaving].Mask, nullptr);
+            }
+            Check(grid, boxes, round);
         }
-        const size_t leaving = 2 + rng() % (boxes.size() - 2);
-        if (boxes[leaving].Proxy) {
-            grid.destroyProxy(boxes[leaving].Proxy, nullptr);
-            boxes[leaving].Proxy = nullptr;
-        } else {
-            boxes[leaving].Proxy = grid.createProxy(boxes[leaving].Min, boxes[leaving].Max, BOX_SHAPE_PROXYTYPE,
-                                                    reinterpret_cast<void*>(static_cast<std::intptr_t>(leaving)),
-                                                    boxes[leaving].Group, boxes[leaving].Mask, nullptr);
-        }
-        Check(grid, boxes, round);
     }
 }
 
