@@ -26,6 +26,8 @@ void BulletWorld::Create() {
     mBoxUnderCapsule.General = mConfig->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
     mDispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &mCapsuleOnBox);
     mDispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &mBoxUnderCapsule);
+    mCapsulePair.General = mConfig->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
+    mDispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &mCapsulePair);
     // A crowd on a ground: a grid over the ground finds its pairs for less than a tree.
     mBroadphase = std::make_unique<GridBroadphase>();
     // Soldiers never turn: their groups are solved without the angular half of every row.

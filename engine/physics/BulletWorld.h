@@ -11,6 +11,7 @@
 
 #include "engine/physics/BodyBuilder.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
+#include "engine/physics/CapsulePairAlgorithm.h"
 #include "engine/physics/GridBroadphase.h"
 #include "engine/physics/PairCollector.h"
 #include "engine/physics/PairFilter.h"
@@ -51,9 +52,11 @@ private:
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
 
     std::unique_ptr<btDefaultCollisionConfiguration> mConfig;
-    // Soldiers standing on the ground and the board: outlive the dispatcher that holds them.
+    // Soldiers standing on the ground and the board, and pressing on each other: outlive the
+    // dispatcher that holds them.
     CapsuleBoxAlgorithm::CreateFunc mCapsuleOnBox{false};
     CapsuleBoxAlgorithm::CreateFunc mBoxUnderCapsule{true};
+    CapsulePairAlgorithm::CreateFunc mCapsulePair;
     std::unique_ptr<btCollisionDispatcher> mDispatcher;
     std::unique_ptr<GridBroadphase> mBroadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CrowdScene.h"
+#include "engine/physics/CapsulePairAlgorithm.h"
 #include "engine/physics/CrowdDispatcher.h"
 #include "engine/physics/CrowdWorld.h"
 #include "engine/physics/FrozenRotationSolver.h"
@@ -24,16 +25,33 @@ std::unique_ptr<btCollisionDispatcher> MakeCrowdDispatcher(btCollisionConfigurat
     return std::make_unique<eng::CrowdDispatcher>(pC);
 }
 
+// Bullet's dispatcher, or the crowd's, with the capsule pair function registered.
+template <typename D>
+std::unique_ptr<btCollisionDispatcher> WithCapsulePairs(btCollisionConfiguration* pC) {
+    static eng::CapsulePairAlgorithm::CreateFunc sPair;
+    sPair.General = pC->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
+    auto dispatcher = std::make_unique<D>(pC);
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &sPair);
+    return dispatcher;
+}
+
+crowd::Scene::MakeDispatcher Dispatcher(bool pCrowd, bool pCapsulePairs) {
+    if (pCapsulePairs)
+        return pCrowd ? WithCapsulePairs<eng::CrowdDispatcher> : WithCapsulePairs<btCollisionDispatcher>;
+    return pCrowd ? crowd::Scene::MakeDispatcher(MakeCrowdDispatcher) : crowd::Scene::MakeDispatcher{};
+}
+
 TEST(MatchesBulletTest, EachPassAndAllTogetherStepTheCrowdAsStockBulletDoesToTheBit) {
     struct Case {
         std::string Name;
-        bool Solver, World, Dispatcher;
+        bool Solver, World, Dispatcher, CapsulePairs;
     };
     const Case cases[] = {
-        {"frozen-rotation solver", true, false, false},
-        {"crowd world (its passes and island pass)", false, true, false},
-        {"crowd dispatcher", false, false, true},
-        {"all of them", true, true, true},
+        {"frozen-rotation solver", true, false, false, false},
+        {"crowd world (its passes and island pass)", false, true, false, false},
+        {"crowd dispatcher", false, false, true, false},
+        {"capsule pair function", false, false, false, true},
+        {"all of them", true, true, true, true},
     };
     for (const Case& c : cases) {
         for (const int batch : {1, 128}) {
@@ -41,8 +59,7 @@ TEST(MatchesBulletTest, EachPassAndAllTogetherStepTheCrowdAsStockBulletDoesToThe
             crowd::Scene stock(nullptr, batch);
             crowd::Scene ours(c.Solver ? std::make_unique<eng::FrozenRotationSolver>() : nullptr, batch,
                               c.World ? crowd::Scene::MakeWorld(MakeCrowdWorld) : crowd::Scene::MakeWorld{},
-                              c.Dispatcher ? crowd::Scene::MakeDispatcher(MakeCrowdDispatcher)
-                                           : crowd::Scene::MakeDispatcher{});
+                              Dispatcher(c.Dispatcher, c.CapsulePairs));
             const crowd::Parting parting = crowd::FirstParting(stock, ours, 300);
             EXPECT_EQ(parting.Step, -1) << "body " << parting.Body << " parts at step " << parting.Step;
             // The scene did what it is for: the blocks met, and the still ones slept and were woken.
