@@ -64,6 +64,23 @@ btScalar Distance(btVector3& pNormalOnB, btVector3& pPointOnB, const btCapsuleSh
     return distance;
 }
 
+// The result's own rules for mixing the two bodies' materials, unless a program replaced them:
+// here they are computed in place rather than called across the library.
+bool DefaultMixing() {
+    return gCalculateCombinedFrictionCallback == &btManifoldResult::calculateCombinedFriction &&
+           gCalculateCombinedRestitutionCallback == &btManifoldResult::calculateCombinedRestitution &&
+           gCalculateCombinedRollingFrictionCallback == &btManifoldResult::calculateCombinedRollingFriction &&
+           gCalculateCombinedSpinningFrictionCallback == &btManifoldResult::calculateCombinedSpinningFriction;
+}
+
+// Mixed frictions are held within the result's bounds.
+btScalar Clamped(btScalar pFriction) {
+    constexpr btScalar MAX_FRICTION = 10;
+    if (pFriction < -MAX_FRICTION) return -MAX_FRICTION;
+    if (pFriction > MAX_FRICTION) return MAX_FRICTION;
+    return pFriction;
+}
+
 bool ContactCallbacksInstalled() { return gContactAddedCallback != nullptr || gContactStartedCallback != nullptr; }
 
 }  // namespace
@@ -89,10 +106,19 @@ void CapsulePairAlgorithm::AddPoint(const btManifoldResult& pResult, const btCol
     point.m_positionWorldOnB = pPointOnB;
     const int nearest = m.getCacheEntry(point);
 
-    point.m_combinedFriction = gCalculateCombinedFrictionCallback(object0, object1);
-    point.m_combinedRestitution = gCalculateCombinedRestitutionCallback(object0, object1);
-    point.m_combinedRollingFriction = gCalculateCombinedRollingFrictionCallback(object0, object1);
-    point.m_combinedSpinningFriction = gCalculateCombinedSpinningFrictionCallback(object0, object1);
+    if (DefaultMixing()) {
+        point.m_combinedFriction = Clamped(object0->getFriction() * object1->getFriction());
+        point.m_combinedRestitution = object0->getRestitution() * object1->getRestitution();
+        point.m_combinedRollingFriction = Clamped(object0->getRollingFriction() * object1->getFriction() +
+                                                  object1->getRollingFriction() * object0->getFriction());
+        point.m_combinedSpinningFriction = Clamped(object0->getSpinningFriction() * object1->getFriction() +
+                                                   object1->getSpinningFriction() * object0->getFriction());
+    } else {
+        point.m_combinedFriction = gCalculateCombinedFrictionCallback(object0, object1);
+        point.m_combinedRestitution = gCalculateCombinedRestitutionCallback(object0, object1);
+        point.m_combinedRollingFriction = gCalculateCombinedRollingFrictionCallback(object0, object1);
+        point.m_combinedSpinningFriction = gCalculateCombinedSpinningFrictionCallback(object0, object1);
+    }
     const int flags = object0->getCollisionFlags() | object1->getCollisionFlags();
     if (flags & btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING) {
         point.m_combinedContactDamping1 = gCalculateCombinedContactDampingCallback(object0, object1);

@@ -61,6 +61,7 @@ struct PairWorld {
         B.setFriction(0.45f);
         B.setRestitution(0.3f);
         B.setRollingFriction(0.1f);
+        A.setSpinningFriction(0.05f);
         World.addCollisionObject(pBFirst ? &B : &A);
         World.addCollisionObject(pBFirst ? &A : &B);
     }
