@@ -33,6 +33,8 @@ void BulletWorld::Create() {
     // Soldiers never turn: their groups are solved without the angular half of every row.
     mSolver = std::make_unique<FrozenRotationSolver>();
     mWorld = std::make_unique<CrowdWorld>(mDispatcher.get(), mBroadphase.get(), mSolver.get(), mConfig.get());
+    mWorld->Ground().SetEnabled(mFlatGround);
+    mFilter.UseGround(&mWorld->Ground());
     mWorld->getPairCache()->setOverlapFilterCallback(&mFilter);
     mWorld->setGravity(ToBt(mGravity));
     mWorld->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
@@ -45,6 +47,18 @@ void BulletWorld::Create() {
 
 void BulletWorld::SetLayerCollision(int pLayerA, int pLayerB, bool pCollide) {
     mFilter.SetLayerCollision(pLayerA, pLayerB, pCollide);
+    RefilterAll();
+}
+
+void BulletWorld::SetFlatGround(bool pOn) {
+    if (mFlatGround == pOn) return;
+    mFlatGround = pOn;
+    mWorld->Ground().SetEnabled(pOn);
+    RefilterAll();
+}
+
+// Every object meets the others anew through the filter.
+void BulletWorld::RefilterAll() {
     for (const PoseSync::BodyRecord& r : mSync.Bodies()) mBuilder.Refilter(*r.Body, r.Slot->Layer);
     for (const PoseSync::StandaloneRecord& r : mSync.Standalone()) mBuilder.Refilter(*r.Bullet, r.Slot->Layer);
 }
@@ -60,7 +74,7 @@ void BulletWorld::Step(float pDelta, ContactTracker& pPairs) {
     mSync.SyncIn(mBuilder);
     mWorld->stepSimulation(pDelta, 1, pDelta);
     mSync.SyncOut();
-    mPairs.Collect(*mDispatcher, pPairs);
+    mPairs.Collect(*mDispatcher, mWorld->Ground().Touching(), pPairs);
 }
 
 void BulletWorld::Clear() {

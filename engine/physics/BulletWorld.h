@@ -12,6 +12,7 @@
 #include "engine/physics/BodyBuilder.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/CapsulePairAlgorithm.h"
+#include "engine/physics/CrowdWorld.h"
 #include "engine/physics/GridBroadphase.h"
 #include "engine/physics/PairCollector.h"
 #include "engine/physics/PairFilter.h"
@@ -34,6 +35,9 @@ public:
     glm::vec3 GetGravity() const { return mGravity; }
     void SetGravity(const glm::vec3& pGravity);
     int ObjectCount() const { return mWorld->getNumCollisionObjects(); }
+    // Bodies that cannot turn stand on a large flat ground without contacts (on by default).
+    void SetFlatGround(bool pOn);
+    bool FlatGroundOn() const { return mFlatGround; }
 
     // One step: what changed is built, poses go in, Bullet steps, poses come out, and the touching
     // pairs go to pPairs.
@@ -44,12 +48,14 @@ public:
 
 private:
     void Create();
+    void RefilterAll();
 
     PairFilter mFilter;
     PoseSync mSync;
     BodyBuilder mBuilder{mSync, mFilter};
     PairCollector mPairs{mBuilder};
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
+    bool mFlatGround = true;
 
     std::unique_ptr<btDefaultCollisionConfiguration> mConfig;
     // Soldiers standing on the ground and the board, and pressing on each other: outlive the
@@ -60,7 +66,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> mDispatcher;
     std::unique_ptr<GridBroadphase> mBroadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
-    std::unique_ptr<btDiscreteDynamicsWorld> mWorld;
+    std::unique_ptr<CrowdWorld> mWorld;
 };
 
 }  // namespace eng

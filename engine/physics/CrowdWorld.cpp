@@ -31,9 +31,30 @@ void CrowdWorld::updateAabbs() {
     }
 }
 
+void CrowdWorld::addCollisionObject(btCollisionObject* pObject, int pGroup, int pMask) {
+    btDiscreteDynamicsWorld::addCollisionObject(pObject, pGroup, pMask);
+    mGround.Added(*pObject);
+}
+
+void CrowdWorld::removeCollisionObject(btCollisionObject* pObject) {
+    mGround.Removed(*pObject);
+    btDiscreteDynamicsWorld::removeCollisionObject(pObject);
+}
+
+// Bullet's own removal of a body does not pass through removeCollisionObject.
+void CrowdWorld::removeRigidBody(btRigidBody* pBody) {
+    mGround.Removed(*pBody);
+    btDiscreteDynamicsWorld::removeRigidBody(pBody);
+}
+
 void CrowdWorld::predictUnconstraintMotion(btScalar pTimeStep) {
     mSwept = false;
     const bool continuous = getDispatchInfo().m_useContinuous;
+    const bool grounded = mGround.Any();
+    mGround.BeginStep();
+    const auto* dispatcher = dynamic_cast<const btCollisionDispatcher*>(m_dispatcher1);
+    const bool relativeReach = dispatcher && (dispatcher->getDispatcherFlags() &
+                                              btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         FetchBody(m_nonStaticRigidBodies, i);
         btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -42,6 +63,7 @@ void CrowdWorld::predictUnconstraintMotion(btScalar pTimeStep) {
         if (body->isStaticOrKinematicObject()) continue;
         // Velocities are integrated by the solver; here only damping and the predicted pose.
         Damp(*body, pTimeStep);
+        if (grounded && FlatGround::CannotTurn(*body)) mGround.Hold(*body, getSolverInfo(), pTimeStep, relativeReach);
         body->predictIntegratedTransform(pTimeStep, body->getInterpolationWorldTransform());
         // A sleeping body may be woken before the move, so it counts as well.
         if (continuous && body->getCcdSquareMotionThreshold() != btScalar(0)) mSwept = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/FlatGround.h"
 #include "engine/physics/IslandGroups.h"
 
 namespace eng {
@@ -11,12 +12,23 @@ namespace eng {
 // the last two can be one; each body then comes out exactly as from Bullet's own passes. Every
 // pass asks for the bodies a few ahead of the one it works on: thousands of them do not stay in
 // the cache from one pass to the next.
+//
+// With the flat ground on (it is off unless switched), bodies that cannot turn are held up by a
+// large flat ground in the first pass, before the solver, instead of by contacts (FlatGround); the
+// world's pair filter must then leave those pairs out.
 ATTRIBUTE_ALIGNED16(class) CrowdWorld : public btDiscreteDynamicsWorld {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     void updateAabbs() override;
+    void addCollisionObject(btCollisionObject* pObject, int pGroup = btBroadphaseProxy::StaticFilter,
+                            int pMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
+    void removeCollisionObject(btCollisionObject* pObject) override;
+    void removeRigidBody(btRigidBody* pBody) override;
+
+    FlatGround& Ground() { return mGround; }
+    const FlatGround& Ground() const { return mGround; }
 
 protected:
     void predictUnconstraintMotion(btScalar pTimeStep) override;
@@ -32,6 +44,7 @@ private:
     bool mSwept = false;          // some body of this step may be swept
     bool mSleepUpdated = false;   // the move pass of this step updated the sleeping states
     IslandGroups mIslandGroups;
+    FlatGround mGround;
 };
 
 }  // namespace eng

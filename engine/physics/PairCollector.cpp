@@ -54,7 +54,8 @@ void PairCollector::AddPair(ContactTracker& pPairs, const btCollisionObject& pA,
     pPairs.AddContact(user::IdOfKey(pKeyA), user::IdOfKey(pKeyB));
 }
 
-void PairCollector::Collect(btDispatcher& pDispatcher, ContactTracker& pPairs) const {
+void PairCollector::Collect(btDispatcher& pDispatcher, const std::vector<FlatGround::Pair>& pOnGround,
+                            ContactTracker& pPairs) const {
     pPairs.BeginStep();
     const int count = pDispatcher.getNumManifolds();
     btPersistentManifold* const* manifolds = pDispatcher.getInternalManifoldPointer();
@@ -80,6 +81,8 @@ void PairCollector::Collect(btDispatcher& pDispatcher, ContactTracker& pPairs) c
             AddPair(pPairs, a, b, ColliderOf(a, pt.m_index0), ColliderOf(b, pt.m_index1));
         }
     }
+    // Held up without a manifold: the same pairs a manifold would have given.
+    for (const FlatGround::Pair& p : pOnGround) AddPair(pPairs, *p.first, *p.second, ColliderOf(*p.first, -1), ColliderOf(*p.second, -1));
     pPairs.EndStep();
 }
 

@@ -1,7 +1,11 @@
 #pragma once
-// Private to engine/physics: the step's touching pairs out of Bullet's manifolds, handed to the
-// contact tracker by collider id.
+// Private to engine/physics: the step's touching pairs out of Bullet's manifolds and the flat
+// ground's list, handed to the contact tracker by collider id.
 #include <btBulletCollisionCommon.h>
+
+#include <vector>
+
+#include "engine/physics/FlatGround.h"
 
 namespace eng {
 
@@ -13,7 +17,7 @@ class PairCollector {
 public:
     explicit PairCollector(const BodyBuilder& pBuilder) : mBuilder(pBuilder) {}
 
-    void Collect(btDispatcher& pDispatcher, ContactTracker& pPairs) const;
+    void Collect(btDispatcher& pDispatcher, const std::vector<FlatGround::Pair>& pOnGround, ContactTracker& pPairs) const;
 
 private:
     // The collider of a Bullet object; for a body of several parts, the one of child pIndex.

@@ -1,6 +1,7 @@
 #include "engine/physics/PairFilter.h"
 
 #include "engine/physics/BulletUserData.h"
+#include "engine/physics/FlatGround.h"
 
 namespace eng {
 namespace {
@@ -20,7 +21,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* pA, btBroadphaseProx
     if ((pB->m_collisionFilterGroup & pA->m_collisionFilterMask) == 0) return false;
     const auto* a = static_cast<const btCollisionObject*>(pA->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pB->m_clientObject);
-    if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
+    if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return !(mGround && mGround->Takes(*a, *b));
     const bool ta = IsTriggerObject(a);
     const bool tb = IsTriggerObject(b);
     return ta != tb && (bullet_user_data::MovesWithBody(*a) || bullet_user_data::MovesWithBody(*b));

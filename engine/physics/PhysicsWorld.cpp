@@ -147,6 +147,8 @@ bool PhysicsWorld::GetLayerCollision(int pLayerA, int pLayerB) const {
 
 glm::vec3 PhysicsWorld::GetGravity() const { return mImpl->Bullet.GetGravity(); }
 void PhysicsWorld::SetGravity(const glm::vec3& pGravity) { mImpl->Bullet.SetGravity(pGravity); }
+void PhysicsWorld::SetFlatGround(bool pOn) { mImpl->Bullet.SetFlatGround(pOn); }
+bool PhysicsWorld::FlatGroundOn() const { return mImpl->Bullet.FlatGroundOn(); }
 
 int PhysicsWorld::BodyCount() const { return mImpl->Bullet.ObjectCount(); }
 int PhysicsWorld::ContactCount() const { return mImpl->Pairs.ContactCount(); }

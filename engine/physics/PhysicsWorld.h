@@ -34,6 +34,12 @@ public:
     glm::vec3 GetGravity() const;
     void SetGravity(const glm::vec3& pGravity);
 
+    // Bodies with frozen rotation stand on a large level box (the ground) without contacts: the
+    // world holds them up and slows their sliding itself, much as a contact would, for far less.
+    // Their contact events with it stay as they were. On by default; kept over OnReset.
+    void SetFlatGround(bool pOn);
+    bool FlatGroundOn() const;
+
     // Collision objects in the Bullet world (bodies, static colliders and triggers).
     int BodyCount() const;
     // Pairs of colliders touching after the last step (contacts, not triggers).

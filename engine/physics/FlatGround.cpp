@@ -1,0 +1,157 @@
+#include "engine/physics/FlatGround.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+// A ground's top face reaches at least this far from its middle each way (past its rounded edge):
+// a box that large is met on its top by whatever walks about on it. Walls, bases and blocks are
+// far smaller.
+constexpr btScalar MIN_GROUND_HALF_SIDE = 20;
+// Bullet's limit on a combined friction.
+constexpr btScalar MAX_FRICTION = 10;
+
+bool Solid(const btCollisionObject& pObject) {
+    return (pObject.getCollisionFlags() &
+            (btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK)) == 0;
+}
+
+bool LayersMeet(const btCollisionObject& pA, const btCollisionObject& pB) {
+    const btBroadphaseProxy* a = pA.getBroadphaseHandle();
+    const btBroadphaseProxy* b = pB.getBroadphaseHandle();
+    return a && b && (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+           (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+}
+
+// Bullet's bounce: none below the threshold speed.
+btScalar Bounce(btScalar pRelVel, btScalar pRestitution, btScalar pThreshold) {
+    if (btFabs(pRelVel) < pThreshold) return 0;
+    return std::max(pRestitution * -pRelVel, btScalar(0));
+}
+
+}  // namespace
+
+bool FlatGround::IsGround(const btCollisionObject& pObject) {
+    if (!pObject.isStaticObject() || pObject.isKinematicObject() || !Solid(pObject)) return false;
+    if (pObject.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    // Turned about the vertical at most: its top face is level.
+    const btMatrix3x3& basis = pObject.getWorldTransform().getBasis();
+    if (basis[0][1] != 0 || basis[1][1] != 1 || basis[2][1] != 0) return false;
+    const auto* box = static_cast<const btBoxShape*>(pObject.getCollisionShape());
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btScalar margin = box->getMargin();
+    return half.x() - margin >= MIN_GROUND_HALF_SIDE && half.z() - margin >= MIN_GROUND_HALF_SIDE;
+}
+
+bool FlatGround::CannotTurn(const btCollisionObject& pObject) {
+    const btRigidBody* body = btRigidBody::upcast(&pObject);
+    if (!body || body->isStaticOrKinematicObject() || body->getInvMass() == 0 || !Solid(*body)) return false;
+    const btCollisionShape* shape = body->getCollisionShape();
+    if (!shape->isConvex()) return false;
+    const btVector3& turn = body->getAngularFactor();
+    const btVector3& move = body->getLinearFactor();
+    return turn.x() == 0 && turn.y() == 0 && turn.z() == 0 && move.x() == 1 && move.y() == 1 && move.z() == 1;
+}
+
+bool FlatGround::Takes(const btCollisionObject& pA, const btCollisionObject& pB) const {
+    if (!mEnabled) return false;
+    return (CannotTurn(pA) && IsGround(pB)) || (CannotTurn(pB) && IsGround(pA));
+}
+
+void FlatGround::Added(const btCollisionObject& pObject) {
+    if (IsGround(pObject)) mGrounds.push_back(&pObject);
+}
+
+void FlatGround::Removed(const btCollisionObject& pObject) {
+    std::erase(mGrounds, &pObject);
+    std::erase_if(mTouching, [&](const Pair& pPair) { return pPair.first == &pObject || pPair.second == &pObject; });
+}
+
+void FlatGround::Hold(btRigidBody& pBody, const btContactSolverInfo& pInfo, btScalar pTimeStep, bool pRelativeReach) {
+    btScalar reach = -1;  // Bullet's contact breaking threshold, found when first needed
+    for (const btCollisionObject* ground : mGrounds) {
+        if (!LayersMeet(pBody, *ground) || !IsGround(*ground)) continue;
+        if (reach < 0) {
+            reach = gContactBreakingThreshold;
+            if (pRelativeReach)
+                reach = std::min(pBody.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                                 ground->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+        }
+        HoldOn(pBody, *ground, pInfo, pTimeStep, reach);
+    }
+}
+
+// Bullet's contact row and friction row for the body's lowest point on the top face, each solved
+// alone: the contact never pulls, the friction is bounded by the contact's push.
+void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, const btContactSolverInfo& pInfo,
+                        btScalar pTimeStep, btScalar pReach) {
+    const auto* box = static_cast<const btBoxShape*>(pGround.getCollisionShape());
+    const auto* shape = static_cast<const btConvexShape*>(pBody.getCollisionShape());
+    const btTransform& groundPose = pGround.getWorldTransform();
+    btTransform& pose = pBody.getWorldTransform();
+    const btVector3 up = groundPose.getBasis().getColumn(1);
+
+    // The lowest point as the capsule and box test finds it, in the ground's frame.
+    const btVector3 down = -up * pose.getBasis();
+    const btVector3 p = groundPose.invXform(pose(shape->localGetSupportingVertex(down)));
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btScalar margin = box->getMargin();
+    if (half.x() - margin - btFabs(p.x()) < 0 || half.z() - margin - btFabs(p.z()) < 0) return;
+    if (p.y() < -half.y()) return;  // under the ground altogether
+    const btScalar distance = p.y() - half.y();
+    if (distance > pReach) return;
+    mTouching.emplace_back(&pBody, &pGround);
+
+    // The contact row.
+    const btScalar invMass = pBody.getInvMass();
+    const btScalar invTimeStep = btScalar(1) / pTimeStep;
+    const btVector3 v0 = pBody.getLinearVelocity();
+    const btVector3 v = v0 + pBody.getTotalForce() * invMass * pTimeStep;  // as the solver starts it
+    const btScalar relVel = up.dot(v);
+    const btScalar cfm = pInfo.m_globalCfm * invTimeStep;
+    const btScalar jac = pInfo.m_sor / (invMass + cfm);
+    const btScalar restitution = pBody.getRestitution() * pGround.getRestitution();
+    btScalar velocityError =
+        (restitution != 0 ? Bounce(up.dot(v0), restitution, pInfo.m_restitutionVelocityThreshold) : btScalar(0)) - relVel;
+    btScalar positionalError = 0;
+    const btScalar penetration = distance + pInfo.m_linearSlop;
+    if (penetration > 0)
+        velocityError -= penetration * invTimeStep;
+    else
+        positionalError = -penetration * pInfo.m_erp2 * invTimeStep;
+    const bool split = pInfo.m_splitImpulse && penetration <= pInfo.m_splitImpulsePenetrationThreshold;
+    const btScalar push = split ? velocityError * jac : (positionalError + velocityError) * jac;
+    const btScalar normalImpulse = std::max(push, btScalar(0));
+    if (split) {
+        // Deep in: the way out moves the body without leaving it any speed.
+        const btScalar out = std::max(positionalError * jac, btScalar(0)) * invMass;
+        pose.getOrigin() += up * (out * pTimeStep);
+    }
+    if (!(normalImpulse > 0)) return;
+    btVector3 after = v0 + up * (normalImpulse * invMass);
+
+    // The friction row: along the sliding the step starts with, as Bullet's single direction.
+    btVector3 dir1 = v - up * relVel;
+    btVector3 dir2;
+    const btScalar slide2 = dir1.length2();
+    if (!(pInfo.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) && slide2 > SIMD_EPSILON) {
+        dir1 *= btScalar(1) / btSqrt(slide2);
+        dir2 = dir1.cross(up).normalized();
+    } else {
+        btPlaneSpace1(up, dir1, dir2);
+    }
+    const btScalar friction =
+        std::clamp(pBody.getFriction() * pGround.getFriction(), -MAX_FRICTION, MAX_FRICTION) * normalImpulse;
+    const btScalar frictionJac = pInfo.m_sor / invMass;
+    const btVector3 gained = v - v0;  // what the solver adds on top
+    auto slow = [&](const btVector3& pDir) {
+        const btScalar impulse = std::clamp(-pDir.dot(after + gained) * frictionJac, -friction, friction);
+        after += pDir * (impulse * invMass);
+    };
+    slow(dir1);
+    if (pInfo.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) slow(dir2);
+    pBody.setLinearVelocity(after);
+}
+
+}  // namespace eng
