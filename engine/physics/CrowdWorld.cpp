@@ -137,11 +137,11 @@ void CrowdWorld::UpdateSleep(btRigidBody& pBody, btScalar pTimeStep) {
 
 // Joints, and a world solved as one piece, take Bullet's own pass.
 void CrowdWorld::solveConstraints(btContactSolverInfo& pInfo) {
-    if (getNumConstraints() > 0 || !m_islandManager->getSplitIslands()) {
+    if (getNumConstraints() > 0 || !m_islandManager->getSplitIslands())
         btDiscreteDynamicsWorld::solveConstraints(pInfo);
-        return;
-    }
-    mIslandGroups.Solve(*this, *m_islandManager, *m_constraintSolver, pInfo, getDebugDrawer());
+    else
+        mIslandGroups.Solve(*this, *m_islandManager, *m_constraintSolver, pInfo, getDebugDrawer());
+    if (mGround.Any()) mGround.KeepUp();
 }
 
 }  // namespace eng

@@ -65,7 +65,11 @@ void FlatGround::Added(const btCollisionObject& pObject) {
 
 void FlatGround::Removed(const btCollisionObject& pObject) {
     std::erase(mGrounds, &pObject);
-    std::erase_if(mTouching, [&](const Pair& pPair) { return pPair.first == &pObject || pPair.second == &pObject; });
+    for (size_t i = mTouching.size(); i-- > 0;) {
+        if (mTouching[i].first != &pObject && mTouching[i].second != &pObject) continue;
+        mTouching.erase(mTouching.begin() + static_cast<std::ptrdiff_t>(i));
+        mLeast.erase(mLeast.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void FlatGround::Hold(btRigidBody& pBody, const btContactSolverInfo& pInfo, btScalar pTimeStep, bool pRelativeReach) {
@@ -101,7 +105,6 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
     if (p.y() < -half.y()) return;  // under the ground altogether
     const btScalar distance = p.y() - half.y();
     if (distance > pReach) return;
-    mTouching.emplace_back(&pBody, &pGround);
 
     // The contact row.
     const btScalar invMass = pBody.getInvMass();
@@ -122,6 +125,8 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
         positionalError = -penetration * pInfo.m_erp2 * invTimeStep;
     const bool split = pInfo.m_splitImpulse && penetration <= pInfo.m_splitImpulsePenetrationThreshold;
     const btScalar push = split ? velocityError * jac : (positionalError + velocityError) * jac;
+    mTouching.emplace_back(&pBody, &pGround);
+    mLeast.push_back(relVel + push * invMass);
     const btScalar normalImpulse = std::max(push, btScalar(0));
     if (split) {
         // Deep in: the way out moves the body without leaving it any speed.
@@ -152,6 +157,15 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
     slow(dir1);
     if (pInfo.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) slow(dir2);
     pBody.setLinearVelocity(after);
+}
+
+void FlatGround::KeepUp() {
+    for (size_t i = 0; i < mTouching.size(); ++i) {
+        auto* body = const_cast<btRigidBody*>(static_cast<const btRigidBody*>(mTouching[i].first));
+        const btVector3 up = mTouching[i].second->getWorldTransform().getBasis().getColumn(1);
+        const btScalar shortfall = mLeast[i] - up.dot(body->getLinearVelocity());
+        if (shortfall > 0) body->setLinearVelocity(body->getLinearVelocity() + up * shortfall);
+    }
 }
 
 }  // namespace eng

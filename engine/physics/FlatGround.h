@@ -41,11 +41,17 @@ public:
     bool Any() const { return mEnabled && !mGrounds.empty(); }
 
     // Starts a step: no body touches yet.
-    void BeginStep() { mTouching.clear(); }
+    void BeginStep() {
+        mTouching.clear();
+        mLeast.clear();
+    }
     // The ground's push and friction on a body that CannotTurn, before the solver: its velocity
     // (and, when deep in, its place) change as the two rows would change them.
     // pRelativeReach: the dispatcher sizes contact thresholds by the shapes (its default).
     void Hold(btRigidBody& pBody, const btContactSolverInfo& pInfo, btScalar pTimeStep, bool pRelativeReach);
+    // After the solver: a body the solver's other rows pushed into the ground comes no deeper than
+    // the ground's row allows, as when that row is solved with them.
+    void KeepUp();
     // Body and ground pairs as close as Bullet keeps a contact, found in this step.
     const std::vector<Pair>& Touching() const { return mTouching; }
 
@@ -56,6 +62,7 @@ private:
     bool mEnabled = false;
     std::vector<const btCollisionObject*> mGrounds;
     std::vector<Pair> mTouching;
+    std::vector<btScalar> mLeast;  // of each touching pair: the least speed up its row allows
 };
 
 }  // namespace eng
