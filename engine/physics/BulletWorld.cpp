@@ -34,6 +34,8 @@ void BulletWorld::Create() {
     mSolver = std::make_unique<FrozenRotationSolver>();
     mWorld = std::make_unique<CrowdWorld>(mDispatcher.get(), mBroadphase.get(), mSolver.get(), mConfig.get());
     mWorld->Ground().SetEnabled(mFlatGround);
+    // Soldiers never turn: they move without Bullet rounding their turn afresh every step.
+    mWorld->SetStraightMoves(true);
     mFilter.UseGround(&mWorld->Ground());
     mWorld->getPairCache()->setOverlapFilterCallback(&mFilter);
     mWorld->setGravity(ToBt(mGravity));

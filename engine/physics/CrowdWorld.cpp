@@ -64,10 +64,26 @@ void CrowdWorld::predictUnconstraintMotion(btScalar pTimeStep) {
         // Velocities are integrated by the solver; here only damping and the predicted pose.
         Damp(*body, pTimeStep);
         if (grounded && FlatGround::CannotTurn(*body)) mGround.Hold(*body, getSolverInfo(), pTimeStep, relativeReach);
-        body->predictIntegratedTransform(pTimeStep, body->getInterpolationWorldTransform());
+        Predict(*body, pTimeStep, body->getInterpolationWorldTransform());
         // A sleeping body may be woken before the move, so it counts as well.
         if (continuous && body->getCcdSquareMotionThreshold() != btScalar(0)) mSwept = true;
     }
+}
+
+bool CrowdWorld::MovesStraight(const btRigidBody& pBody) const {
+    if (!mStraightMoves) return false;
+    const btVector3& turn = pBody.getAngularFactor();
+    const btVector3& spin = pBody.getAngularVelocity();
+    return turn.x() == 0 && turn.y() == 0 && turn.z() == 0 && spin.x() == 0 && spin.y() == 0 && spin.z() == 0;
+}
+
+void CrowdWorld::Predict(btRigidBody& pBody, btScalar pTimeStep, btTransform& pOut) const {
+    if (!MovesStraight(pBody)) {
+        pBody.predictIntegratedTransform(pTimeStep, pOut);
+        return;
+    }
+    pOut.setBasis(pBody.getWorldTransform().getBasis());
+    pOut.setOrigin(pBody.getWorldTransform().getOrigin() + pBody.getLinearVelocity() * pTimeStep);
 }
 
 void CrowdWorld::createPredictiveContacts(btScalar pTimeStep) {
@@ -91,8 +107,17 @@ void CrowdWorld::integrateTransforms(btScalar pTimeStep) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setHitFraction(1.f);
         if (body->isActive() && !body->isStaticOrKinematicObject()) {
-            body->predictIntegratedTransform(pTimeStep, predicted);
-            body->proceedToTransform(predicted);
+            if (MovesStraight(*body)) {
+                // Bullet's move with nothing turned: the inertia follows the turn, so it stays too.
+                btTransform& pose = body->getWorldTransform();
+                pose.setOrigin(pose.getOrigin() + body->getLinearVelocity() * pTimeStep);
+                body->setInterpolationWorldTransform(pose);
+                body->setInterpolationLinearVelocity(body->getLinearVelocity());
+                body->setInterpolationAngularVelocity(body->getAngularVelocity());
+            } else {
+                body->predictIntegratedTransform(pTimeStep, predicted);
+                body->proceedToTransform(predicted);
+            }
         }
         UpdateSleep(*body, pTimeStep);
     }

@@ -27,6 +27,12 @@ public:
     void removeCollisionObject(btCollisionObject* pObject) override;
     void removeRigidBody(btRigidBody* pBody) override;
 
+    // Bodies that cannot turn and do not spin move by their velocity alone, their turn kept as it
+    // is, instead of through Bullet's turn integration (which rounds the turn afresh each step).
+    // Off unless switched.
+    void SetStraightMoves(bool pOn) { mStraightMoves = pOn; }
+    bool StraightMoves() const { return mStraightMoves; }
+
     FlatGround& Ground() { return mGround; }
     const FlatGround& Ground() const { return mGround; }
 
@@ -40,9 +46,13 @@ protected:
 private:
     static void Damp(btRigidBody& pBody, btScalar pTimeStep);
     static void UpdateSleep(btRigidBody& pBody, btScalar pTimeStep);
+    bool MovesStraight(const btRigidBody& pBody) const;
+    // Bullet's predicted pose of the body pTimeStep on.
+    void Predict(btRigidBody& pBody, btScalar pTimeStep, btTransform& pOut) const;
 
     bool mSwept = false;          // some body of this step may be swept
     bool mSleepUpdated = false;   // the move pass of this step updated the sleeping states
+    bool mStraightMoves = false;
     IslandGroups mIslandGroups;
     FlatGround mGround;
 };

@@ -76,20 +76,14 @@ void FlatGround::Hold(btRigidBody& pBody, const btContactSolverInfo& pInfo, btSc
     btScalar reach = -1;  // Bullet's contact breaking threshold, found when first needed
     for (const btCollisionObject* ground : mGrounds) {
         if (!LayersMeet(pBody, *ground) || !IsGround(*ground)) continue;
-        if (reach < 0) {
-            reach = gContactBreakingThreshold;
-            if (pRelativeReach)
-                reach = std::min(pBody.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
-                                 ground->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
-        }
-        HoldOn(pBody, *ground, pInfo, pTimeStep, reach);
+        HoldOn(pBody, *ground, pInfo, pTimeStep, pRelativeReach, reach);
     }
 }
 
 // Bullet's contact row and friction row for the body's lowest point on the top face, each solved
 // alone: the contact never pulls, the friction is bounded by the contact's push.
 void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, const btContactSolverInfo& pInfo,
-                        btScalar pTimeStep, btScalar pReach) {
+                        btScalar pTimeStep, bool pRelativeReach, btScalar& pReach) {
     const auto* box = static_cast<const btBoxShape*>(pGround.getCollisionShape());
     const auto* shape = static_cast<const btConvexShape*>(pBody.getCollisionShape());
     const btTransform& groundPose = pGround.getWorldTransform();
@@ -104,7 +98,16 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
     if (half.x() - margin - btFabs(p.x()) < 0 || half.z() - margin - btFabs(p.z()) < 0) return;
     if (p.y() < -half.y()) return;  // under the ground altogether
     const btScalar distance = p.y() - half.y();
-    if (distance > pReach) return;
+    // Touching: a body resting on the face needs no threshold to know.
+    if (distance > 0) {
+        if (pReach < 0) {
+            pReach = gContactBreakingThreshold;
+            if (pRelativeReach)
+                pReach = std::min(pBody.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                                  pGround.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+        }
+        if (distance > pReach) return;
+    }
 
     // The contact row.
     const btScalar invMass = pBody.getInvMass();

@@ -57,7 +57,7 @@ public:
 
 private:
     void HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, const btContactSolverInfo& pInfo,
-                btScalar pTimeStep, btScalar pReach);
+                btScalar pTimeStep, bool pRelativeReach, btScalar& pReach);
 
     bool mEnabled = false;
     std::vector<const btCollisionObject*> mGrounds;
