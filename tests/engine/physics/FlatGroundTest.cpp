@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -224,18 +225,25 @@ TEST(FlatGroundTest, ThePassTakesOnlyBodiesThatCannotTurnOverALargeLevelSolidBox
     EXPECT_FALSE(pass.Takes(*soldier, *ground));
 }
 
-// Every body's bits over the crowd scene with the pass on, folded into one number. It changes only
-// when the ground's rules or the passes around them change their results.
+// Every body's bits over the crowd scene with the pass and the straight moves on, as the engine
+// world steps it, folded into one number; half the soldiers face another way. It changes only when
+// the ground's rules, the moves or the passes around them change their results.
 TEST(FlatGroundTest, TheCrowdSceneWithTheFlatGroundKeepsItsRecordedTrace) {
     eng::PairFilter filter;
     crowd::Scene scene(nullptr, 1, [&](btDispatcher* pD, btBroadphaseInterface* pB, btConstraintSolver* pS,
                                        btCollisionConfiguration* pC) {
         auto world = std::make_unique<eng::CrowdWorld>(pD, pB, pS, pC);
         world->Ground().SetEnabled(true);
+        world->SetStraightMoves(true);
         filter.UseGround(&world->Ground());
         world->getPairCache()->setOverlapFilterCallback(&filter);
         return std::unique_ptr<btDiscreteDynamicsWorld>(std::move(world));
     });
+    for (size_t i = 0; i < scene.Soldiers.size(); i += 2) {
+        btTransform facing = scene.Soldiers[i]->getWorldTransform();
+        facing.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f * static_cast<float>(i)));
+        scene.Soldiers[i]->setWorldTransform(facing);
+    }
     // The scene stops its soldiers turning once they are in: they meet the filter again, in order.
     for (const auto& b : scene.Bodies) {
         scene.World->removeRigidBody(b.get());
@@ -245,20 +253,28 @@ TEST(FlatGroundTest, TheCrowdSceneWithTheFlatGroundKeepsItsRecordedTrace) {
     auto fold = [&](const btVector3& pV) {
         for (int i = 0; i < 3; ++i) digest = (digest ^ std::bit_cast<std::uint32_t>(pV[i])) * 1099511628211ull;
     };
+    float lowest = 1, highest = 0;
     for (int step = 0; step < 300; ++step) {
         scene.Step(step);
+        for (const btRigidBody* s : scene.Soldiers) {
+            lowest = std::min(lowest, s->getWorldTransform().getOrigin().y());
+            highest = std::max(highest, s->getWorldTransform().getOrigin().y());
+        }
         for (const auto& b : scene.Bodies) {
             fold(b->getWorldTransform().getOrigin());
             fold(b->getLinearVelocity());
+            for (int r = 0; r < 3; ++r) fold(b->getWorldTransform().getBasis()[r]);
             digest = (digest ^ static_cast<std::uint64_t>(b->getActivationState())) * 1099511628211ull;
         }
     }
-    // The scene did what it is for: the blocks met and pushed, every soldier stayed on the ground,
-    // and the sleepers were woken.
+    // The scene did what it is for: the blocks met and pushed, and the sleepers were woken. No
+    // soldier sank into the ground, not even those the start put half inside a neighbour, and none
+    // was lifted much by the crowd (stock Bullet's soldiers sink 4 mm and rise 5 cm here).
     EXPECT_GT(scene.Soldiers.front()->getWorldTransform().getOrigin().x(), -4.0f);
-    for (const btRigidBody* s : scene.Soldiers) EXPECT_NEAR(s->getWorldTransform().getOrigin().y(), 0.5f, 2e-3f);
+    EXPECT_GT(lowest, 0.5f - 1e-3f);
+    EXPECT_LT(highest, 0.5f + 0.03f);
     EXPECT_TRUE(scene.Sleepers.front()->isActive());
-    EXPECT_EQ(digest, 13439236107537974805ull);
+    EXPECT_EQ(digest, 6786848767957647034ull);
 }
 
 // Through the engine: a soldier lands, jumps and lands again, and hears the same events at the

@@ -21,6 +21,14 @@ std::unique_ptr<btDiscreteDynamicsWorld> MakeCrowdWorld(btDispatcher* pD, btBroa
     return std::make_unique<eng::CrowdWorld>(pD, pB, pS, pC);
 }
 
+// The scene's bodies all face ahead, and for those the straight moves give Bullet's bits too.
+std::unique_ptr<btDiscreteDynamicsWorld> MakeStraightCrowdWorld(btDispatcher* pD, btBroadphaseInterface* pB,
+                                                                btConstraintSolver* pS, btCollisionConfiguration* pC) {
+    auto world = std::make_unique<eng::CrowdWorld>(pD, pB, pS, pC);
+    world->SetStraightMoves(true);
+    return world;
+}
+
 std::unique_ptr<btCollisionDispatcher> MakeCrowdDispatcher(btCollisionConfiguration* pC) {
     return std::make_unique<eng::CrowdDispatcher>(pC);
 }
@@ -45,6 +53,7 @@ TEST(MatchesBulletTest, EachPassAndAllTogetherStepTheCrowdAsStockBulletDoesToThe
     struct Case {
         std::string Name;
         bool Solver, World, Dispatcher, CapsulePairs;
+        bool Straight = false;
     };
     const Case cases[] = {
         {"frozen-rotation solver", true, false, false, false},
@@ -52,14 +61,15 @@ TEST(MatchesBulletTest, EachPassAndAllTogetherStepTheCrowdAsStockBulletDoesToThe
         {"crowd dispatcher", false, false, true, false},
         {"capsule pair function", false, false, false, true},
         {"all of them", true, true, true, true},
+        {"all of them, bodies facing ahead moving straight", true, true, true, true, true},
     };
     for (const Case& c : cases) {
         for (const int batch : {1, 128}) {
             SCOPED_TRACE(c.Name + ", batch " + std::to_string(batch));
             crowd::Scene stock(nullptr, batch);
+            const crowd::Scene::MakeWorld world(c.Straight ? MakeStraightCrowdWorld : MakeCrowdWorld);
             crowd::Scene ours(c.Solver ? std::make_unique<eng::FrozenRotationSolver>() : nullptr, batch,
-                              c.World ? crowd::Scene::MakeWorld(MakeCrowdWorld) : crowd::Scene::MakeWorld{},
-                              Dispatcher(c.Dispatcher, c.CapsulePairs));
+                              c.World ? world : crowd::Scene::MakeWorld{}, Dispatcher(c.Dispatcher, c.CapsulePairs));
             const crowd::Parting parting = crowd::FirstParting(stock, ours, 300);
             EXPECT_EQ(parting.Step, -1) << "body " << parting.Body << " parts at step " << parting.Step;
             // The scene did what it is for: the blocks met, and the still ones slept and were woken.
