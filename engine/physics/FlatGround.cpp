@@ -118,8 +118,9 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
     const btScalar cfm = pInfo.m_globalCfm * invTimeStep;
     const btScalar jac = pInfo.m_sor / (invMass + cfm);
     const btScalar restitution = pBody.getRestitution() * pGround.getRestitution();
-    btScalar velocityError =
-        (restitution != 0 ? Bounce(up.dot(v0), restitution, pInfo.m_restitutionVelocityThreshold) : btScalar(0)) - relVel;
+    const btScalar bounce =
+        restitution != 0 ? Bounce(up.dot(v0), restitution, pInfo.m_restitutionVelocityThreshold) : btScalar(0);
+    btScalar velocityError = bounce - relVel;
     btScalar positionalError = 0;
     const btScalar penetration = distance + pInfo.m_linearSlop;
     if (penetration > 0)

@@ -82,7 +82,8 @@ void PairCollector::Collect(btDispatcher& pDispatcher, const std::vector<FlatGro
         }
     }
     // Held up without a manifold: the same pairs a manifold would have given.
-    for (const FlatGround::Pair& p : pOnGround) AddPair(pPairs, *p.first, *p.second, ColliderOf(*p.first, -1), ColliderOf(*p.second, -1));
+    for (const FlatGround::Pair& p : pOnGround)
+        AddPair(pPairs, *p.first, *p.second, ColliderOf(*p.first, -1), ColliderOf(*p.second, -1));
     pPairs.EndStep();
 }
 

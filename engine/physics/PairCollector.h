@@ -17,7 +17,8 @@ class PairCollector {
 public:
     explicit PairCollector(const BodyBuilder& pBuilder) : mBuilder(pBuilder) {}
 
-    void Collect(btDispatcher& pDispatcher, const std::vector<FlatGround::Pair>& pOnGround, ContactTracker& pPairs) const;
+    void Collect(btDispatcher& pDispatcher, const std::vector<FlatGround::Pair>& pOnGround,
+                 ContactTracker& pPairs) const;
 
 private:
     // The collider of a Bullet object; for a body of several parts, the one of child pIndex.

@@ -97,9 +97,9 @@ TEST_F(ReplayTest, FocusChangesPlayBackAsThePauseTheyWere) {
     auto play = [&](const std::string& pAway) {
         const std::string file =
             Write(dir + "/r.txt", std::string(HEADER) + START + "swipe up\nframes 60 0.0166666675\nfight\n" +
-                                      "frames 120 0.0166666675\n" + pAway + "frames 3600 0.0166666675\ndump\n" +
+                                      "frames 120 0.0166666675\n" + pAway + "frames 4800 0.0166666675\ndump\n" +
                                       "frame 0.0166666675\n" + (pAway.empty() ? "" : "focus on\nminimized off\n") +
-                                      "frames 3000 0.0166666675\n");
+                                      "frames 4800 0.0166666675\n");
         RunResult r = RunGame("--replay " + file, dir);
         EXPECT_EQ(r.Code, 0) << r.Errors;
         return r;
@@ -114,15 +114,15 @@ TEST_F(ReplayTest, FocusChangesPlayBackAsThePauseTheyWere) {
 }
 
 // A pause in the middle of a fight plays back as it was made, by Escape or by the pause button
-// and the panel's resume button under the pointer: a minute of frames on the pause panel ends no
+// and the panel's resume button under the pointer: eighty seconds of frames on the pause panel end no
 // level, and the fight then ends as it does without a pause.
 TEST_F(ReplayTest, APausePlaysBackByKeyOrByPointer) {
     const std::string dir = TempDir();
     auto play = [&](const std::string& pPause, const std::string& pResume) {
         const std::string file =
             Write(dir + "/r.txt", std::string(HEADER) + START + "swipe up\nframes 60 0.0166666675\nfight\n" +
-                                      "frames 120 0.0166666675\n" + pPause + "frames 3600 0.0166666675\ndump\n" +
-                                      "frame 0.0166666675\n" + pResume + "frames 3000 0.0166666675\n");
+                                      "frames 120 0.0166666675\n" + pPause + "frames 4800 0.0166666675\ndump\n" +
+                                      "frame 0.0166666675\n" + pResume + "frames 4800 0.0166666675\n");
         RunResult r = RunGame("--replay " + file, dir);
         EXPECT_EQ(r.Code, 0) << r.Errors;
         return r;

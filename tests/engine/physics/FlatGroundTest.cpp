@@ -183,8 +183,9 @@ TEST(FlatGroundTest, APushedBodyStaysOnTheGroundAndPairsBeyondThePassStayWithBul
 TEST(FlatGroundTest, ThePassTakesOnlyBodiesThatCannotTurnOverALargeLevelSolidBox) {
     World w(true);
     btRigidBody* ground = w.Ground();
-    btRigidBody* yawed = w.Ground(btVector3(30, 0.5f, 30), btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(0, -10, 0)));
-    btRigidBody* tilted = w.Ground(btVector3(30, 0.5f, 30), btTransform(btQuaternion(btVector3(1, 0, 0), 0.1f), btVector3(0, -20, 0)));
+    const btVector3 large(30, 0.5f, 30);
+    btRigidBody* yawed = w.Ground(large, btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(0, -10, 0)));
+    btRigidBody* tilted = w.Ground(large, btTransform(btQuaternion(btVector3(1, 0, 0), 0.1f), btVector3(0, -20, 0)));
     btRigidBody* wall = w.Ground(btVector3(0.5f, 2, 30), World::Place(40, 1, 0));
     btRigidBody* ball = w.Add(new btSphereShape(30), 0, World::Place(0, -60, 0));
     btRigidBody* soldier = w.Upright(ShapeOf("capsule"), btVector3(0, 0.5f, 0));
