@@ -49,12 +49,26 @@ glm::vec3 QuatToEuler(const glm::quat& pRotation) {
 
 void Transform::SetLocalPosition(const glm::vec3& pValue) {
     mLocalPosition = pValue;
-    Invalidate();
+    Invalidate(STALE_POSITION | STALE_MATRIX);
 }
+
+namespace {
+
+// The local matrix's last column is the local position (a zero of either sign as +0) whatever the
+// rotation and scale, as long as the position and the rotation's matrix are finite: the world
+// position then follows from the parent's matrix alone, to the bit as the whole product gives it.
+bool PositionStandsAlone(const glm::vec3& pPosition, const glm::quat& pRotation) {
+    return std::isfinite(pPosition.x) && std::isfinite(pPosition.y) && std::isfinite(pPosition.z) &&
+           glm::dot(pRotation, pRotation) < 1e30f;
+}
+
+}  // namespace
 
 void Transform::SetLocalRotation(const glm::quat& pValue) {
     mLocalRotation = glm::normalize(pValue);
-    Invalidate();
+    // The world position does not follow the rotation unless the rotation's matrix is not finite.
+    const bool alone = PositionStandsAlone(mLocalPosition, mLocalRotation);
+    Invalidate(alone ? STALE_ROTATION | STALE_MATRIX : STALE_ALL);
 }
 
 namespace {
@@ -66,19 +80,18 @@ std::uint64_t Transform::ScaleEpoch() { return sScaleEpoch; }
 void Transform::SetLocalScale(const glm::vec3& pValue) {
     mLocalScale = pValue;
     ++sScaleEpoch;
-    Invalidate();
+    Invalidate(STALE_MATRIX);
 }
 
-void Transform::Invalidate() const {
-    if (mDirty) return;  // a dirty node's subtree is dirty already
-    mDirty = true;
-    if (!mChildMayBeClean) return;
+void Transform::Invalidate(std::uint8_t pOwn) const {
+    mStale |= pOwn;
+    if (!mChildMayBeClean) return;  // every child is stale already
     mChildMayBeClean = false;
-    for (Transform* c : mChildren) c->Invalidate();
+    for (Transform* c : mChildren) c->Invalidate(STALE_ALL);
 }
 
 const glm::mat4& Transform::GetLocalToWorldMatrix() const {
-    if (mDirty) {
+    if (mStale & STALE_MATRIX) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), mLocalPosition) * glm::mat4_cast(mLocalRotation) *
                           glm::scale(glm::mat4(1.0f), mLocalScale);
         if (mParent) {
@@ -89,20 +102,52 @@ const glm::mat4& Transform::GetLocalToWorldMatrix() const {
             mWorld = local;
             mWorldRotation = mLocalRotation;
         }
-        mDirty = false;
+        mWorldPosition = glm::vec3(mWorld[3]);
+        mStale = 0;
         mInverseValid = false;
     }
     return mWorld;
 }
 
-glm::vec3 Transform::GetPosition() const { return glm::vec3(GetLocalToWorldMatrix()[3]); }
+void Transform::UpdateWorldPosition() const {
+    if (!PositionStandsAlone(mLocalPosition, mLocalRotation)) {
+        GetLocalToWorldMatrix();
+        return;
+    }
+    // Adding +0 turns a -0 into +0, as the translation matrix's own sums do.
+    const glm::vec3 local = mLocalPosition + glm::vec3(0.0f);
+    if (mParent) {
+        // The parent's matrix times the local matrix's last column, summed in the product's order.
+        const glm::mat4& parent = mParent->GetLocalToWorldMatrix();
+        mParent->mChildMayBeClean = true;
+        mWorldPosition = glm::vec3(parent[0] * local.x + parent[1] * local.y + parent[2] * local.z + parent[3] * 1.0f);
+    } else {
+        mWorldPosition = local;
+    }
+    mStale &= static_cast<std::uint8_t>(~STALE_POSITION);
+}
+
+void Transform::UpdateWorldRotation() const {
+    if (mParent) {
+        mWorldRotation = mParent->GetRotation() * mLocalRotation;
+        mParent->mChildMayBeClean = true;
+    } else {
+        mWorldRotation = mLocalRotation;
+    }
+    mStale &= static_cast<std::uint8_t>(~STALE_ROTATION);
+}
+
+glm::vec3 Transform::GetPosition() const {
+    if (mStale & STALE_POSITION) UpdateWorldPosition();
+    return mWorldPosition;
+}
 
 void Transform::SetPosition(const glm::vec3& pWorld) {
     SetLocalPosition(mParent ? mParent->InverseTransformPoint(pWorld) : pWorld);
 }
 
 glm::quat Transform::GetRotation() const {
-    GetLocalToWorldMatrix();
+    if (mStale & STALE_ROTATION) UpdateWorldRotation();
     return mWorldRotation;
 }
 
@@ -152,8 +197,9 @@ void Transform::SetParent(Transform* pParent, bool pWorldPositionStays) {
     mParent = pParent;
     ++sScaleEpoch;
     if (mParent) mParent->mChildren.push_back(this);
-    mDirty = false;
-    Invalidate();
+    // The node's own flags are set whatever they were; its children follow unless all of them are
+    // stale already.
+    Invalidate(STALE_ALL);
     if (pWorldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -73,8 +73,15 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
-    void Invalidate() const;
+    // What of the world values a change leaves to be worked out again; a node's subtree is
+    // stale altogether.
+    enum Stale : std::uint8_t { STALE_POSITION = 1, STALE_ROTATION = 2, STALE_MATRIX = 4, STALE_ALL = 7 };
+    void Invalidate(std::uint8_t pOwn) const;
     void DetachChild(Transform* pChild);
+    // The world position and rotation each alone: most readers want only one of them, and the
+    // whole world matrix costs several matrix products.
+    void UpdateWorldPosition() const;
+    void UpdateWorldRotation() const;
 
     GameObject* mOwner;
     Transform* mParent = nullptr;
@@ -84,9 +91,10 @@ private:
     glm::vec3 mLocalScale{1.0f};
     mutable glm::mat4 mWorld{1.0f};
     mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool mDirty = true;
-    // False while every child is known to be dirty: a node that moves then leaves its children
-    // alone. A child sets it on its parent when it works out its own world values. Nobody reads
+    mutable glm::vec3 mWorldPosition{0.0f};
+    mutable std::uint8_t mStale = STALE_ALL;
+    // False while every child is known to be stale: a node that moves then leaves its children
+    // alone. A child sets it on its parent when it works out any of its own world values. Nobody reads
     // a soldier's avatar nodes in a headless step, and each visit to them is a cache miss.
     mutable bool mChildMayBeClean = false;
     mutable bool mInverseValid = false;

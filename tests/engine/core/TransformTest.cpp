@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -122,6 +124,62 @@ TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
         // What the last reads cached must not hide the next change either.
         node[0]->SetPosition(node[0]->GetPosition() + glm::vec3(0.25f, 0, 0));
         expectAll();
+    }
+}
+
+// The world position and rotation are worked out without the world matrix when only they are read;
+// they must carry the very bits the matrix gives, or a headless run would drift from a drawn one.
+TEST_F(TransformTest, WorldPositionAndRotationAloneHaveTheMatrixBits) {
+    auto sameBits = [](const auto& pA, const auto& pB) { return std::memcmp(&pA, &pB, sizeof pA) == 0; };
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* Name;
+        glm::vec3 Position;
+        glm::vec3 Euler;
+        glm::vec3 Scale;
+        bool Root;
+    };
+    const Case cases[] = {
+        {"plain", {1.25f, -3.5f, 7.0f}, {0, 33, 0}, {1, 1, 1}, false},
+        {"negative zeros", {-0.0f, 0.0f, -0.0f}, {0, 180, 0}, {1, 1, 1}, false},
+        {"negative zeros, a root", {-0.0f, 0.0f, -0.0f}, {0, 180, 0}, {1, 1, 1}, true},
+        {"mirrored and scaled", {-0.0f, 2.0f, -1e-30f}, {12, 250, 7}, {-1, 2.5f, 0}, false},
+        {"not finite", {inf, 1, 0}, {0, 90, 0}, {1, 1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A turned, scaled and moved parent, as a group's node under a moved scene root.
+        eng::Transform& root = eng::GameObject::Create("root")->GetTransform();
+        root.SetLocalPosition({-0.0f, 0.5f, 10.0f});
+        root.SetEulerAngles({0, 90, 5});
+        root.SetLocalScale({2, 2, -1});
+        eng::Transform* parent = c.Root ? nullptr : &root;
+        eng::Transform* pair[2] = {&eng::GameObject::Create("alone", parent)->GetTransform(),
+                                   &eng::GameObject::Create("matrix", parent)->GetTransform()};
+        for (eng::Transform* t : pair) {
+            t->SetLocalPosition(c.Position);
+            t->SetLocalEulerAngles(c.Euler);
+            t->SetLocalScale(c.Scale);
+        }
+        auto expectSame = [&] {
+            const glm::vec3 alonePosition = pair[0]->GetPosition();
+            const glm::quat aloneRotation = pair[0]->GetRotation();
+            const glm::mat4& world = pair[1]->GetLocalToWorldMatrix();
+            EXPECT_TRUE(sameBits(alonePosition, glm::vec3(world[3])));
+            EXPECT_TRUE(sameBits(aloneRotation, pair[1]->GetRotation()));
+            EXPECT_TRUE(sameBits(pair[0]->GetLocalToWorldMatrix(), world));
+        };
+        expectSame();
+        // A turn alone keeps the world position, which is not worked out again; a move alone keeps
+        // the world rotation. The root moving makes both stale again.
+        for (eng::Transform* t : pair) t->SetRotation(eng::EulerToQuat({0, -71, 0}));
+        expectSame();
+        for (eng::Transform* t : pair) t->SetPosition({3, -0.0f, -4});
+        expectSame();
+        for (eng::Transform* t : pair) t->SetPosition({-0.0f, -0.0f, -0.0f});
+        expectSame();
+        root.SetEulerAngles({0, 45, 0});
+        expectSame();
     }
 }
 
