@@ -83,21 +83,23 @@ private:
     void UpdateWorldPosition() const;
     void UpdateWorldRotation() const;
 
+    // What a step reads of thousands of nodes comes first, in the node's first two cache lines:
+    // the local pose, the world position and rotation, and the flags.
     GameObject* mOwner;
     Transform* mParent = nullptr;
-    std::vector<Transform*> mChildren;
     glm::vec3 mLocalPosition{0.0f};
     glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 mLocalScale{1.0f};
-    mutable glm::mat4 mWorld{1.0f};
-    mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 mWorldPosition{0.0f};
+    mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable std::uint8_t mStale = STALE_ALL;
     // False while every child is known to be stale: a node that moves then leaves its children
-    // alone. A child sets it on its parent when it works out any of its own world values. Nobody reads
-    // a soldier's avatar nodes in a headless step, and each visit to them is a cache miss.
+    // alone. A child sets it on its parent when it works out any of its own world values. Nobody
+    // reads a soldier's avatar nodes in a headless step, and each visit to them is a cache miss.
     mutable bool mChildMayBeClean = false;
     mutable bool mInverseValid = false;
+    std::vector<Transform*> mChildren;
+    mutable glm::mat4 mWorld{1.0f};
     // The world matrix's inverse, for children placed in world terms (SetPosition under a parent).
     mutable glm::mat4 mInverseWorld{1.0f};
 };
