@@ -30,8 +30,11 @@ void BulletWorld::Create() {
     mDispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &mCapsulePair);
     // A crowd on a ground: a grid over the ground finds its pairs for less than a tree.
     mBroadphase = std::make_unique<GridBroadphase>();
-    // Soldiers never turn: their groups are solved without the angular half of every row.
-    mSolver = std::make_unique<FrozenRotationSolver>();
+    // Soldiers never turn: their groups are solved without the angular half of every row, four
+    // rows at a time.
+    auto solver = std::make_unique<FrozenRotationSolver>();
+    solver->SetRowOrder(FrozenRotationSolver::RowOrder::Grouped);
+    mSolver = std::move(solver);
     mWorld = std::make_unique<CrowdWorld>(mDispatcher.get(), mBroadphase.get(), mSolver.get(), mConfig.get());
     mWorld->Ground().SetEnabled(mFlatGround);
     // Soldiers never turn: they move without Bullet rounding their turn afresh every step.

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,6 +25,7 @@ constexpr int GYROSCOPIC = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROS
 // over the heap and each is read once.
 constexpr int AHEAD = 6;
 constexpr int MANIFOLDS_AHEAD = 12;
+
 
 // Inlined by force: a call that only prefetches would be dropped.
 [[gnu::always_inline]] inline void FetchBody(const btCollisionObject* pObject) {
@@ -107,7 +109,12 @@ btScalar FrozenRotationSolver::solveGroup(btCollisionObject** pBodies, int pNumB
                           pInfo.m_leastSquaresResidualThreshold <= 0.0f;
     if (followed && Setup(pBodies, pNumBodies, pManifolds, pNumManifolds, pInfo)) {
         ++mFastGroups;
-        Iterate(pInfo);
+        if (mOrder == RowOrder::Bullet) {
+            Iterate(pInfo);
+        } else {
+            GroupRows();
+            IterateGrouped(pInfo);
+        }
         WriteBack(pInfo);
         return 0.0f;
     }
@@ -130,10 +137,15 @@ bool FrozenRotationSolver::Setup(btCollisionObject** pBodies, int pNumBodies, bt
         mFrictions.resize(most);
         mPushRows.resize(most);
         mPoints.resize(most);
+        mRowColour.resize(most);
+        mPushColour.resize(most);
     }
+    mBodyColours.clear();
+    mBodyColours.push_back(0);
     mRows = 0;
     mPushCount = 0;
     mSlots.reserve(static_cast<size_t>(pNumBodies) + 1);
+    mBodyColours.reserve(static_cast<size_t>(pNumBodies) + 1);
     mVelocity.reserve(static_cast<size_t>(pNumBodies) + 1);
     mSlots.emplace_back();
     mVelocity.push_back(Body{{0.0f, 0.0f, 0.0f}, 0.0f});
@@ -188,6 +200,7 @@ int FrozenRotationSolver::AddBody(btCollisionObject& pObject, bool pInGroup, con
     s.Spin = !IsZero(s.W) || !IsZero(torque);
     const int id = static_cast<int>(mSlots.size());
     mSlots.push_back(s);
+    mBodyColours.push_back(0);
     mVelocity.push_back(Body{{0.0f, 0.0f, 0.0f}, s.InvMass});
     Insert(&pObject, id);
     return id;
@@ -341,13 +354,17 @@ void FrozenRotationSolver::AddContact(btManifoldPoint& pPoint, int pA, int pB, c
                  0.0f, 0.0f, pPoint.m_combinedFriction};
     // Bullet starts friction afresh every step: only the normal impulse is warm-started.
 
+    const int colour = mOrder == RowOrder::Bullet ? 0 : Colour(pA, pB);
     mContacts[mRows] = contact;
     mFrictions[mRows] = friction;
     mPoints[mRows] = &pPoint;
+    mRowColour[mRows] = static_cast<std::uint8_t>(colour);
     ++mRows;
     // Only penetrating contacts take part in the push pass; Bullet skips the others' rows.
-    if (rhsPenetration != 0.0f)
+    if (rhsPenetration != 0.0f) {
+        mPushColour[mPushCount] = static_cast<std::uint8_t>(colour);
         mPushRows[mPushCount++] = Row{pA, pB, {n.x(), n.y(), n.z()}, jac, rhsPenetration, contact.Cfm, 0.0f, 0.0f};
+    }
 }
 
 // Bullet's lower-limit row, the normal's: the impulse never pulls. True when an impulse changed.
@@ -421,10 +438,18 @@ void FrozenRotationSolver::Iterate(const btContactSolverInfo& pInfo) {
 }
 
 void FrozenRotationSolver::WriteBack(const btContactSolverInfo& pInfo) {
-    if (pInfo.m_solverMode & SOLVER_USE_WARMSTARTING) {
+    if ((pInfo.m_solverMode & SOLVER_USE_WARMSTARTING) && mOrder == RowOrder::Bullet) {
         for (size_t i = 0; i < mRows; ++i) {
             mPoints[i]->m_appliedImpulse = mContacts[i].Impulse;
             mPoints[i]->m_appliedImpulseLateral1 = mFrictions[i].Impulse;
+        }
+    } else if (pInfo.m_solverMode & SOLVER_USE_WARMSTARTING) {
+        for (size_t j = 0; j < 4 * mGroups; ++j) {
+            const ContactGroup& c = mContactGroups[j / 4];
+            const int source = c.Source[j % 4];
+            if (source < 0) continue;
+            mPoints[static_cast<size_t>(source)]->m_appliedImpulse = c.Impulse[j % 4];
+            mPoints[static_cast<size_t>(source)]->m_appliedImpulseLateral1 = mFrictionGroups[j / 4].Impulse[j % 4];
         }
     }
     const size_t count = mSlots.size();
@@ -447,5 +472,346 @@ void FrozenRotationSolver::WriteBack(const btContactSolverInfo& pInfo) {
     mSlots.resize(1);
 }
 
+// Rows are coloured in Bullet's order, each with the first colour neither of its moving bodies has
+// yet. They then go colour by colour, in Bullet's order within a colour, each colour padded to a
+// multiple of four. Within a colour no two rows share a moving body, so a group is free of its
+// neighbours as well as within itself, and the processor can overlap them. The static slot may sit
+// in every lane: its velocity change stays zero. A row left without a colour (a body with more
+// than COLOURS rows) goes on its own, padded, after all of them. A push row takes its contact's
+// colour: a part of a colour is free of itself too.
+int FrozenRotationSolver::Colour(int pA, int pB) {
+    const size_t a = static_cast<size_t>(pA);
+    const size_t b = static_cast<size_t>(pB);
+    const std::uint64_t free = ~((a ? mBodyColours[a] : 0) | (b ? mBodyColours[b] : 0));
+    if (free == 0) return COLOURS;
+    const int colour = std::countr_zero(free);
+    if (a) mBodyColours[a] |= std::uint64_t{1} << colour;
+    if (b) mBodyColours[b] |= std::uint64_t{1} << colour;
+    return colour;
+}
+
+namespace {
+
+// Where each colour's rows start in grouped order (pNext) and where its padding ends (pEnd); the
+// rows without a colour take four lanes each. Returns the count of lanes.
+template <int COLOURS>
+size_t Places(const std::uint8_t* pColours, size_t pCount, size_t* pNext, size_t* pEnd) {
+    size_t counts[COLOURS + 1] = {};
+    for (size_t i = 0; i < pCount; ++i) ++counts[pColours[i]];
+    size_t out = 0;
+    for (int c = 0; c <= COLOURS; ++c) {
+        pNext[c] = out;
+        out += c == COLOURS ? 4 * counts[c] : (counts[c] + 3) / 4 * 4;
+        pEnd[c] = out;
+    }
+    return out;
+}
+
+}  // namespace
+
+void FrozenRotationSolver::GroupRows() {
+    const Row padding{0, 0, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    size_t next[COLOURS + 1], end[COLOURS + 1];
+    const auto put = [&](size_t pAt, const Row& pContact, const Row& pFriction, int pSource) {
+        mContactGroups[pAt / 4].Set(pAt % 4, pContact, pSource);
+        FrictionGroup& f = mFrictionGroups[pAt / 4];
+        const size_t k = pAt % 4;
+        f.Nx[k] = pFriction.N[0];
+        f.Ny[k] = pFriction.N[1];
+        f.Nz[k] = pFriction.N[2];
+        f.Jac[k] = pFriction.Jac;
+        f.Rhs[k] = pFriction.Rhs;
+        f.Impulse[k] = pFriction.Impulse;
+        f.Limit[k] = pFriction.Limit;
+    };
+    size_t count = Places<COLOURS>(mRowColour.data(), mRows, next, end);
+    if (mContactGroups.size() < count / 4) {
+        mContactGroups.resize(count / 4);
+        mFrictionGroups.resize(count / 4);
+    }
+    for (size_t i = 0; i < mRows; ++i) {
+        const int colour = mRowColour[i];
+        put(next[colour]++, mContacts[i], mFrictions[i], static_cast<int>(i));
+        if (colour == COLOURS)
+            for (int k = 0; k < 3; ++k) put(next[colour]++, padding, padding, -1);
+    }
+    for (int c = 0; c < COLOURS; ++c)
+        for (size_t at = next[c]; at < end[c]; ++at) put(at, padding, padding, -1);
+    mGroups = count / 4;
+
+    count = Places<COLOURS>(mPushColour.data(), mPushCount, next, end);
+    if (mPushGroups.size() < count / 4) mPushGroups.resize(count / 4);
+    for (size_t i = 0; i < mPushCount; ++i) {
+        const int colour = mPushColour[i];
+        size_t& at = next[colour];
+        mPushGroups[at / 4].Set(at % 4, mPushRows[i], static_cast<int>(i));
+        ++at;
+        if (colour == COLOURS)
+            for (int k = 0; k < 3; ++k, ++at) mPushGroups[at / 4].Set(at % 4, padding, -1);
+    }
+    for (int c = 0; c < COLOURS; ++c)
+        for (size_t at = next[c]; at < end[c]; ++at) mPushGroups[at / 4].Set(at % 4, padding, -1);
+    mPushGroupCount = count / 4;
+}
+
+void FrozenRotationSolver::ContactGroup::Set(size_t pLane, const Row& pRow, int pSource) {
+    A[pLane] = pRow.A;
+    B[pLane] = pRow.B;
+    Source[pLane] = pSource;
+    Nx[pLane] = pRow.N[0];
+    Ny[pLane] = pRow.N[1];
+    Nz[pLane] = pRow.N[2];
+    Jac[pLane] = pRow.Jac;
+    Rhs[pLane] = pRow.Rhs;
+    Cfm[pLane] = pRow.Cfm;
+    Impulse[pLane] = pRow.Impulse;
+}
+
+void FrozenRotationSolver::IterateGrouped(const btContactSolverInfo& pInfo) {
+    const bool stopEarly = pInfo.m_leastSquaresResidualThreshold >= 0.0f;
+    const bool oneByOne = mOrder == RowOrder::GroupedOneByOne;
+    if (pInfo.m_splitImpulse) {
+        mPush.assign(mVelocity.begin(), mVelocity.end());
+        for (Body& b : mPush) b.Dv[0] = b.Dv[1] = b.Dv[2] = 0.0f;
+        for (int it = 0; it < pInfo.m_numIterations; ++it) {
+            const bool changed = SolveContactGroups(mPushGroups.data(), mPushGroupCount, mPush.data(), oneByOne);
+            if ((!changed && stopEarly) || it >= pInfo.m_numIterations - 1) break;
+        }
+    }
+    for (int it = 0; it < pInfo.m_numIterations; ++it) {
+        const bool changed =
+            SolveGroups(mContactGroups.data(), mFrictionGroups.data(), mGroups, mVelocity.data(), oneByOne);
+        if ((!changed && stopEarly) || it >= pInfo.m_numIterations - 1) break;
+    }
+}
+
+namespace {
+
+// One row of a group, as SolveContacts and SolveFrictions do it: the same products and sums in the
+// same order.
+float WantedLane(const float* pN, const float* pVa, const float* pVb, float pJac, float pRhs) {
+    const float va = pN[0] * pVa[0] + pN[1] * pVa[1] + pN[2] * pVa[2];
+    const float vb = pN[0] * pVb[0] + pN[1] * pVb[1] + pN[2] * pVb[2];
+    float d = pRhs;
+    d -= va * pJac;
+    d += vb * pJac;
+    return d;
+}
+
+void ApplyLane(const float* pN, float* pVa, float pMa, float* pVb, float pMb, float pImpulse) {
+    for (int k = 0; k < 3; ++k) {
+        pVa[k] += (pN[k] * pMa) * pImpulse;
+        pVb[k] -= (pN[k] * pMb) * pImpulse;
+    }
+}
+
+#if defined(__SSE2__)
+// Four bodies' velocity changes, by field: x, y, z and inverse mass of each lane.
+struct Four {
+    __m128 X, Y, Z, M;
+};
+
+template <typename Body>
+[[gnu::always_inline]] inline Four Gather(const Body* pBodies, const int* pAt) {
+    const __m128 r0 = _mm_load_ps(pBodies[pAt[0]].Dv);
+    const __m128 r1 = _mm_load_ps(pBodies[pAt[1]].Dv);
+    const __m128 r2 = _mm_load_ps(pBodies[pAt[2]].Dv);
+    const __m128 r3 = _mm_load_ps(pBodies[pAt[3]].Dv);
+    const __m128 t0 = _mm_unpacklo_ps(r0, r1);
+    const __m128 t1 = _mm_unpacklo_ps(r2, r3);
+    const __m128 t2 = _mm_unpackhi_ps(r0, r1);
+    const __m128 t3 = _mm_unpackhi_ps(r2, r3);
+    return Four{_mm_movelh_ps(t0, t1), _mm_movehl_ps(t1, t0), _mm_movelh_ps(t2, t3), _mm_movehl_ps(t3, t2)};
+}
+
+template <typename Body>
+[[gnu::always_inline]] inline void Scatter(Body* pBodies, const int* pAt, const Four& pV) {
+    const __m128 t0 = _mm_unpacklo_ps(pV.X, pV.Y);
+    const __m128 t1 = _mm_unpacklo_ps(pV.Z, pV.M);
+    const __m128 t2 = _mm_unpackhi_ps(pV.X, pV.Y);
+    const __m128 t3 = _mm_unpackhi_ps(pV.Z, pV.M);
+    _mm_store_ps(pBodies[pAt[0]].Dv, _mm_movelh_ps(t0, t1));
+    _mm_store_ps(pBodies[pAt[1]].Dv, _mm_movehl_ps(t1, t0));
+    _mm_store_ps(pBodies[pAt[2]].Dv, _mm_movelh_ps(t2, t3));
+    _mm_store_ps(pBodies[pAt[3]].Dv, _mm_movehl_ps(t3, t2));
+}
+
+[[gnu::always_inline]] inline __m128 Select(__m128 pMask, __m128 pIf, __m128 pElse) {
+    return _mm_or_ps(_mm_and_ps(pMask, pIf), _mm_andnot_ps(pMask, pElse));
+}
+
+[[gnu::always_inline]] inline __m128 Dot4(__m128 pX, __m128 pY, __m128 pZ, const Four& pV) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(pX, pV.X), _mm_mul_ps(pY, pV.Y)), _mm_mul_ps(pZ, pV.Z));
+}
+
+// The impulse change four rows ask for before their limits, as Wanted from pRhs, which holds the
+// row's right-hand side less its softness term.
+[[gnu::always_inline]] inline __m128 Wanted4(__m128 pX, __m128 pY, __m128 pZ, const Four& pA, const Four& pB,
+                                             __m128 pJac, __m128 pRhs) {
+    const __m128 va = Dot4(pX, pY, pZ, pA);
+    const __m128 vb = Dot4(pX, pY, pZ, pB);
+    const __m128 d = _mm_sub_ps(pRhs, _mm_mul_ps(va, pJac));
+    return _mm_add_ps(d, _mm_mul_ps(vb, pJac));
+}
+
+// Four impulses, as Apply.
+[[gnu::always_inline]] inline void Apply4(__m128 pX, __m128 pY, __m128 pZ, Four& pA, Four& pB, __m128 pD) {
+    pA.X = _mm_add_ps(pA.X, _mm_mul_ps(_mm_mul_ps(pX, pA.M), pD));
+    pA.Y = _mm_add_ps(pA.Y, _mm_mul_ps(_mm_mul_ps(pY, pA.M), pD));
+    pA.Z = _mm_add_ps(pA.Z, _mm_mul_ps(_mm_mul_ps(pZ, pA.M), pD));
+    pB.X = _mm_sub_ps(pB.X, _mm_mul_ps(_mm_mul_ps(pX, pB.M), pD));
+    pB.Y = _mm_sub_ps(pB.Y, _mm_mul_ps(_mm_mul_ps(pY, pB.M), pD));
+    pB.Z = _mm_sub_ps(pB.Z, _mm_mul_ps(_mm_mul_ps(pZ, pB.M), pD));
+}
+
+// Lanes outside pMask keep their old values.
+[[gnu::always_inline]] inline void Keep(__m128 pMask, Four& pNew, const Four& pOld) {
+    pNew.X = Select(pMask, pNew.X, pOld.X);
+    pNew.Y = Select(pMask, pNew.Y, pOld.Y);
+    pNew.Z = Select(pMask, pNew.Z, pOld.Z);
+}
+
+// A group's four contact rows on the four pairs of bodies in pA and pB, as SolveContacts; returns
+// the impulse changes.
+template <typename Group>
+[[gnu::always_inline]] inline __m128 Contacts4(Group& pRows, Four& pA, Four& pB) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 x = _mm_load_ps(pRows.Nx), y = _mm_load_ps(pRows.Ny), z = _mm_load_ps(pRows.Nz);
+    const __m128 impulse = _mm_load_ps(pRows.Impulse);
+    const __m128 rhs = _mm_sub_ps(_mm_load_ps(pRows.Rhs), _mm_mul_ps(impulse, _mm_load_ps(pRows.Cfm)));
+    __m128 d = Wanted4(x, y, z, pA, pB, _mm_load_ps(pRows.Jac), rhs);
+    const __m128 sum = _mm_add_ps(impulse, d);
+    const __m128 pulls = _mm_cmplt_ps(sum, zero);
+    d = Select(pulls, _mm_sub_ps(zero, impulse), d);
+    _mm_store_ps(pRows.Impulse, _mm_andnot_ps(pulls, sum));
+    Apply4(x, y, z, pA, pB, d);
+    return d;
+}
+
+// The friction rows that go with the contact impulses in pTotal, as SolveFrictions: a lane whose
+// contact pushes not is skipped.
+template <typename Group>
+[[gnu::always_inline]] inline __m128 Frictions4(Group& pRows, __m128 pTotal, Four& pA, Four& pB) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 pushes = _mm_cmpgt_ps(pTotal, zero);
+    if (_mm_movemask_ps(pushes) == 0) return zero;
+    const Four oldA = pA, oldB = pB;
+    const __m128 x = _mm_load_ps(pRows.Nx), y = _mm_load_ps(pRows.Ny), z = _mm_load_ps(pRows.Nz);
+    const __m128 impulse = _mm_load_ps(pRows.Impulse);
+    const __m128 upper = _mm_mul_ps(_mm_load_ps(pRows.Limit), pTotal);
+    const __m128 lower = _mm_xor_ps(upper, _mm_set1_ps(-0.0f));
+    __m128 d = Wanted4(x, y, z, pA, pB, _mm_load_ps(pRows.Jac), _mm_load_ps(pRows.Rhs));
+    const __m128 sum = _mm_add_ps(impulse, d);
+    const __m128 below = _mm_cmplt_ps(sum, lower);
+    const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(sum, upper));
+    d = Select(below, _mm_sub_ps(lower, impulse), Select(above, _mm_sub_ps(upper, impulse), d));
+    d = _mm_and_ps(pushes, d);
+    const __m128 next = Select(below, lower, Select(above, upper, sum));
+    _mm_store_ps(pRows.Impulse, Select(pushes, next, impulse));
+    Apply4(x, y, z, pA, pB, d);
+    Keep(pushes, pA, oldA);
+    Keep(pushes, pB, oldB);
+    return d;
+}
+#endif
+
+// One contact row of a group, as SolveContacts.
+template <typename Group, typename Body>
+bool ContactLane(Group& pRows, size_t pLane, Body* pBodies) {
+    const size_t k = pLane;
+    Body& a = pBodies[pRows.A[k]];
+    Body& b = pBodies[pRows.B[k]];
+    const float n[3] = {pRows.Nx[k], pRows.Ny[k], pRows.Nz[k]};
+    float d = WantedLane(n, a.Dv, b.Dv, pRows.Jac[k], pRows.Rhs[k] - pRows.Impulse[k] * pRows.Cfm[k]);
+    const float sum = pRows.Impulse[k] + d;
+    if (sum < 0.0f) {
+        d = 0.0f - pRows.Impulse[k];
+        pRows.Impulse[k] = 0.0f;
+    } else {
+        pRows.Impulse[k] = sum;
+    }
+    ApplyLane(n, a.Dv, a.InvMass, b.Dv, b.InvMass, d);
+    return d != 0.0f;
+}
+
+// One friction row of a group, as SolveFrictions.
+template <typename Group, typename Contacts, typename Body>
+bool FrictionLane(Group& pRows, const Contacts& pContacts, size_t pLane, Body* pBodies) {
+    const size_t k = pLane;
+    const float total = pContacts.Impulse[k];
+    if (!(total > 0.0f)) return false;
+    const float lower = -(pRows.Limit[k] * total);
+    const float upper = pRows.Limit[k] * total;
+    Body& a = pBodies[pContacts.A[k]];
+    Body& b = pBodies[pContacts.B[k]];
+    const float n[3] = {pRows.Nx[k], pRows.Ny[k], pRows.Nz[k]};
+    float d = WantedLane(n, a.Dv, b.Dv, pRows.Jac[k], pRows.Rhs[k]);
+    const float sum = pRows.Impulse[k] + d;
+    if (sum < lower) {
+        d = lower - pRows.Impulse[k];
+        pRows.Impulse[k] = lower;
+    } else if (sum > upper) {
+        d = upper - pRows.Impulse[k];
+        pRows.Impulse[k] = upper;
+    } else {
+        pRows.Impulse[k] = sum;
+    }
+    ApplyLane(n, a.Dv, a.InvMass, b.Dv, b.InvMass, d);
+    return d != 0.0f;
+}
+
+}  // namespace
+
+bool FrozenRotationSolver::SolveContactGroups(ContactGroup* pGroups, size_t pCount, Body* pBodies, bool pOneByOne) {
+#if defined(__SSE2__)
+    if (!pOneByOne) {
+        __m128 changed = _mm_setzero_ps();
+        for (ContactGroup* g = pGroups; g != pGroups + pCount; ++g) {
+            Four va = Gather(pBodies, g->A);
+            Four vb = Gather(pBodies, g->B);
+            const __m128 d = Contacts4(*g, va, vb);
+            Scatter(pBodies, g->A, va);
+            Scatter(pBodies, g->B, vb);
+            changed = _mm_or_ps(changed, _mm_cmpneq_ps(d, _mm_setzero_ps()));
+        }
+        return _mm_movemask_ps(changed) != 0;
+    }
+#endif
+    (void)pOneByOne;
+    bool changed = false;
+    for (ContactGroup* g = pGroups; g != pGroups + pCount; ++g)
+        for (size_t k = 0; k < 4; ++k) changed |= ContactLane(*g, k, pBodies);
+    return changed;
+}
+
+// Each group's contacts and then its frictions, on one load of its bodies.
+bool FrozenRotationSolver::SolveGroups(ContactGroup* pContacts, FrictionGroup* pFrictions, size_t pCount,
+                                       Body* pBodies, bool pOneByOne) {
+#if defined(__SSE2__)
+    if (!pOneByOne) {
+        const __m128 zero = _mm_setzero_ps();
+        __m128 changed = zero;
+        for (size_t i = 0; i < pCount; ++i) {
+            ContactGroup& c = pContacts[i];
+            Four va = Gather(pBodies, c.A);
+            Four vb = Gather(pBodies, c.B);
+            const __m128 dc = Contacts4(c, va, vb);
+            const __m128 df = Frictions4(pFrictions[i], _mm_load_ps(c.Impulse), va, vb);
+            Scatter(pBodies, c.A, va);
+            Scatter(pBodies, c.B, vb);
+            changed = _mm_or_ps(changed, _mm_or_ps(_mm_cmpneq_ps(dc, zero), _mm_cmpneq_ps(df, zero)));
+        }
+        return _mm_movemask_ps(changed) != 0;
+    }
+#endif
+    (void)pOneByOne;
+    bool changed = false;
+    for (size_t i = 0; i < pCount; ++i)
+        for (size_t k = 0; k < 4; ++k) {
+            changed |= ContactLane(pContacts[i], k, pBodies);
+            changed |= FrictionLane(pFrictions[i], pContacts[i], k, pBodies);
+        }
+    return changed;
+}
 
 }  // namespace eng
