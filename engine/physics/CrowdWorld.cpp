@@ -27,8 +27,47 @@ void CrowdWorld::updateAabbs() {
             PrefetchLines(ahead->getBroadphaseHandle(), 2);
         }
         btCollisionObject* object = m_collisionObjects[i];
-        if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+        if (m_forceUpdateAllAabbs || object->isActive()) UpdateBodyAabb(*object);
     }
+}
+
+// A moving body's box spans its pose now and its predicted one. For a box, sphere or capsule each
+// is its middle give or take the same extent, and when neither pose turns it from the other the
+// extent is found once, exactly as Bullet finds it for each pose.
+void CrowdWorld::UpdateBodyAabb(btCollisionObject& pObject) {
+    const btCollisionShape* shape = pObject.getCollisionShape();
+    const int type = shape->getShapeType();
+    const bool symmetric =
+        type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+    const bool body = pObject.getInternalType() == btCollisionObject::CO_RIGID_BODY;
+    const bool swept = getDispatchInfo().m_useContinuous && body && !pObject.isStaticOrKinematicObject();
+    const btTransform& now = pObject.getWorldTransform();
+    const btTransform& next = pObject.getInterpolationWorldTransform();
+    const btMatrix3x3& a = now.getBasis();
+    const btMatrix3x3& b = next.getBasis();
+    if (!symmetric || !swept || !(a[0] == b[0] && a[1] == b[1] && a[2] == b[2])) {
+        updateSingleAabb(&pObject);
+        return;
+    }
+    btVector3 low, extent;
+    shape->getAabb(btTransform(a), low, extent);  // about the origin: its upper corner is the extent
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 minAabb = now.getOrigin() - extent;
+    btVector3 maxAabb = now.getOrigin() + extent;
+    minAabb -= threshold;
+    maxAabb += threshold;
+    btVector3 minNext = next.getOrigin() - extent;
+    btVector3 maxNext = next.getOrigin() + extent;
+    minNext -= threshold;
+    maxNext += threshold;
+    minAabb.setMin(minNext);
+    maxAabb.setMax(maxNext);
+    // Bullet's own pass says what is wrong with a body grown huge.
+    if (!((maxAabb - minAabb).length2() < btScalar(1e12))) {
+        updateSingleAabb(&pObject);
+        return;
+    }
+    getBroadphase()->setAabb(pObject.getBroadphaseHandle(), minAabb, maxAabb, m_dispatcher1);
 }
 
 void CrowdWorld::addCollisionObject(btCollisionObject* pObject, int pGroup, int pMask) {

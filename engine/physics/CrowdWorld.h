@@ -47,6 +47,8 @@ private:
     static void Damp(btRigidBody& pBody, btScalar pTimeStep);
     static void UpdateSleep(btRigidBody& pBody, btScalar pTimeStep);
     bool MovesStraight(const btRigidBody& pBody) const;
+    // Bullet's updateSingleAabb for a body whose shape's box is the same each way about its middle.
+    void UpdateBodyAabb(btCollisionObject& pObject);
     // Bullet's predicted pose of the body pTimeStep on.
     void Predict(btRigidBody& pBody, btScalar pTimeStep, btTransform& pOut) const;
 

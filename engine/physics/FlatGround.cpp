@@ -56,7 +56,8 @@ bool FlatGround::CannotTurn(const btCollisionObject& pObject) {
 
 bool FlatGround::Takes(const btCollisionObject& pA, const btCollisionObject& pB) const {
     if (!mEnabled) return false;
-    return (CannotTurn(pA) && IsGround(pB)) || (CannotTurn(pB) && IsGround(pA));
+    // The ground is the rarer side, and a moving body is told from it at once.
+    return (IsGround(pB) && CannotTurn(pA)) || (IsGround(pA) && CannotTurn(pB));
 }
 
 void FlatGround::Added(const btCollisionObject& pObject) {
@@ -65,6 +66,8 @@ void FlatGround::Added(const btCollisionObject& pObject) {
 
 void FlatGround::Removed(const btCollisionObject& pObject) {
     std::erase(mGrounds, &pObject);
+    // Arrows and the like come and go all the time; only a ground or a body it holds is listed.
+    if (!IsGround(pObject) && !CannotTurn(pObject)) return;
     for (size_t i = mTouching.size(); i-- > 0;) {
         if (mTouching[i].first != &pObject && mTouching[i].second != &pObject) continue;
         mTouching.erase(mTouching.begin() + static_cast<std::ptrdiff_t>(i));

@@ -114,8 +114,8 @@ inline bool SameBits(const btVector3& pA, const btVector3& pB) {
     return true;
 }
 
-// Body i of both scenes is in the same state to the bit: position, turn, velocity, spin and
-// sleeping state.
+// Body i of both scenes is in the same state to the bit: position, turn, velocity, spin, sleeping
+// state and bounding box.
 inline bool SameBits(const Scene& pA, const Scene& pB, size_t pIndex) {
     const btRigidBody& a = *pA.Bodies[pIndex];
     const btRigidBody& b = *pB.Bodies[pIndex];
@@ -124,6 +124,9 @@ inline bool SameBits(const Scene& pA, const Scene& pB, size_t pIndex) {
                 SameBits(a.getAngularVelocity(), b.getAngularVelocity()) &&
                 a.getActivationState() == b.getActivationState();
     for (int r = 0; r < 3; ++r) same = same && SameBits(a.getWorldTransform().getBasis()[r], b.getWorldTransform().getBasis()[r]);
+    // And the broadphase was told the same box.
+    same = same && SameBits(a.getBroadphaseHandle()->m_aabbMin, b.getBroadphaseHandle()->m_aabbMin) &&
+           SameBits(a.getBroadphaseHandle()->m_aabbMax, b.getBroadphaseHandle()->m_aabbMax);
     return same;
 }
 
