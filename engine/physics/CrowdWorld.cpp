@@ -96,6 +96,12 @@ void CrowdWorld::predictUnconstraintMotion(btScalar pTimeStep) {
                                               btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         FetchBody(m_nonStaticRigidBodies, i);
+        if (grounded && i + AHEAD < m_nonStaticRigidBodies.size()) {
+            // The ground reads the body's shape and layers as well.
+            const btRigidBody* ahead = m_nonStaticRigidBodies[i + AHEAD];
+            PrefetchLines(ahead->getCollisionShape(), 1);
+            PrefetchLines(ahead->getBroadphaseHandle(), 1);
+        }
         btRigidBody* body = m_nonStaticRigidBodies[i];
         // As the swept pass would set it; nothing reads it before that pass.
         body->setHitFraction(1.f);

@@ -82,8 +82,14 @@ void PairCollector::Collect(btDispatcher& pDispatcher, const std::vector<FlatGro
         }
     }
     // Held up without a manifold: the same pairs a manifold would have given.
-    for (const FlatGround::Pair& p : pOnGround)
-        AddPair(pPairs, *p.first, *p.second, ColliderOf(*p.first, -1), ColliderOf(*p.second, -1));
+    for (const FlatGround::Pair& p : pOnGround) {
+        const btCollisionObject& a = *p.first;
+        const btCollisionObject& b = *p.second;
+        if (user::ContactKeyOf(a) >= 0 && user::ContactKeyOf(b) >= 0)
+            AddPair(pPairs, a, b, user::ContactKeyOf(a), user::ContactKeyOf(b));
+        else
+            AddPair(pPairs, a, b, ColliderOf(a, -1), ColliderOf(b, -1));
+    }
     pPairs.EndStep();
 }
 
