@@ -30,18 +30,25 @@ void ContactTracker::SortKeys(std::vector<std::uint64_t>& pKeys) {
         std::sort(pKeys.begin(), pKeys.end());
         return;
     }
+    // The bytes in which some key differs from the first: only those are counted and sorted by.
+    std::uint64_t varies = 0;
+    for (std::uint64_t k : pKeys) varies |= k ^ pKeys[0];
+    unsigned bytes[8];
+    unsigned byteCount = 0;
+    for (unsigned b = 0; b < 8; ++b)
+        if ((varies >> (8 * b)) & 0xffu) bytes[byteCount++] = b;
     std::array<std::array<std::uint32_t, 256>, 8> counts{};
     for (std::uint64_t k : pKeys)
-        for (unsigned b = 0; b < 8; ++b) ++counts[b][(k >> (8 * b)) & 0xffu];
+        for (unsigned i = 0; i < byteCount; ++i) ++counts[i][(k >> (8 * bytes[i])) & 0xffu];
     mSortBuffer.resize(n);
     std::uint64_t* from = pKeys.data();
     std::uint64_t* to = mSortBuffer.data();
-    for (unsigned b = 0; b < 8; ++b) {
-        std::array<std::uint32_t, 256>& count = counts[b];
-        if (count[(from[0] >> (8 * b)) & 0xffu] == n) continue;
+    for (unsigned i = 0; i < byteCount; ++i) {
+        const unsigned b = bytes[i];
+        std::array<std::uint32_t, 256>& count = counts[i];
         std::uint32_t start = 0;
         for (std::uint32_t& c : count) start += std::exchange(c, start);
-        for (size_t i = 0; i < n; ++i) to[count[(from[i] >> (8 * b)) & 0xffu]++] = from[i];
+        for (size_t k = 0; k < n; ++k) to[count[(from[k] >> (8 * b)) & 0xffu]++] = from[k];
         std::swap(from, to);
     }
     if (from != pKeys.data()) pKeys.swap(mSortBuffer);
