@@ -12,7 +12,6 @@ namespace {
 
 // A power of two; a few hundred bodies per list would only come from a crowd on one spot.
 constexpr unsigned BUCKETS = 4096;
-constexpr size_t BUCKET_ROOM = 16;
 // A body in a crowd touches the ground and a handful of neighbours.
 constexpr size_t PARTNER_ROOM = 8;
 // Wider than this many cells along x or z, an object is checked against movers instead of listed.
@@ -36,49 +35,75 @@ bool Overlap(const btVector3& pMinA, const btVector3& pMaxA, const btVector3& pM
 // with a mover can have. The slack keeps two bodies jostling at the edge of their boxes from losing
 // and finding their pair (and its contact state) step after step.
 struct GridBroadphase::PairCleaner : public btOverlapCallback {
+    GridBroadphase& Grid;
     unsigned Step;
     btVector3 Slack;
-    PairCleaner(unsigned pStep, btScalar pSlack) : Step(pStep), Slack(pSlack, pSlack, pSlack) {}
+    PairCleaner(GridBroadphase& pGrid, unsigned pStep, btScalar pSlack)
+        : Grid(pGrid), Step(pStep), Slack(pSlack, pSlack, pSlack) {}
     bool processOverlap(btBroadphasePair& pPair) override {
-        const Proxy& a = Of(pPair.m_pProxy0);
-        const Proxy& b = Of(pPair.m_pProxy1);
+        const Hot& a = Grid.HotOf(Of(pPair.m_pProxy0));
+        const Hot& b = Grid.HotOf(Of(pPair.m_pProxy1));
         if (a.MovedStep != Step && b.MovedStep != Step) return false;
         return !Overlap(a.PadMin - Slack, a.PadMax + Slack, b.PadMin, b.PadMax);
     }
 };
 
 GridBroadphase::GridBroadphase(btScalar pCellSize, btScalar pPadding)
-    : mPairs(new GridPairCache), mCellSize(pCellSize), mPadding(pPadding), mBuckets(BUCKETS) {
-    // Room for a crowd's densest cells from the start: a battle moving onto ground it has not
-    // covered yet would otherwise allocate as it goes.
-    for (std::vector<Proxy*>& bucket : mBuckets) bucket.reserve(BUCKET_ROOM);
-}
+    : mPairs(new GridPairCache), mCellSize(pCellSize), mPadding(pPadding), mLists(BUCKETS), mSpills(BUCKETS) {}
 
 GridBroadphase::~GridBroadphase() { delete mPairs; }
 
 void GridBroadphase::Pad(Proxy& pProxy) {
     const btVector3 pad(mPadding, mPadding, mPadding);
-    pProxy.PadMin = pProxy.m_aabbMin - pad;
-    pProxy.PadMax = pProxy.m_aabbMax + pad;
+    Hot& hot = HotOf(pProxy);
+    hot.PadMin = pProxy.m_aabbMin - pad;
+    hot.PadMax = pProxy.m_aabbMax + pad;
 }
 
-std::vector<GridBroadphase::Proxy*>& GridBroadphase::Bucket(int pX, int pZ) {
+unsigned GridBroadphase::ListOf(int pX, int pZ) {
     const unsigned h = static_cast<unsigned>(pX) * 73856093u ^ static_cast<unsigned>(pZ) * 19349663u;
-    return mBuckets[h & (BUCKETS - 1)];
+    return h & (BUCKETS - 1);
+}
+
+unsigned& GridBroadphase::Entry(unsigned pList, unsigned pAt) {
+    return pAt < LIST_ROOM ? mLists[pList].Slots[pAt] : mSpills[pList][pAt - LIST_ROOM];
+}
+
+void GridBroadphase::Push(unsigned pList, unsigned pSlot) {
+    List& list = mLists[pList];
+    if (list.Count < LIST_ROOM)
+        list.Slots[list.Count] = pSlot;
+    else
+        mSpills[pList].push_back(pSlot);
+    ++list.Count;
+}
+
+// The last entry takes the place of the one that goes.
+void GridBroadphase::Erase(unsigned pList, unsigned pSlot) {
+    List& list = mLists[pList];
+    for (unsigned i = 0; i < list.Count; ++i) {
+        if (Entry(pList, i) != pSlot) continue;
+        const unsigned last = list.Count - 1;
+        Entry(pList, i) = Entry(pList, last);
+        if (last >= LIST_ROOM) mSpills[pList].pop_back();
+        list.Count = last;
+        return;
+    }
 }
 
 void GridBroadphase::Insert(Proxy& pProxy) {
-    pProxy.X0 = CellOf(pProxy.PadMin.x(), mCellSize);
-    pProxy.Z0 = CellOf(pProxy.PadMin.z(), mCellSize);
-    pProxy.X1 = CellOf(pProxy.PadMax.x(), mCellSize);
-    pProxy.Z1 = CellOf(pProxy.PadMax.z(), mCellSize);
+    const Hot& hot = HotOf(pProxy);
+    pProxy.X0 = CellOf(hot.PadMin.x(), mCellSize);
+    pProxy.Z0 = CellOf(hot.PadMin.z(), mCellSize);
+    pProxy.X1 = CellOf(hot.PadMax.x(), mCellSize);
+    pProxy.Z1 = CellOf(hot.PadMax.z(), mCellSize);
     pProxy.Big = pProxy.X1 - pProxy.X0 >= BIG_SPAN || pProxy.Z1 - pProxy.Z0 >= BIG_SPAN;
     if (pProxy.Big) {
         mBig.push_back(&pProxy);
         return;
     }
     for (int x = pProxy.X0; x <= pProxy.X1; ++x)
-        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z) Bucket(x, z).push_back(&pProxy);
+        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z) Push(ListOf(x, z), pProxy.Slot);
 }
 
 // One entry per covered cell goes, as one was added per cell (two cells may share a list).
@@ -88,18 +113,13 @@ void GridBroadphase::Remove(Proxy& pProxy) {
         return;
     }
     for (int x = pProxy.X0; x <= pProxy.X1; ++x)
-        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z) {
-            std::vector<Proxy*>& list = Bucket(x, z);
-            auto it = std::find(list.begin(), list.end(), &pProxy);
-            if (it == list.end()) continue;
-            *it = list.back();
-            list.pop_back();
-        }
+        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z) Erase(ListOf(x, z), pProxy.Slot);
 }
 
 void GridBroadphase::MarkMoved(Proxy& pProxy) {
-    if (pProxy.MovedStep == mStep) return;
-    pProxy.MovedStep = mStep;
+    Hot& hot = HotOf(pProxy);
+    if (hot.MovedStep == mStep) return;
+    hot.MovedStep = mStep;
     mMoved.push_back(&pProxy);
 }
 
@@ -108,6 +128,9 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& pMin, const btVe
     Proxy* p;
     if (mFree.empty()) {
         p = &mProxies.emplace_back();
+        p->Slot = static_cast<unsigned>(mBySlot.size());
+        mBySlot.push_back(p);
+        mHot.emplace_back();
     } else {
         p = mFree.back();
         mFree.pop_back();
@@ -119,7 +142,7 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& pMin, const btVe
     p->m_aabbMin = pMin;
     p->m_aabbMax = pMax;
     p->InUse = true;
-    p->MovedStep = p->DoneStep = p->SeenQuery = 0;
+    mHot[p->Slot] = Hot();
     if (p->Partners.capacity() == 0) p->Partners.reserve(PARTNER_ROOM);
     Pad(*p);
     Insert(*p);
@@ -131,7 +154,7 @@ void GridBroadphase::destroyProxy(btBroadphaseProxy* pProxy, btDispatcher* pDisp
     Proxy& p = Of(pProxy);
     mPairs->removeOverlappingPairsContainingProxy(&p, pDispatcher);
     Remove(p);
-    if (p.MovedStep == mStep) std::erase(mMoved, &p);
+    if (HotOf(p).MovedStep == mStep) std::erase(mMoved, &p);
     p.InUse = false;
     p.m_clientObject = nullptr;
     mFree.push_back(&p);
@@ -141,14 +164,15 @@ void GridBroadphase::setAabb(btBroadphaseProxy* pProxy, const btVector3& pMin, c
     Proxy& p = Of(pProxy);
     p.m_aabbMin = pMin;
     p.m_aabbMax = pMax;
-    if (pMin.x() >= p.PadMin.x() && pMin.y() >= p.PadMin.y() && pMin.z() >= p.PadMin.z() && pMax.x() <= p.PadMax.x() &&
-        pMax.y() <= p.PadMax.y() && pMax.z() <= p.PadMax.z())
+    const Hot& hot = HotOf(p);
+    if (pMin.x() >= hot.PadMin.x() && pMin.y() >= hot.PadMin.y() && pMin.z() >= hot.PadMin.z() &&
+        pMax.x() <= hot.PadMax.x() && pMax.y() <= hot.PadMax.y() && pMax.z() <= hot.PadMax.z())
         return;
     const int x0 = p.X0, z0 = p.Z0, x1 = p.X1, z1 = p.Z1;
     const bool big = p.Big;
     Pad(p);
-    if (big || CellOf(p.PadMin.x(), mCellSize) != x0 || CellOf(p.PadMin.z(), mCellSize) != z0 ||
-        CellOf(p.PadMax.x(), mCellSize) != x1 || CellOf(p.PadMax.z(), mCellSize) != z1) {
+    if (big || CellOf(hot.PadMin.x(), mCellSize) != x0 || CellOf(hot.PadMin.z(), mCellSize) != z0 ||
+        CellOf(hot.PadMax.x(), mCellSize) != x1 || CellOf(hot.PadMax.z(), mCellSize) != z1) {
         // The old cells are still on the proxy for the removal.
         Remove(p);
         Insert(p);
@@ -181,42 +205,50 @@ void GridBroadphase::getAabb(btBroadphaseProxy* pProxy, btVector3& pMin, btVecto
     pMax = pProxy->m_aabbMax;
 }
 
-void GridBroadphase::Meet(Proxy& pProxy, Proxy& pOther) {
+void GridBroadphase::Meet(Proxy& pProxy, unsigned pOther) {
     // A mover that already had its search met this one there.
-    if (&pOther == &pProxy || pOther.DoneStep == mStep) return;
-    if (!Overlap(pProxy.PadMin, pProxy.PadMax, pOther.PadMin, pOther.PadMax)) return;
+    const Hot& other = mHot[pOther];
+    if (pOther == pProxy.Slot || other.DoneStep == mStep) return;
+    const Hot& own = HotOf(pProxy);
+    if (!Overlap(own.PadMin, own.PadMax, other.PadMin, other.PadMax)) return;
     // Listing a listed pair changes nothing; a body's own few partners answer that for less than
     // the cache's hash.
-    if (std::find(pProxy.Partners.begin(), pProxy.Partners.end(), &pOther) != pProxy.Partners.end()) return;
-    mPairs->addOverlappingPair(&pProxy, &pOther);
+    Proxy* partner = mBySlot[pOther];
+    if (std::find(pProxy.Partners.begin(), pProxy.Partners.end(), partner) != pProxy.Partners.end()) return;
+    mPairs->addOverlappingPair(&pProxy, partner);
 }
 
 void GridBroadphase::FindPairs(Proxy& pProxy) {
     ++mQuery;
     if (pProxy.Big) {
         for (Proxy& other : mProxies)
-            if (other.InUse) Meet(pProxy, other);
+            if (other.InUse) Meet(pProxy, other.Slot);
         return;
     }
     for (int x = pProxy.X0; x <= pProxy.X1; ++x)
-        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z)
-            for (Proxy* other : Bucket(x, z)) {
-                if (other->SeenQuery == mQuery) continue;
-                other->SeenQuery = mQuery;
-                Meet(pProxy, *other);
+        for (int z = pProxy.Z0; z <= pProxy.Z1; ++z) {
+            const unsigned list = ListOf(x, z);
+            const unsigned count = mLists[list].Count;
+            for (unsigned i = 0; i < count; ++i) {
+                const unsigned other = Entry(list, i);
+                Hot& hot = mHot[other];
+                if (hot.SeenQuery == mQuery) continue;
+                hot.SeenQuery = mQuery;
+                Meet(pProxy, other);
             }
-    for (Proxy* other : mBig) Meet(pProxy, *other);
+        }
+    for (Proxy* other : mBig) Meet(pProxy, other->Slot);
 }
 
 void GridBroadphase::calculateOverlappingPairs(btDispatcher* pDispatcher) {
     if (mMoved.empty()) return;
     if (mPairs->getNumOverlappingPairs() > 0) {
-        PairCleaner cleaner(mStep, mPadding);
+        PairCleaner cleaner(*this, mStep, mPadding);
         mPairs->processAllOverlappingPairs(&cleaner, pDispatcher);
     }
     for (Proxy* p : mMoved) {
         FindPairs(*p);
-        p->DoneStep = mStep;
+        HotOf(*p).DoneStep = mStep;
     }
     mMoved.clear();
     ++mStep;

@@ -48,34 +48,52 @@ public:
 
 private:
     struct Proxy : public btBroadphaseProxy {
-        btVector3 PadMin, PadMax;
         int X0 = 0, Z0 = 0, X1 = -1, Z1 = -1;  // the cells covered, both ends included
         bool Big = false;
         bool InUse = false;
-        unsigned MovedStep = 0;  // the step its padded box last changed in
-        unsigned DoneStep = 0;   // its new pairs were looked for in this step
-        unsigned SeenQuery = 0;  // met already by the present search (it may share several cells)
+        unsigned Slot = 0;  // its place in mHot and mBySlot, for the life of the grid
         // The other side of each pair listed with it: an object's pairs are found without a
         // search, wherever it or they went since.
         std::vector<Proxy*> Partners;
     };
+    // What a search reads of every neighbour it meets, kept apart and packed: a crowd's searches
+    // then walk a few kilobytes instead of a line or two of each proxy.
+    struct Hot {
+        btVector3 PadMin, PadMax;
+        unsigned MovedStep = 0;  // the step its padded box last changed in
+        unsigned DoneStep = 0;   // its new pairs were looked for in this step
+        unsigned SeenQuery = 0;  // met already by the present search (it may share several cells)
+    };
     struct PairCleaner;
 
     static Proxy& Of(btBroadphaseProxy* pProxy) { return *static_cast<Proxy*>(pProxy); }
+    Hot& HotOf(const Proxy& pProxy) { return mHot[pProxy.Slot]; }
     void Pad(Proxy& pProxy);
     void Insert(Proxy& pProxy);
     void Remove(Proxy& pProxy);
     void MarkMoved(Proxy& pProxy);
-    std::vector<Proxy*>& Bucket(int pX, int pZ);
+    // A cell's list, by slot: the first entries in the line of its own, the rest spilled.
+    static constexpr unsigned LIST_ROOM = 15;
+    struct alignas(64) List {
+        unsigned Count = 0;
+        unsigned Slots[LIST_ROOM];
+    };
+    static unsigned ListOf(int pX, int pZ);
+    unsigned& Entry(unsigned pList, unsigned pAt);
+    void Push(unsigned pList, unsigned pSlot);
+    void Erase(unsigned pList, unsigned pSlot);
     void FindPairs(Proxy& pProxy);
-    void Meet(Proxy& pProxy, Proxy& pOther);
+    void Meet(Proxy& pProxy, unsigned pOther);
 
     btOverlappingPairCache* mPairs;
     btScalar mCellSize;
     btScalar mPadding;
     std::deque<Proxy> mProxies;  // a deque, so a proxy stays where it is while others are added
+    std::vector<Hot> mHot;
+    std::vector<Proxy*> mBySlot;
     std::vector<Proxy*> mFree;
-    std::vector<std::vector<Proxy*>> mBuckets;  // cells hashed into a fixed number of lists
+    std::vector<List> mLists;  // cells hashed into a fixed number of lists
+    std::vector<std::vector<unsigned>> mSpills;
     std::vector<Proxy*> mBig;
     std::vector<Proxy*> mMoved;
     unsigned mStep = 1;
