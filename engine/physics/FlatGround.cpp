@@ -30,6 +30,18 @@ btScalar Bounce(btScalar pRelVel, btScalar pRestitution, btScalar pThreshold) {
     return std::max(pRestitution * -pRelVel, btScalar(0));
 }
 
+// The shape's lowest point in its own frame, towards pDown (unit length): Bullet's support vertex.
+// An upright capsule, the common case, needs no virtual calls: its lower half-sphere's centre
+// and the margin straight down, the very sums Bullet's own support function makes.
+btVector3 Lowest(const btConvexShape& pShape, const btVector3& pDown) {
+    if (pShape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && pDown.x() == 0 && pDown.y() == -1 && pDown.z() == 0) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(pShape);
+        const btScalar margin = capsule.btConvexInternalShape::getMargin();
+        if (capsule.getUpAxis() == 1) return btVector3(0, -capsule.getHalfHeight() + margin * btScalar(-1), 0);
+    }
+    return pShape.localGetSupportingVertex(pDown);
+}
+
 }  // namespace
 
 bool FlatGround::IsGround(const btCollisionObject& pObject) {
@@ -95,7 +107,7 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
 
     // The lowest point as the capsule and box test finds it, in the ground's frame.
     const btVector3 down = -up * pose.getBasis();
-    const btVector3 p = groundPose.invXform(pose(shape->localGetSupportingVertex(down)));
+    const btVector3 p = groundPose.invXform(pose(Lowest(*shape, down)));
     const btVector3 half = box->getHalfExtentsWithMargin();
     const btScalar margin = box->getMargin();
     if (half.x() - margin - btFabs(p.x()) < 0 || half.z() - margin - btFabs(p.z()) < 0) return;
