@@ -37,6 +37,8 @@ void BulletWorld::Create() {
     mSolver = std::move(solver);
     mWorld = std::make_unique<CrowdWorld>(mDispatcher.get(), mBroadphase.get(), mSolver.get(), mConfig.get());
     mWorld->Ground().SetEnabled(mFlatGround);
+    // The solver takes its rows in an order of its own anyway: the manifolds need not be in Bullet's.
+    mWorld->Islands().SetManifoldOrder(IslandGroups::ManifoldOrder::Stable);
     // Soldiers never turn: they move without Bullet rounding their turn afresh every step.
     mWorld->SetStraightMoves(true);
     mFilter.UseGround(&mWorld->Ground());

@@ -35,6 +35,7 @@ public:
 
     FlatGround& Ground() { return mGround; }
     const FlatGround& Ground() const { return mGround; }
+    IslandGroups& Islands() { return mIslandGroups; }
 
 protected:
     void predictUnconstraintMotion(btScalar pTimeStep) override;

@@ -97,7 +97,10 @@ void IslandGroups::CollectManifolds(btCollisionWorld& pWorld, btDispatcher& pDis
 // gathered until a group holds more manifolds than the solver info's batch size.
 void IslandGroups::SolveIslands(btCollisionWorld& pWorld, btSimulationIslandManager& pIslands,
                                 btConstraintSolver& pSolver, btContactSolverInfo& pInfo, btIDebugDraw* pDebugDraw) {
-    mManifolds.quickSort(ByIsland());
+    if (mOrder == ManifoldOrder::Bullet)
+        mManifolds.quickSort(ByIsland());
+    else
+        SortStable();
     btCollisionObjectArray& objects = pWorld.getCollisionObjectArray();
     btUnionFind& find = pIslands.getUnionFind();
     btDispatcher* dispatcher = pWorld.getDispatcher();
@@ -130,6 +133,22 @@ void IslandGroups::SolveIslands(btCollisionWorld& pWorld, btSimulationIslandMana
         if (islandManifolds) startManifold = endManifold;
         mIslandBodies.resize(0);
     }
+}
+
+// By island, each island's manifolds in the order they came; a manifold with no island (-1, two
+// bodies that are not simulated) goes first, as in Bullet's sort.
+void IslandGroups::SortStable() {
+    const int count = mManifolds.size();
+    int top = -1;
+    for (int i = 0; i < count; ++i) top = btMax(top, mManifolds[i].Island);
+    mCounts.resize(top + 3);
+    for (int k = 0; k < mCounts.size(); ++k) mCounts[k] = 0;
+    for (int i = 0; i < count; ++i) ++mCounts[mManifolds[i].Island + 2];
+    // Counted at the island plus two, summed: then the island plus one holds where it starts.
+    for (int k = 1; k < mCounts.size(); ++k) mCounts[k] += mCounts[k - 1];
+    mSorted.resize(count);
+    for (int i = 0; i < count; ++i) mSorted[mCounts[mManifolds[i].Island + 1]++] = mManifolds[i];
+    for (int i = 0; i < count; ++i) mManifolds[i] = mSorted[i];
 }
 
 void IslandGroups::Flush(btConstraintSolver& pSolver, btContactSolverInfo& pInfo, btIDebugDraw* pDebugDraw,

@@ -9,8 +9,19 @@ namespace eng {
 // Bullet sorts the manifolds by island with a comparison that reads both bodies of a manifold
 // through two pointers, thousands of times over a big crowd; here each manifold's island is read
 // once and the same sort runs on the copies, so the order (and with it every result) is Bullet's.
+//
+// Bullet's quicksort is not stable: the order of an island's manifolds is whatever its partitions
+// leave. SetManifoldOrder(Stable) keeps the dispatcher's order within an island instead, which a
+// counting sort gives in one pass over the manifolds rather than a sort's many; the solver then
+// meets the same manifolds in another order, so results are no longer Bullet's to the bit.
 class IslandGroups {
 public:
+    enum class ManifoldOrder {
+        Bullet,  // Bullet's sort, to the bit
+        Stable,  // each island's manifolds in the dispatcher's order
+    };
+    void SetManifoldOrder(ManifoldOrder pOrder) { mOrder = pOrder; }
+
     void Solve(btCollisionWorld& pWorld, btSimulationIslandManager& pIslands, btConstraintSolver& pSolver,
                btContactSolverInfo& pInfo, btIDebugDraw* pDebugDraw);
 
@@ -27,10 +38,13 @@ private:
     void CollectManifolds(btCollisionWorld& pWorld, btDispatcher& pDispatcher);
     void SolveIslands(btCollisionWorld& pWorld, btSimulationIslandManager& pIslands, btConstraintSolver& pSolver,
                       btContactSolverInfo& pInfo, btIDebugDraw* pDebugDraw);
+    void SortStable();
     void Flush(btConstraintSolver& pSolver, btContactSolverInfo& pInfo, btIDebugDraw* pDebugDraw,
                btDispatcher* pDispatcher);
 
-    btAlignedObjectArray<Keyed> mManifolds;
+    ManifoldOrder mOrder = ManifoldOrder::Bullet;
+    btAlignedObjectArray<Keyed> mManifolds, mSorted;
+    btAlignedObjectArray<int> mCounts;
     btAlignedObjectArray<btCollisionObject*> mIslandBodies, mBodies;
     btAlignedObjectArray<btPersistentManifold*> mBatch;
 };

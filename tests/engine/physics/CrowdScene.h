@@ -130,6 +130,21 @@ inline bool SameBits(const Scene& pA, const Scene& pB, size_t pIndex) {
     return same;
 }
 
+// Every body's position and velocity bits, hashed (FNV-1a) in order: a recorded trace of a pass
+// that does not follow Bullet to the bit.
+inline std::uint64_t Digest(const Scene& pScene) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const auto& body : pScene.Bodies) {
+        const btRigidBody& b = *body;
+        for (const btVector3* v : {&b.getWorldTransform().getOrigin(), &b.getLinearVelocity()})
+            for (int i = 0; i < 3; ++i) {
+                hash ^= std::bit_cast<std::uint32_t>((*v)[i]);
+                hash *= 0x100000001b3ull;
+            }
+    }
+    return hash;
+}
+
 // The first step and body at which two scenes part, stepped together for pSteps; {-1, 0} when
 // they never do.
 struct Parting {

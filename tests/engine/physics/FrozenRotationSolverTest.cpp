@@ -59,20 +59,6 @@ std::unique_ptr<eng::FrozenRotationSolver> Solver(eng::FrozenRotationSolver::Row
     return solver;
 }
 
-// Every body's position and velocity bits, hashed (FNV-1a) in order.
-std::uint64_t Digest(const crowd::Scene& pScene) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const auto& body : pScene.Bodies) {
-        const btRigidBody& b = *body;
-        for (const btVector3* v : {&b.getWorldTransform().getOrigin(), &b.getLinearVelocity()})
-            for (int i = 0; i < 3; ++i) {
-                hash ^= std::bit_cast<std::uint32_t>((*v)[i]);
-                hash *= 0x100000001b3ull;
-            }
-    }
-    return hash;
-}
-
 }  // namespace rows
 
 // Rows solved four at a time must come out as the same rows solved one after the other in the same
@@ -91,7 +77,7 @@ TEST(FrozenRotationSolverTest, GroupedRowsSolveAsTheSameOrderOneByOneAndKeepThei
         crowd::Scene oneByOne(rows::Solver(Order::GroupedOneByOne), c.Batch);
         const crowd::Parting parting = crowd::FirstParting(grouped, oneByOne, 300);
         EXPECT_EQ(parting.Step, -1) << "body " << parting.Body << " parts at step " << parting.Step;
-        EXPECT_EQ(rows::Digest(grouped), c.Digest);
+        EXPECT_EQ(crowd::Digest(grouped), c.Digest);
 
         crowd::Scene bullet(nullptr, c.Batch), again(rows::Solver(Order::Grouped), c.Batch);
         EXPECT_NE(crowd::FirstParting(bullet, again, 300).Step, -1) << "the grouped order is Bullet's own";
