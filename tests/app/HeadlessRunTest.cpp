@@ -137,10 +137,10 @@ TEST_F(HeadlessRunTest, LevelNotEndedInTheTimeGivenExitsWithThree) {
         {"tap\nfight\nuntil end 1000\n", "--max-sim-seconds 4", 3, "4 s of game time: phase battle"},
         {"tap\nfight\nuntil end 3\nwait 100\n", "--max-sim-seconds 50", 3,
          "the 3 s of script line 3: phase battle"},
-        // Four swipes win the first level: the last enemy falls at about 39.8 s and the soldiers
-        // are through the door at 44.9 s.
-        {"tap\nswipe left\nswipe up\nswipe right\nswipe down\nfight\nuntil end 1000\n", "--max-sim-seconds 42", 3,
-         "42 s of game time: phase march to the door", "0"},
+        // Four swipes win the first level: the last enemy falls at about 41 s and the soldiers are
+        // through the door at about 47 s.
+        {"tap\nswipe left\nswipe up\nswipe right\nswipe down\nfight\nuntil end 1000\n", "--max-sim-seconds 44", 3,
+         "44 s of game time: phase march to the door", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Options) + " " + c.Script);
