@@ -158,10 +158,11 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
     // The friction row: along the sliding the step starts with, as Bullet's single direction.
     btVector3 dir1 = v - up * relVel;
     btVector3 dir2;
+    const bool both = (pInfo.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) != 0;
     const btScalar slide2 = dir1.length2();
     if (!(pInfo.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) && slide2 > SIMD_EPSILON) {
         dir1 *= btScalar(1) / btSqrt(slide2);
-        dir2 = dir1.cross(up).normalized();
+        if (both) dir2 = dir1.cross(up).normalized();
     } else {
         btPlaneSpace1(up, dir1, dir2);
     }
@@ -174,7 +175,7 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
         after += pDir * (impulse * invMass);
     };
     slow(dir1);
-    if (pInfo.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) slow(dir2);
+    if (both) slow(dir2);
     pBody.setLinearVelocity(after);
 }
 

@@ -101,6 +101,7 @@ TEST(FlatGroundTest, ABodyAloneOnTheGroundMovesAsWithBulletsContact) {
         float Y;  // of the middle; 0.5 rests a capsule or box, 0.4 a sphere
         btVector3 Velocity;
         float Friction, Restitution, GroundRestitution;
+        int SolverMode = 0;  // besides Bullet's default
     };
     const Case cases[] = {
         {"capsule resting", "capsule", 0.5f, {0, 0, 0}, 0.5f, 0, 0},
@@ -114,6 +115,10 @@ TEST(FlatGroundTest, ABodyAloneOnTheGroundMovesAsWithBulletsContact) {
         {"capsule deep in", "capsule", 0.3f, {1, 0, 0}, 0.5f, 0, 0},
         {"sphere rolling without turning", "sphere", 0.4f, {1, 0, -1}, 0.5f, 0, 0},
         {"box dropped sliding", "box", 0.8f, {1.5f, 0, 0}, 0.5f, 0, 0},
+        {"capsule sliding, friction both ways", "capsule", 0.5f, {3, 0, 1}, 0.5f, 0, 0,
+         SOLVER_USE_2_FRICTION_DIRECTIONS},
+        {"capsule sliding, friction along x", "capsule", 0.5f, {3, 0, 1}, 0.5f, 0, 0,
+         SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -121,6 +126,7 @@ TEST(FlatGroundTest, ABodyAloneOnTheGroundMovesAsWithBulletsContact) {
         btRigidBody* bodies[2];
         World* worlds[2] = {&stock, &ours};
         for (int w = 0; w < 2; ++w) {
+            worlds[w]->Bullet->getSolverInfo().m_solverMode |= c.SolverMode;
             worlds[w]->Ground()->setRestitution(c.GroundRestitution);
             bodies[w] = worlds[w]->Upright(ShapeOf(c.Shape), btVector3(0, c.Y, 0));
             bodies[w]->setLinearVelocity(c.Velocity);
