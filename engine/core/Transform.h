@@ -1,10 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Prefetch.h"
 
 namespace eng {
 
@@ -24,6 +27,10 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject& GetGameObject() const { return *mOwner; }
+
+    // Asks for the lines a step's read or move of the node touches (its pose, world position and
+    // rotation, flags), wherever the node starts; for passes over thousands of nodes.
+    [[gnu::always_inline]] static void PrefetchPose(const Transform* pNode);
 
     glm::vec3 GetLocalPosition() const { return mLocalPosition; }
     void SetLocalPosition(const glm::vec3& pValue);
@@ -103,5 +110,12 @@ private:
     // The world matrix's inverse, for children placed in world terms (SetPosition under a parent).
     mutable glm::mat4 mInverseWorld{1.0f};
 };
+
+[[gnu::always_inline]] inline void Transform::PrefetchPose(const Transform* pNode) {
+    // The flags end the hot part; two lines hold it unless it starts late in a line.
+    constexpr std::size_t HOT_END = offsetof(Transform, mInverseValid) + 1;
+    PrefetchLines(pNode, 2);
+    PrefetchLines(reinterpret_cast<const char*>(pNode) + HOT_END - 1, 1);
+}
 
 }  // namespace eng

@@ -59,7 +59,7 @@ namespace {
     PrefetchLines(ahead.Slot, 2);
     // The object's layer and its transform.
     PrefetchLines(ahead.Object, 2);
-    PrefetchLines(&ahead.Object->GetTransform(), 4);
+    Transform::PrefetchPose(&ahead.Object->GetTransform());
 }
 // A moving standalone object (an arrow) is posed and given new bounds: its collider, object and
 // Bullet object, then its shape and grid entry.
@@ -69,7 +69,7 @@ namespace {
         PrefetchLines(ahead.Owner, 2);
         PrefetchLines(ahead.Slot, 2);
         PrefetchLines(ahead.Object, 2);
-        PrefetchLines(&ahead.Object->GetTransform(), 4);
+        Transform::PrefetchPose(&ahead.Object->GetTransform());
         bullet_layout::Fetch(ahead.Bullet, bullet_layout::WHOLE_OBJECT);
     }
     if (pIndex + 2 < pRecords.size()) {

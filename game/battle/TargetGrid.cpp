@@ -34,7 +34,7 @@ void TargetGrid::Build(const std::vector<eng::Ref<SoldierUnit>>& pList) {
         }
         if (i + TRANSFORM_AHEAD < count)
             if (const SoldierUnit* ahead = pList[i + TRANSFORM_AHEAD].Get(); ahead && ahead->mTrans)
-                eng::PrefetchLines(ahead->mTrans, 4);
+                eng::Transform::PrefetchPose(ahead->mTrans);
         SoldierUnit* s = pList[i].Get();
         if (!s || s->IsDead()) continue;
         const glm::vec3 p = s->RelativePos();
