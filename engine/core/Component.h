@@ -55,6 +55,8 @@ public:
     virtual void PrefetchFixedUpdate() const {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // The same for the LateUpdate walk.
+    virtual void PrefetchLateUpdate() const {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

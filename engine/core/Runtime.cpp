@@ -244,9 +244,12 @@ void Runtime::Frame(float pRealDelta) {
     });
     ForEachSystem([](EngineSystem* sys) { sys->AfterUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 
-    ForEachListed(s.Passes.LateUpdate, [](Component* c) {
-        if (c->mStarted && Runnable(c)) c->LateUpdate();
-    });
+    ForEachListed(
+        s.Passes.LateUpdate,
+        [](Component* c) {
+            if (c->mStarted && Runnable(c)) c->LateUpdate();
+        },
+        [](Component* c) { c->PrefetchLateUpdate(); });
     ForEachSystem([](EngineSystem* sys) { sys->AfterLateUpdate(); });
 
     FlushDestroyed();

@@ -1,6 +1,7 @@
 #include "game/content/UnitBar.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/HealthBar.h"
 #include "game/battle/Helper.h"
@@ -8,6 +9,14 @@
 #include "game/content/BattleTemplates.h"
 
 namespace game {
+
+void UnitBar::PrefetchLateUpdate() const {
+    // Each bar looks at its unit's hit points every frame, behind two handles: with thousands of
+    // soldiers those three places are three waits on memory, overlapped here with the bars between.
+    eng::PrefetchLines(mUnit.Block().get(), 1);
+    eng::PrefetchLines(mBar.Block().get(), 1);
+    if (const SoldierUnit* unit = mUnit.Raw()) eng::PrefetchLines(unit, 2);
+}
 
 void UnitBar::LateUpdate() {
     SoldierUnit* unit = mUnit.Get();

@@ -15,6 +15,7 @@ class SoldierUnit;
 class UnitBar : public eng::Component {
 public:
     void LateUpdate() override;
+    void PrefetchLateUpdate() const override;
 
 private:
     int mShownHp = -1;
