@@ -14,6 +14,16 @@ constexpr int AHEAD = 4;
     if (pIndex + AHEAD < pBodies.size()) bullet_layout::Fetch(pBodies[pIndex + AHEAD], bullet_layout::WHOLE_BODY);
 }
 
+// A capsule's box about its middle when turned by pBasis, without the virtual call: the very sums
+// of the capsule's own getAabb.
+inline btVector3 CapsuleExtent(const btCapsuleShape& pShape, const btMatrix3x3& pBasis) {
+    const btScalar radius = pShape.getRadius();
+    btVector3 halfExtents(radius, radius, radius);
+    halfExtents[pShape.getUpAxis()] = radius + pShape.getHalfHeight();
+    const btMatrix3x3 abs = pBasis.absolute();
+    return halfExtents.dot3(abs[0], abs[1], abs[2]);
+}
+
 }  // namespace
 
 // Bullet's pass, with the objects and then their shapes and grid entries asked for ahead.
@@ -50,7 +60,10 @@ void CrowdWorld::UpdateBodyAabb(btCollisionObject& pObject) {
         return;
     }
     btVector3 low, extent;
-    shape->getAabb(btTransform(a), low, extent);  // about the origin: its upper corner is the extent
+    if (type == CAPSULE_SHAPE_PROXYTYPE)
+        extent = CapsuleExtent(static_cast<const btCapsuleShape&>(*shape), a);
+    else
+        shape->getAabb(btTransform(a), low, extent);  // about the origin: its upper corner is the extent
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     btVector3 minAabb = now.getOrigin() - extent;
     btVector3 maxAabb = now.getOrigin() + extent;

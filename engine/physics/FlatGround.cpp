@@ -87,29 +87,41 @@ void FlatGround::Removed(const btCollisionObject& pObject) {
     }
 }
 
+void FlatGround::BeginStep() {
+    mTouching.clear();
+    mLeast.clear();
+    mFaces.clear();
+    for (const btCollisionObject* ground : mGrounds) {
+        if (!IsGround(*ground)) continue;
+        const auto* box = static_cast<const btBoxShape*>(ground->getCollisionShape());
+        mFaces.push_back(Face{ground, ground->getWorldTransform().getBasis().getColumn(1),
+                              box->getHalfExtentsWithMargin(), box->getMargin(), -1});
+    }
+}
+
 void FlatGround::Hold(btRigidBody& pBody, const btContactSolverInfo& pInfo, btScalar pTimeStep, bool pRelativeReach) {
     btScalar reach = -1;  // Bullet's contact breaking threshold, found when first needed
-    for (const btCollisionObject* ground : mGrounds) {
-        if (!LayersMeet(pBody, *ground) || !IsGround(*ground)) continue;
-        HoldOn(pBody, *ground, pInfo, pTimeStep, pRelativeReach, reach);
+    for (Face& face : mFaces) {
+        if (!LayersMeet(pBody, *face.Ground)) continue;
+        HoldOn(pBody, face, pInfo, pTimeStep, pRelativeReach, reach);
     }
 }
 
 // Bullet's contact row and friction row for the body's lowest point on the top face, each solved
 // alone: the contact never pulls, the friction is bounded by the contact's push.
-void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, const btContactSolverInfo& pInfo,
-                        btScalar pTimeStep, bool pRelativeReach, btScalar& pReach) {
-    const auto* box = static_cast<const btBoxShape*>(pGround.getCollisionShape());
+void FlatGround::HoldOn(btRigidBody& pBody, Face& pFace, const btContactSolverInfo& pInfo, btScalar pTimeStep,
+                        bool pRelativeReach, btScalar& pReach) {
+    const btCollisionObject& ground = *pFace.Ground;
     const auto* shape = static_cast<const btConvexShape*>(pBody.getCollisionShape());
-    const btTransform& groundPose = pGround.getWorldTransform();
+    const btTransform& groundPose = ground.getWorldTransform();
     btTransform& pose = pBody.getWorldTransform();
-    const btVector3 up = groundPose.getBasis().getColumn(1);
+    const btVector3& up = pFace.Up;
 
     // The lowest point as the capsule and box test finds it, in the ground's frame.
     const btVector3 down = -up * pose.getBasis();
     const btVector3 p = groundPose.invXform(pose(Lowest(*shape, down)));
-    const btVector3 half = box->getHalfExtentsWithMargin();
-    const btScalar margin = box->getMargin();
+    const btVector3& half = pFace.Half;
+    const btScalar margin = pFace.Margin;
     if (half.x() - margin - btFabs(p.x()) < 0 || half.z() - margin - btFabs(p.z()) < 0) return;
     if (p.y() < -half.y()) return;  // under the ground altogether
     const btScalar distance = p.y() - half.y();
@@ -117,9 +129,12 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
     if (distance > 0) {
         if (pReach < 0) {
             pReach = gContactBreakingThreshold;
-            if (pRelativeReach)
+            if (pRelativeReach) {
+                if (pFace.Reach < 0)
+                    pFace.Reach = ground.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);
                 pReach = std::min(pBody.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
-                                  pGround.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+                                  pFace.Reach);
+            }
         }
         if (distance > pReach) return;
     }
@@ -132,7 +147,7 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
     const btScalar relVel = up.dot(v);
     const btScalar cfm = pInfo.m_globalCfm * invTimeStep;
     const btScalar jac = pInfo.m_sor / (invMass + cfm);
-    const btScalar restitution = pBody.getRestitution() * pGround.getRestitution();
+    const btScalar restitution = pBody.getRestitution() * ground.getRestitution();
     const btScalar bounce =
         restitution != 0 ? Bounce(up.dot(v0), restitution, pInfo.m_restitutionVelocityThreshold) : btScalar(0);
     btScalar velocityError = bounce - relVel;
@@ -144,7 +159,7 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
         positionalError = -penetration * pInfo.m_erp2 * invTimeStep;
     const bool split = pInfo.m_splitImpulse && penetration <= pInfo.m_splitImpulsePenetrationThreshold;
     const btScalar push = split ? velocityError * jac : (positionalError + velocityError) * jac;
-    mTouching.emplace_back(&pBody, &pGround);
+    mTouching.emplace_back(&pBody, &ground);
     mLeast.push_back(relVel + push * invMass);
     const btScalar normalImpulse = std::max(push, btScalar(0));
     if (split) {
@@ -167,7 +182,7 @@ void FlatGround::HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, co
         btPlaneSpace1(up, dir1, dir2);
     }
     const btScalar friction =
-        std::clamp(pBody.getFriction() * pGround.getFriction(), -MAX_FRICTION, MAX_FRICTION) * normalImpulse;
+        std::clamp(pBody.getFriction() * ground.getFriction(), -MAX_FRICTION, MAX_FRICTION) * normalImpulse;
     const btScalar frictionJac = pInfo.m_sor / invMass;
     const btVector3 gained = v - v0;  // what the solver adds on top
     auto slow = [&](const btVector3& pDir) {

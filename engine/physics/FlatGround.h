@@ -40,11 +40,8 @@ public:
     void Removed(const btCollisionObject& pObject);
     bool Any() const { return mEnabled && !mGrounds.empty(); }
 
-    // Starts a step: no body touches yet.
-    void BeginStep() {
-        mTouching.clear();
-        mLeast.clear();
-    }
+    // Starts a step: no body touches yet, and each ground's shape is read once for all bodies.
+    void BeginStep();
     // The ground's push and friction on a body that CannotTurn, before the solver: its velocity
     // (and, when deep in, its place) change as the two rows would change them.
     // pRelativeReach: the dispatcher sizes contact thresholds by the shapes (its default).
@@ -56,11 +53,21 @@ public:
     const std::vector<Pair>& Touching() const { return mTouching; }
 
 private:
-    void HoldOn(btRigidBody& pBody, const btCollisionObject& pGround, const btContactSolverInfo& pInfo,
-                btScalar pTimeStep, bool pRelativeReach, btScalar& pReach);
+    // What a step reads of a ground, the same for every body.
+    struct Face {
+        const btCollisionObject* Ground;
+        btVector3 Up;
+        btVector3 Half;          // the box's half extents with its margin
+        btScalar Margin;
+        btScalar Reach;          // the ground's contact breaking threshold, found when first needed
+    };
+
+    void HoldOn(btRigidBody& pBody, Face& pFace, const btContactSolverInfo& pInfo, btScalar pTimeStep,
+                bool pRelativeReach, btScalar& pReach);
 
     bool mEnabled = false;
     std::vector<const btCollisionObject*> mGrounds;
+    std::vector<Face> mFaces;  // the grounds that are still grounds, read by BeginStep for its step
     std::vector<Pair> mTouching;
     std::vector<btScalar> mLeast;  // of each touching pair: the least speed up its row allows
 };
