@@ -18,8 +18,11 @@ constexpr int AHEAD = 4;
 // of the capsule's own getAabb.
 inline btVector3 CapsuleExtent(const btCapsuleShape& pShape, const btMatrix3x3& pBasis) {
     const btScalar radius = pShape.getRadius();
-    btVector3 halfExtents(radius, radius, radius);
-    halfExtents[pShape.getUpAxis()] = radius + pShape.getHalfHeight();
+    const btScalar along = radius + pShape.getHalfHeight();
+    // Chosen, not written in by index: a vector read straight after a store into one of its
+    // lanes waits for the store.
+    const int up = pShape.getUpAxis();
+    const btVector3 halfExtents(up == 0 ? along : radius, up == 1 ? along : radius, up == 2 ? along : radius);
     const btMatrix3x3 abs = pBasis.absolute();
     return halfExtents.dot3(abs[0], abs[1], abs[2]);
 }
