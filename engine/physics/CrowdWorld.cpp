@@ -170,9 +170,14 @@ void CrowdWorld::integrateTransforms(btScalar pTimeStep) {
         if (body->isActive() && !body->isStaticOrKinematicObject()) {
             if (MovesStraight(*body)) {
                 // Bullet's move with nothing turned: the inertia follows the turn, so it stays too.
+                // Both poses are written from the one sum: the pose just written, read back whole,
+                // would wait for its parts to be stored.
                 btTransform& pose = body->getWorldTransform();
-                pose.setOrigin(pose.getOrigin() + body->getLinearVelocity() * pTimeStep);
-                body->setInterpolationWorldTransform(pose);
+                const btVector3 origin = pose.getOrigin() + body->getLinearVelocity() * pTimeStep;
+                pose.setOrigin(origin);
+                btTransform& interpolated = body->getInterpolationWorldTransform();
+                interpolated.setBasis(pose.getBasis());
+                interpolated.setOrigin(origin);
                 body->setInterpolationLinearVelocity(body->getLinearVelocity());
                 body->setInterpolationAngularVelocity(body->getAngularVelocity());
             } else {
