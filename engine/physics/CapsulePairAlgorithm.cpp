@@ -83,6 +83,49 @@ btScalar Clamped(btScalar pFriction) {
 
 bool ContactCallbacksInstalled() { return gContactAddedCallback != nullptr || gContactStartedCallback != nullptr; }
 
+// The manifold's own search for the held point nearest a new one (by A's local point, within the
+// breaking threshold), here where it inlines.
+int NearestPoint(const btPersistentManifold& pManifold, const btManifoldPoint& pPoint, btScalar pThreshold) {
+    btScalar shortest = pThreshold * pThreshold;
+    int nearest = -1;
+    for (int i = 0; i < pManifold.getNumContacts(); i++) {
+        const btVector3 diff = pManifold.getContactPoint(i).m_localPointA - pPoint.m_localPointA;
+        const btScalar distance2 = diff.dot(diff);
+        if (distance2 < shortest) {
+            shortest = distance2;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+// The manifold's own refresh, operation for operation: every held point moves with its bodies and
+// gets one step older; then, from the last down, a point drops out when it has drifted apart along
+// the normal or across it by more than the threshold.
+void Refresh(btPersistentManifold& pManifold, const btTransform& pPoseA, const btTransform& pPoseB,
+             btScalar pThreshold) {
+    for (int i = pManifold.getNumContacts() - 1; i >= 0; i--) {
+        btManifoldPoint& point = pManifold.getContactPoint(i);
+        point.m_positionWorldOnA = pPoseA(point.m_localPointA);
+        point.m_positionWorldOnB = pPoseB(point.m_localPointB);
+        point.m_distance1 = (point.m_positionWorldOnA - point.m_positionWorldOnB).dot(point.m_normalWorldOnB);
+        point.m_lifeTime++;
+    }
+    for (int i = pManifold.getNumContacts() - 1; i >= 0; i--) {
+        btManifoldPoint& point = pManifold.getContactPoint(i);
+        if (!(point.m_distance1 <= pThreshold)) {
+            pManifold.removeContactPoint(i);
+            continue;
+        }
+        const btVector3 projected = point.m_positionWorldOnA - point.m_normalWorldOnB * point.m_distance1;
+        const btVector3 across = point.m_positionWorldOnB - projected;
+        if (across.dot(across) > pThreshold * pThreshold)
+            pManifold.removeContactPoint(i);
+        else if (gContactProcessedCallback)
+            (*gContactProcessedCallback)(point, (void*)pManifold.getBody0(), (void*)pManifold.getBody1());
+    }
+}
+
 }  // namespace
 
 CapsulePairAlgorithm::~CapsulePairAlgorithm() {
@@ -93,7 +136,8 @@ void CapsulePairAlgorithm::AddPoint(const btManifoldResult& pResult, const btCol
                                     const btCollisionObjectWrapper* pBody1, const btVector3& pNormalOnB,
                                     const btVector3& pPointOnB, btScalar pDepth) {
     btPersistentManifold& m = *mManifold;
-    if (pDepth > m.getContactBreakingThreshold()) return;
+    const btScalar breaking = m.getContactBreakingThreshold();
+    if (pDepth > breaking) return;
     const btCollisionObject* object0 = pBody0->getCollisionObject();
     const btCollisionObject* object1 = pBody1->getCollisionObject();
     const bool swapped = m.getBody0() != object0;
@@ -104,7 +148,7 @@ void CapsulePairAlgorithm::AddPoint(const btManifoldResult& pResult, const btCol
                           pNormalOnB, pDepth);
     point.m_positionWorldOnA = pointA;
     point.m_positionWorldOnB = pPointOnB;
-    const int nearest = m.getCacheEntry(point);
+    const int nearest = NearestPoint(m, point, breaking);
 
     if (DefaultMixing()) {
         point.m_combinedFriction = Clamped(object0->getFriction() * object1->getFriction());
@@ -154,7 +198,11 @@ void CapsulePairAlgorithm::processCollision(const btCollisionObjectWrapper* pBod
         else
             AddPoint(*pResult, pBody0, pBody1, normalOnB, pointOnB, distance);
     }
-    pResult->refreshContactPoints();
+    if (mManifold->getNumContacts() == 0) return;
+    const bool swapped = mManifold->getBody0() != pBody0->getCollisionObject();
+    const btTransform& pose0 = pBody0->getCollisionObject()->getWorldTransform();
+    const btTransform& pose1 = pBody1->getCollisionObject()->getWorldTransform();
+    Refresh(*mManifold, swapped ? pose1 : pose0, swapped ? pose0 : pose1, mManifold->getContactBreakingThreshold());
 }
 
 // Continuous dispatch is never used by the discrete world (its swept tests run on their own).
