@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace eng {
@@ -21,6 +22,38 @@ void ContactTracker::EndStep() {
     Diff(mTriggers, mNewTriggers, mOpenTriggers, Kind::TriggerEnter, Kind::TriggerExit);
 }
 
+// Each half of a key is a collider id, and the ids in play are dense: when their spread is within a
+// few times the number of keys, one counting pass per half (the higher id, then the lower) sorts
+// them, half the passes of sorting by bytes.
+bool ContactTracker::SortKeysByIds(std::vector<std::uint64_t>& pKeys) {
+    const size_t n = pKeys.size();
+    std::uint32_t lowMin = UINT32_MAX, lowMax = 0, highMin = UINT32_MAX, highMax = 0;
+    for (std::uint64_t k : pKeys) {
+        const auto low = static_cast<std::uint32_t>(k >> 32), high = static_cast<std::uint32_t>(k);
+        lowMin = std::min(lowMin, low);
+        lowMax = std::max(lowMax, low);
+        highMin = std::min(highMin, high);
+        highMax = std::max(highMax, high);
+    }
+    const size_t lowSpread = size_t{lowMax - lowMin} + 1, highSpread = size_t{highMax - highMin} + 1;
+    if (lowSpread + highSpread > 4 * n + 1024) return false;
+    mSortCounts.assign(lowSpread + highSpread, 0);
+    std::uint32_t* lowCount = mSortCounts.data();
+    std::uint32_t* highCount = lowCount + lowSpread;
+    for (std::uint64_t k : pKeys) {
+        ++lowCount[static_cast<std::uint32_t>(k >> 32) - lowMin];
+        ++highCount[static_cast<std::uint32_t>(k) - highMin];
+    }
+    std::uint32_t start = 0;
+    for (size_t i = 0; i < lowSpread; ++i) start += std::exchange(lowCount[i], start);
+    start = 0;
+    for (size_t i = 0; i < highSpread; ++i) start += std::exchange(highCount[i], start);
+    mSortBuffer.resize(n);
+    for (std::uint64_t k : pKeys) mSortBuffer[highCount[static_cast<std::uint32_t>(k) - highMin]++] = k;
+    for (std::uint64_t k : mSortBuffer) pKeys[lowCount[static_cast<std::uint32_t>(k >> 32) - lowMin]++] = k;
+    return true;
+}
+
 // By bytes, lowest first, skipping each byte that all keys share: ids are small, so half the bytes
 // of a key are zero everywhere. A big battle's few thousand pairs sort in four passes, several times
 // faster than by comparisons.
@@ -30,6 +63,7 @@ void ContactTracker::SortKeys(std::vector<std::uint64_t>& pKeys) {
         std::sort(pKeys.begin(), pKeys.end());
         return;
     }
+    if (SortKeysByIds(pKeys)) return;
     // The bytes in which some key differs from the first: only those are counted and sorted by.
     std::uint64_t varies = 0;
     for (std::uint64_t k : pKeys) varies |= k ^ pKeys[0];

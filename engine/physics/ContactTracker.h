@@ -74,6 +74,7 @@ private:
     static int Low(std::uint64_t pKey) { return static_cast<int>(pKey >> 32); }
     static int High(std::uint64_t pKey) { return static_cast<int>(pKey & 0xffffffffu); }
     void SortKeys(std::vector<std::uint64_t>& pKeys);
+    bool SortKeysByIds(std::vector<std::uint64_t>& pKeys);
     static void CountOpen(std::vector<int>& pOpen, std::uint64_t pKey, int pChange);
     void Diff(std::vector<std::uint64_t>& pOld, std::vector<std::uint64_t>& pNew, std::vector<int>& pOpen, Kind pBegin,
               Kind pEnd);
@@ -87,6 +88,7 @@ private:
     std::vector<std::uint64_t> mNewContacts, mNewTriggers;
     std::vector<std::uint64_t> mBegins;  // of the set being compared; kept, so a step allocates nothing
     std::vector<std::uint64_t> mSortBuffer;  // the other half of the sort, kept likewise
+    std::vector<std::uint32_t> mSortCounts;  // the sort's counts by id, kept likewise
     std::vector<Event> mPending;
     bool mDelivering = false;
 };

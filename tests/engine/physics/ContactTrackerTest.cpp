@@ -76,40 +76,46 @@ TEST_F(ContactTrackerTest, EachStepReportsWhatBeganAndEndedInPairOrder) {
 // A battle's thousands of pairs, found in no order and some twice: each begins once, in pair
 // order, and those that stop touching end in pair order. Ids span more than one byte each, ids
 // above 65,535 included, so every byte of the sort's keys is exercised.
+// Ids spread wide (sorted by bytes) and packed close above a base (sorted by ids).
 TEST_F(ContactTrackerTest, ThousandsOfPairsInAnyOrderComeOutOnceEachInPairOrder) {
-    std::vector<std::pair<int, int>> pairs;
-    std::uint32_t seed = 12345;
-    auto next = [&seed](int pBelow) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(pBelow));
-    };
-    for (int i = 0; i < 3000; ++i) {
-        const int a = next(70000), b = next(70000);
-        if (a != b) pairs.emplace_back(a, b);
+    for (const auto& range : {std::pair{0, 70000}, std::pair{40000, 1500}}) {
+        const int base = range.first, spread = range.second;
+        SCOPED_TRACE(spread);
+        mTracker.Clear();
+        std::vector<std::pair<int, int>> pairs;
+        std::uint32_t seed = 12345;
+        auto next = [&seed, base, spread] {
+            seed = seed * 1664525u + 1013904223u;
+            return base + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(spread));
+        };
+        for (int i = 0; i < 3000; ++i) {
+            const int a = next(), b = next();
+            if (a != b) pairs.emplace_back(a, b);
+        }
+        Pairs found = pairs;
+        for (size_t i = 0; i < pairs.size(); i += 3) found.emplace_back(pairs[i].second, pairs[i].first);
+        std::set<std::pair<int, int>> expected;
+        for (auto [a, b] : pairs) expected.insert({std::min(a, b), std::max(a, b)});
+        Strings begins;
+        for (auto [a, b] : expected) begins.push_back("begin " + std::to_string(a) + "-" + std::to_string(b));
+
+        Step(found);
+        EXPECT_EQ(mLog.Take(), begins);
+        EXPECT_EQ(mTracker.ContactCount(), static_cast<int>(expected.size()));
+
+        // Every other pair stops touching.
+        Pairs kept;
+        Strings ends;
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if (i % 2 == 0) kept.push_back(pairs[i]);
+        std::set<std::pair<int, int>> still;
+        for (auto [a, b] : kept) still.insert({std::min(a, b), std::max(a, b)});
+        for (auto [a, b] : expected)
+            if (!still.count({a, b})) ends.push_back("end " + std::to_string(a) + "-" + std::to_string(b));
+        std::reverse(kept.begin(), kept.end());
+        Step(kept);
+        EXPECT_EQ(mLog.Take(), ends);
     }
-    Pairs found = pairs;
-    for (size_t i = 0; i < pairs.size(); i += 3) found.emplace_back(pairs[i].second, pairs[i].first);
-    std::set<std::pair<int, int>> expected;
-    for (auto [a, b] : pairs) expected.insert({std::min(a, b), std::max(a, b)});
-    Strings begins;
-    for (auto [a, b] : expected) begins.push_back("begin " + std::to_string(a) + "-" + std::to_string(b));
-
-    Step(found);
-    EXPECT_EQ(mLog.Take(), begins);
-    EXPECT_EQ(mTracker.ContactCount(), static_cast<int>(expected.size()));
-
-    // Every other pair stops touching.
-    Pairs kept;
-    Strings ends;
-    for (size_t i = 0; i < pairs.size(); ++i)
-        if (i % 2 == 0) kept.push_back(pairs[i]);
-    std::set<std::pair<int, int>> still;
-    for (auto [a, b] : kept) still.insert({std::min(a, b), std::max(a, b)});
-    for (auto [a, b] : expected)
-        if (!still.count({a, b})) ends.push_back("end " + std::to_string(a) + "-" + std::to_string(b));
-    std::reverse(kept.begin(), kept.end());
-    Step(kept);
-    EXPECT_EQ(mLog.Take(), ends);
 }
 
 // A collider leaving ends its pairs: outside a delivery with the next one; during one, a begin of
