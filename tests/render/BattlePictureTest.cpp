@@ -83,15 +83,9 @@ const eng::HealthBar* ShownBar(const game::SoldierUnit& pSoldier, double pNow) {
 // same moments of one played battle: whatever a hurt soldier's bar and a fallen one's burst add to
 // a picture must show where they stand, and no living soldier is outside it. GL_SHOTS_DIR, when
 // set, receives one picture per level and size, the interface over it, for a person to look at.
-class BattlePictureTest : public RenderFixture {
+class BattlePictureTest : public GameRenderFixture {
 protected:
     glm::ivec2 WindowSize() const override { return {1280, 1920}; }
-
-    void SetUp() override {
-        RenderFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        testsupport::PrepareGame(TempDir());
-    }
 
     render::Image Picture(const Size& pSize, bool pCanvas) { return DrawAt({pSize.W, pSize.H}, pCanvas); }
 

@@ -86,14 +86,9 @@ Box Around(glm::vec2 pCentre, int pHalf) {
     return {x - pHalf, y - pHalf, x + pHalf + 1, y + pHalf + 1};
 }
 
-class ColourVisionTest : public RenderFixture {
+class ColourVisionTest : public GameRenderFixture {
 protected:
     glm::ivec2 WindowSize() const override { return {1280, 1280}; }
-    void SetUp() override {
-        RenderFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        testsupport::PrepareGame(TempDir());
-    }
     void TearDown() override {
         eng::Palette::SetSwaps({});
         RenderFixture::TearDown();

@@ -24,14 +24,9 @@ namespace {
 // The keyboard's ring on every panel at phone, desktop and wide shapes: drawn all round the
 // focused button (for the main panel's screen-wide start, round its words) and inside the picture.
 // GL_SHOTS_DIR, when set, receives the pictures.
-class FocusRingPictureTest : public rendertest::RenderFixture {
+class FocusRingPictureTest : public rendertest::GameRenderFixture {
 protected:
     glm::ivec2 WindowSize() const override { return {2560, 1080}; }
-    void SetUp() override {
-        RenderFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        testsupport::PrepareGame(TempDir());
-    }
 };
 
 // The ring's bright band: a share of the pixels on each side of pBox (window pixels, y down)

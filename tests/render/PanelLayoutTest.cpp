@@ -300,15 +300,9 @@ TEST_F(PanelLayoutTest, TheResultPanelsSetEveryWordAndTheirButtonOnASolidPlate) 
 
 // Pictures of every panel that sits over the scene at each window shape: its backdrop darkens the
 // picture right into every corner and along every edge. GL_SHOTS_DIR, when set, receives them.
-class PanelPictureTest : public RenderFixture {
+class PanelPictureTest : public GameRenderFixture {
 protected:
     glm::ivec2 WindowSize() const override { return {1280, 1280}; }
-
-    void SetUp() override {
-        RenderFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        testsupport::PrepareGame(TempDir());
-    }
 
     render::Image Picture(const Shape& pShape, bool pCanvas) { return DrawAt({pShape.W, pShape.H}, pCanvas); }
 };

@@ -22,13 +22,8 @@
 namespace rendertest {
 namespace {
 
-class PanelTextFitTest : public RenderFixture {
+class PanelTextFitTest : public GameRenderFixture {
 protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        testsupport::PrepareGame(TempDir());
-    }
     void TearDown() override {
         eng::Device::SetLanguageCode("");
         eng::Canvas::SetTextScale(1.0f);

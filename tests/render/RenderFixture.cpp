@@ -10,6 +10,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "support/GameSetup.h"
 
 namespace rendertest {
 
@@ -91,6 +92,12 @@ double ColourShare(const render::Image& pImage, int pR, int pG, int pB, float pX
             if (std::abs(p[0] - pR) < 40 && std::abs(p[1] - pG) < 40 && std::abs(p[2] - pB) < 40) ++hit;
         }
     return all ? static_cast<double>(hit) / all : 0.0;
+}
+
+void GameRenderFixture::SetUp() {
+    RenderFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    testsupport::PrepareGame(TempDir());
 }
 
 }  // namespace rendertest

@@ -29,6 +29,12 @@ protected:
     std::unique_ptr<render::Renderer> mRenderer;
 };
 
+// The same with the game's content and assets prepared in the test's own folder.
+class GameRenderFixture : public RenderFixture {
+protected:
+    void SetUp() override;
+};
+
 // A camera placed as the content places its battle camera.
 void AddCamera(const glm::vec3& pPosition, const glm::vec3& pEuler);
 void AddBox(const glm::vec3& pPosition, const glm::vec3& pSize, int pR, int pG, int pB);

@@ -21,12 +21,11 @@ namespace {
 
 // Whole levels played in a real window through SDL's own event queue, as a person would: with
 // the keyboard alone, and with a game controller plugged in after the start (SDL's virtual one).
-class WindowPlayTest : public rendertest::RenderFixture {
+class WindowPlayTest : public rendertest::GameRenderFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
+        GameRenderFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        testsupport::PrepareGame(TempDir());
         mInput = std::make_unique<WindowInput>(mRenderer->Canvas());
     }
     void TearDown() override {
