@@ -4,6 +4,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/ContactMixing.h"
+
 namespace eng {
 namespace {
 
@@ -71,14 +73,6 @@ bool DefaultMixing() {
            gCalculateCombinedRestitutionCallback == &btManifoldResult::calculateCombinedRestitution &&
            gCalculateCombinedRollingFrictionCallback == &btManifoldResult::calculateCombinedRollingFriction &&
            gCalculateCombinedSpinningFrictionCallback == &btManifoldResult::calculateCombinedSpinningFriction;
-}
-
-// Mixed frictions are held within the result's bounds.
-btScalar Clamped(btScalar pFriction) {
-    constexpr btScalar MAX_FRICTION = 10;
-    if (pFriction < -MAX_FRICTION) return -MAX_FRICTION;
-    if (pFriction > MAX_FRICTION) return MAX_FRICTION;
-    return pFriction;
 }
 
 bool ContactCallbacksInstalled() { return gContactAddedCallback != nullptr || gContactStartedCallback != nullptr; }
@@ -151,7 +145,8 @@ void CapsulePairAlgorithm::AddPoint(const btManifoldResult& pResult, const btCol
     const int nearest = NearestPoint(m, point, breaking);
 
     if (DefaultMixing()) {
-        point.m_combinedFriction = Clamped(object0->getFriction() * object1->getFriction());
+        using contact_mixing::Clamped;
+        point.m_combinedFriction = contact_mixing::Friction(*object0, *object1);
         point.m_combinedRestitution = object0->getRestitution() * object1->getRestitution();
         point.m_combinedRollingFriction = Clamped(object0->getRollingFriction() * object1->getFriction() +
                                                   object1->getRollingFriction() * object0->getFriction());

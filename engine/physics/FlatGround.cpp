@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/ContactMixing.h"
+
 namespace eng {
 namespace {
 
@@ -9,8 +11,6 @@ namespace {
 // a box that large is met on its top by whatever walks about on it. Walls, bases and blocks are
 // far smaller.
 constexpr btScalar MIN_GROUND_HALF_SIDE = 20;
-// Bullet's limit on a combined friction.
-constexpr btScalar MAX_FRICTION = 10;
 
 bool Solid(const btCollisionObject& pObject) {
     return (pObject.getCollisionFlags() &
@@ -181,8 +181,7 @@ void FlatGround::HoldOn(btRigidBody& pBody, Face& pFace, const btContactSolverIn
     } else {
         btPlaneSpace1(up, dir1, dir2);
     }
-    const btScalar friction =
-        std::clamp(pBody.getFriction() * ground.getFriction(), -MAX_FRICTION, MAX_FRICTION) * normalImpulse;
+    const btScalar friction = contact_mixing::Friction(pBody, ground) * normalImpulse;
     const btScalar frictionJac = pInfo.m_sor / invMass;
     const btVector3 gained = v - v0;  // what the solver adds on top
     auto slow = [&](const btVector3& pDir) {
